@@ -1,0 +1,21 @@
+#pragma once
+// Convenience include of the engine core: objects, components, scenes, time, logging, DI,
+// reactive streams, coroutines and resources.
+#include "engine/async/CoroutineScheduler.h"
+#include "engine/async/Task.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/di/Container.h"
+#include "engine/di/Installer.h"
+#include "engine/reactive/Subject.h"
+#include "engine/reactive/Subscription.h"
+#include "engine/reactive/Timers.h"
+#include "engine/resources/Resources.h"

@@ -1,0 +1,169 @@
+#pragma once
+// The engine's frame loop and the owner of all engine state: scenes, the component registry,
+// game time, deferred destruction, frame-phase callbacks and coroutines.
+//
+// One frame (Step):
+//   Input callbacks -> background scene loads (one step) -> fixed steps (FixedUpdate, then
+//   Physics callbacks, every 0.02 s of game time) -> Start of every pending component ->
+//   Update -> AfterUpdate callbacks (coroutines, timers) -> LateUpdate -> Render callbacks
+//   -> EndOfFrame callbacks -> deferred destroys are applied.
+// Walks tolerate changes: a component destroyed during a walk gets no further calls; one added
+// during a walk starts in the next Start phase.
+//
+// Exactly one Runtime exists at a time; Runtime::Current() reaches it. Tests build their own.
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/async/CoroutineScheduler.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
+#include "engine/di/Container.h"
+#include "engine/reactive/Subscription.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Object;
+class Scene;
+
+enum class FramePhase { Input, Physics, AfterUpdate, Render, EndOfFrame };
+
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    /// The live runtime. Calling it with none alive is a programming error.
+    static Runtime& Current();
+    static bool HasCurrent();
+    /// Increases with every runtime made; per-type statics use it to start afresh.
+    static unsigned Generation();
+
+    /// Runs one frame that advances game time by deltaTime seconds.
+    void Step(float deltaTime);
+
+    [[nodiscard]] float DeltaTime() const { return _deltaTime; }
+    [[nodiscard]] double GameTime() const { return _gameTime; }
+    [[nodiscard]] long long FrameCount() const { return _frameCount; }
+    static constexpr float FixedDeltaTime = 0.02f;
+
+    [[nodiscard]] SceneManager& Scenes() { return _scenes; }
+    /// The container every scene container falls back to.
+    [[nodiscard]] Container& ProjectContainer() { return _projectContainer; }
+    [[nodiscard]] CoroutineScheduler& Coroutines() { return _coroutines; }
+
+    /// Registers a callback for a frame phase; lower order runs first. Dropping the handle removes it.
+    [[nodiscard]] Subscription AddFrameCallback(FramePhase phase, std::function<void()> callback, int order = 0);
+
+    /// The first component of type T on an active object of the loaded scenes, or nullptr.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : SearchOrder(includeInactive))
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : SearchOrder(includeInactive))
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+
+    /// Sends OnApplicationPause(paused) to every awoken component of an active object.
+    void SetApplicationPaused(bool paused);
+    [[nodiscard]] bool ApplicationPaused() const { return _paused; }
+    /// Asks the frame loop to stop after the current frame.
+    void RequestQuit() { _quitRequested = true; }
+    [[nodiscard]] bool QuitRequested() const { return _quitRequested; }
+    /// The normal quit path: OnApplicationQuit to every awoken active component, then every
+    /// scene is destroyed. Safe to call more than once.
+    void Shutdown();
+    [[nodiscard]] bool IsShutDown() const { return _shutDown; }
+
+    // Engine-internal.
+    void ScheduleDestroy(Object* object, float delaySeconds);
+    void DestroyNow(Object* object);
+    void RegisterComponent(Component* component);
+    /// Injects and awakens a component whose object became active (or was just added).
+    void Activate(Component* component);
+    /// Runs OnEnable/OnDisable when a component's effective activity changed.
+    void ApplyEnabledState(Component* component);
+    /// Defers Awake/OnEnable of components created while the scope is open (template building).
+    void BeginConstruction() { ++_constructionDepth; }
+    void EndConstruction();
+    [[nodiscard]] bool Constructing() const { return _constructionDepth > 0; }
+    /// Awakens a freshly built scene: container, injection, Awake and OnEnable in order.
+    void ActivateScene(Scene& scene);
+    /// Destroys all objects of a scene (callbacks now, memory at the end of the frame).
+    void DestroySceneObjects(Scene& scene);
+    /// Frees objects destroyed earlier; only at safe points.
+    void CollectGarbage();
+
+private:
+    struct Callback {
+        int order;
+        unsigned long long id;
+        std::function<void()> fn;
+    };
+    struct CallbackTable {
+        std::map<FramePhase, std::vector<Callback>> phases;
+        unsigned long long nextId = 1;
+    };
+    struct PendingDestroy {
+        std::shared_ptr<ObjectControl> control;
+        double due;
+    };
+
+    std::vector<Component*> SearchOrder(bool includeInactive) const;
+    void RunPhase(FramePhase phase);
+    void SortRegistry();
+    void ApplyDueDestroys();
+    void DestroyComponent(Component* c, bool detach);
+    void DestroyTree(GameObject* go);
+    template <class F>
+    void ForEachComponent(F&& f);
+
+    SceneManager _scenes;
+    Container _projectContainer;
+    CoroutineScheduler _coroutines;
+    std::shared_ptr<CallbackTable> _callbacks = std::make_shared<CallbackTable>();
+
+    std::vector<Component*> _registry;  // nullptr slots are removed at the end of the frame
+    bool _registryDirty = false;
+    unsigned long long _nextSequence = 1;
+    std::vector<Component*> _deferredActivation;
+    int _constructionDepth = 0;
+
+    std::vector<PendingDestroy> _pendingDestroys;
+    std::vector<std::unique_ptr<GameObject>> _deadObjects;
+    std::vector<std::unique_ptr<Component>> _deadComponents;
+
+    float _deltaTime = 0.0f;
+    double _gameTime = 0.0;
+    double _fixedAccumulator = 0.0;
+    long long _frameCount = 0;
+    bool _paused = false;
+    bool _quitRequested = false;
+    bool _shutDown = false;
+
+    friend class GameObject;
+    friend class SceneManager;
+};
+
+/// Defers Awake/OnEnable of everything created in its scope until the scope ends, so that a
+/// template's fields are all set before its components wake.
+class ConstructionScope {
+public:
+    ConstructionScope() { Runtime::Current().BeginConstruction(); }
+    ~ConstructionScope() { Runtime::Current().EndConstruction(); }
+    ConstructionScope(const ConstructionScope&) = delete;
+    ConstructionScope& operator=(const ConstructionScope&) = delete;
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/resources/Resources.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+namespace {
+
+std::map<std::string, std::shared_ptr<const Template>>& Templates() {
+    static std::map<std::string, std::shared_ptr<const Template>> table;
+    return table;
+}
+
+}  // namespace
+
+GameObject* Template::Instantiate(Transform* parent) const {
+    ConstructionScope scope;
+    return _factory(parent);
+}
+
+GameObject* Template::Instantiate(const glm::vec3& position, const glm::quat& rotation, Transform* parent) const {
+    ConstructionScope scope;
+    GameObject* root = _factory(parent);
+    if (root) {
+        root->GetTransform().SetPosition(position);
+        root->GetTransform().SetRotation(rotation);
+    }
+    return root;
+}
+
+void Resources::RegisterTemplate(const std::string& path, TemplateFactory factory) {
+    Templates()[path] = std::make_shared<Template>(path, std::move(factory));
+}
+
+std::shared_ptr<const Template> Resources::LoadTemplate(const std::string& path) {
+    auto it = Templates().find(path);
+    return it == Templates().end() ? nullptr : it->second;
+}
+
+std::map<Resources::AssetKey, std::shared_ptr<void>>& Resources::Assets() {
+    static std::map<AssetKey, std::shared_ptr<void>> table;
+    return table;
+}
+
+void Resources::Clear() {
+    Templates().clear();
+    Assets().clear();
+}
+
+std::string Resources::AssetPath(const std::string& relative) {
+    namespace fs = std::filesystem;
+    if (const char* dir = std::getenv("ONDELLE_ASSET_DIR")) return (fs::path(dir) / relative).string();
+    fs::path generated = fs::path(ONDELLE_GENERATED_ASSET_DIR) / relative;
+    if (fs::exists(generated)) return generated.string();
+    return (fs::path(ONDELLE_ASSET_DIR) / relative).string();
+}
+
+}  // namespace engine

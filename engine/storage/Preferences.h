@@ -1,0 +1,51 @@
+#pragma once
+
+// The per-user preferences store: small int, float and text settings under string keys, in their
+// own SQLite file next to the save file, so that deleting the save data leaves them alone.
+
+#include "engine/storage/SqliteRecordStore.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// Preferences on SQLite: every write is durable when it returns. Main loop only.
+class Preferences {
+public:
+    /// Opens `path` (normally "<data dir>/prefs.db"); throws CorruptFileError if it exists and is
+    /// not a preferences database. A missing file is created by the first write.
+    explicit Preferences(std::filesystem::path path);
+
+    /// The database file.
+    const std::filesystem::path& Path() const noexcept { return _store.Path(); }
+
+    /// Whether a value of any type is stored under `key`.
+    bool HasKey(std::string_view key);
+    /// Removes the value under `key`, if any.
+    void DeleteKey(std::string_view key);
+
+    /// Stores an int under `key`, replacing any earlier value of any type.
+    void SetInt(std::string_view key, std::int32_t value);
+    /// The int under `key`, or `defaultValue` when absent; throws WrongTypeError for another type.
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue);
+    /// Stores a float under `key`, replacing any earlier value; NaN is refused with a StorageError.
+    void SetFloat(std::string_view key, float value);
+    /// The float under `key`, or `defaultValue` when absent; throws WrongTypeError for another type.
+    float GetFloat(std::string_view key, float defaultValue);
+    /// Stores a text under `key`, replacing any earlier value of any type.
+    void SetString(std::string_view key, std::string_view value);
+    /// The text under `key`, or `defaultValue` when absent; throws WrongTypeError for another type.
+    std::string GetString(std::string_view key, std::string defaultValue);
+
+    /// Makes every earlier write durable. A no-op: each write is already committed and synced to
+    /// disk when it returns; kept so that callers that flush read as they would on any platform.
+    void Flush();
+
+private:
+    SqliteRecordStore _store;
+};
+
+} // namespace engine

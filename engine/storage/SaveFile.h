@@ -1,0 +1,62 @@
+#pragma once
+
+// The game's save file: typed values (int32, text, list of int32) under string keys, in one SQLite
+// database. Nothing is cached: every call reads or writes the file, and a write is durable when it
+// returns. A file that is not a save database is refused with CorruptFileError and left as it is.
+
+#include "engine/storage/SqliteRecordStore.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// Key-value save file on SQLite; see the top of this file. Main loop only.
+class SaveFile {
+public:
+    /// Opens `path` (normally "<data dir>/save.db"); throws CorruptFileError if it exists and is not
+    /// a save database. A missing file is created by the first write.
+    explicit SaveFile(std::filesystem::path path);
+
+    /// The database file.
+    const std::filesystem::path& Path() const noexcept { return _store.Path(); }
+
+    /// Whether a record of any type exists under `key`.
+    bool HasKey(std::string_view key);
+
+    /// Writes an int under `key`, replacing any earlier record of any type.
+    void SetInt(std::string_view key, std::int32_t value);
+    /// Writes a text under `key`, replacing any earlier record of any type.
+    void SetString(std::string_view key, std::string_view value);
+    /// Writes a list of ints under `key`, replacing any earlier record of any type.
+    void SetIntList(std::string_view key, const std::vector<std::int32_t>& value);
+
+    /// The int under `key`; throws MissingKeyError when absent, WrongTypeError for another type.
+    std::int32_t GetInt(std::string_view key);
+    /// The int under `key`, or `defaultValue` when absent; throws WrongTypeError for another type.
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue);
+    /// The text under `key`; throws MissingKeyError when absent, WrongTypeError for another type.
+    std::string GetString(std::string_view key);
+    /// The text under `key`, or `defaultValue` when absent; throws WrongTypeError for another type.
+    std::string GetString(std::string_view key, std::string defaultValue);
+    /// The list under `key`; throws MissingKeyError when absent, WrongTypeError for another type.
+    std::vector<std::int32_t> GetIntList(std::string_view key);
+    /// The list under `key`, or `defaultValue` when absent; throws WrongTypeError for another type.
+    std::vector<std::int32_t> GetIntList(std::string_view key, std::vector<std::int32_t> defaultValue);
+
+    /// Closes the database and removes the file with its -wal and -shm files; the object stays
+    /// usable: reads find nothing and the next write creates a fresh file.
+    void DeleteFile();
+
+private:
+    std::optional<std::int32_t> FindInt(std::string_view key);
+    std::optional<std::vector<std::int32_t>> FindIntList(std::string_view key);
+
+    SqliteRecordStore _store;
+};
+
+} // namespace engine

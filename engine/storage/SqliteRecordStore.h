@@ -1,0 +1,115 @@
+#pragma once
+
+// The SQLite plumbing shared by SaveFile and Preferences: one database file with one table,
+//   records(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)
+// where `type` names how `value` is to be read. The owners decide which types exist and how a value
+// is encoded; this class opens, validates, reads, writes and deletes.
+//
+// Safety rules, in the order they are applied:
+// - A file that exists is validated through a read-only connection before anything may write to
+//   it: the SQLite header, `PRAGMA quick_check`, and a schema that is either empty or exactly our
+//   table. A file that fails is reported as CorruptFileError and its bytes stay as they were; no
+//   table is ever created over someone else's database.
+// - A zero-length file, and a valid database without any table, count as a new store: SQLite
+//   itself reads a zero-length file as an empty database, and both are what a process killed while
+//   creating the file leaves behind (with its first commits possibly still in the -wal file).
+// - Writes run in WAL mode with synchronous=FULL, one statement per transaction, so a write that
+//   has returned survives the process being killed at any later moment.
+//
+// Not thread-safe: the game uses its stores from the main loop only.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+/// How a store names itself in messages: "save file" / "save database", "preferences file" / ...
+struct RecordStoreKind {
+    std::string FileLabel;
+    std::string DatabaseLabel;
+};
+
+/// A records table in one SQLite file; the file is opened on first use and created on first write.
+class SqliteRecordStore {
+public:
+    /// Opens and validates `path` if it exists (throws CorruptFileError if it is not ours); a
+    /// missing file is created by the first write.
+    SqliteRecordStore(std::filesystem::path path, RecordStoreKind kind);
+    ~SqliteRecordStore();
+    SqliteRecordStore(const SqliteRecordStore&) = delete;
+    SqliteRecordStore& operator=(const SqliteRecordStore&) = delete;
+
+    /// The database file.
+    const std::filesystem::path& Path() const noexcept { return _path; }
+
+    /// Whether a record exists under `key`, whatever its type.
+    bool HasKey(std::string_view key);
+    /// The integer under `key`, nullopt when absent; throws WrongTypeError if its type is not `type`.
+    std::optional<std::int64_t> FindInteger(std::string_view key, std::string_view type);
+    /// The number under `key`, nullopt when absent; throws WrongTypeError if its type is not `type`.
+    std::optional<double> FindReal(std::string_view key, std::string_view type);
+    /// The text under `key`, nullopt when absent; throws WrongTypeError if its type is not `type`.
+    std::optional<std::string> FindText(std::string_view key, std::string_view type);
+
+    /// Stores an integer under `key` with type `type`, durably, replacing any earlier record.
+    void PutInteger(std::string_view key, std::string_view type, std::int64_t value);
+    /// Stores a number under `key`, durably; NaN is refused with a StorageError.
+    void PutReal(std::string_view key, std::string_view type, double value);
+    /// Stores a text under `key`, durably.
+    void PutText(std::string_view key, std::string_view type, std::string_view value);
+    /// Removes the record under `key`, durably; false when there was none.
+    bool DeleteKey(std::string_view key);
+
+    /// Closes the database and removes the file with its -wal and -shm companions; the store stays
+    /// usable and the next write creates a fresh file.
+    void DeleteFile();
+
+    /// Throws the MissingKeyError for `key`.
+    [[noreturn]] void ThrowMissing(std::string_view key) const;
+    /// Throws a CorruptFileError saying the `type` value under `key` cannot be decoded (`why`).
+    [[noreturn]] void ThrowMalformed(std::string_view key, std::string_view type, std::string_view why) const;
+
+private:
+    struct DatabaseCloser {
+        void operator()(sqlite3* db) const noexcept;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const noexcept;
+    };
+    using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+    bool EnsureOpen(bool create);
+    void Validate() const;
+    void ValidateHeader() const;
+    void ValidateContents(sqlite3* db) const;
+    void OpenReadWrite();
+    void Close() noexcept;
+    void RemoveCompanions(bool includeMain) const;
+    // Positions the select statement on `key`'s row and checks its type; false when absent.
+    bool Select(std::string_view key, std::string_view type);
+    // Binds key and type to the upsert `statement` (value already bound) and runs it.
+    void Write(sqlite3_stmt* statement, std::string_view key, std::string_view type);
+    void Exec(const char* sql);
+    Statement Prepare(sqlite3* db, const char* sql) const;
+
+    [[noreturn]] void ThrowCorrupt(std::string_view reason) const;
+    [[noreturn]] void ThrowSqlite(sqlite3* db, int code, std::string_view key, std::string_view action) const;
+    std::string Prefix() const;
+
+    std::filesystem::path _path;
+    RecordStoreKind _kind;
+    Database _db;
+    Statement _select;
+    Statement _upsert;
+    Statement _delete;
+};
+
+} // namespace engine

@@ -1,0 +1,32 @@
+#include "game/app/LoadingScenePresenter.h"
+
+#include "engine/async/CoroutineScheduler.h"
+#include "engine/core/Runtime.h"
+#include "engine/di/Container.h"
+#include "game/app/LoadingSceneView.h"
+#include "game/save/SaveDataManager.h"
+
+namespace Aquarium::App {
+
+void LoadingScenePresenter::Inject(engine::Container& container) {
+    _saveDataManager = &container.Resolve<SaveDataManager>();
+}
+
+void LoadingScenePresenter::Awake() { _saveDataManager->Initialize(); }
+
+void LoadingScenePresenter::Start() { LoadNextScene(); }
+
+void LoadingScenePresenter::LoadNextScene() {
+    if (view && view->LoadingUi) view->LoadingUi->SetActive(true);
+    engine::StartCoroutine(*this, LoadRoutine());
+}
+
+engine::Task LoadingScenePresenter::LoadRoutine() {
+    async = engine::Runtime::Current().Scenes().LoadSceneAsync(GameScenePath, engine::LoadSceneMode::Single);
+    while (!async->IsDone()) {
+        if (view) view->SetProgress(async->Progress());
+        co_await engine::NextFrame{};
+    }
+}
+
+}  // namespace Aquarium::App

@@ -1,0 +1,122 @@
+#include "game/app/ProgramOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace Aquarium::App {
+namespace {
+
+bool ParseInt(const std::string& text, long long& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+bool ValidLanguage(const std::string& lang) {
+    if (lang.empty() || lang.size() > 32) return false;
+    for (char c : lang)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string ProgramUsage() {
+    return "usage: ondelle [--data-dir DIR] [--lang ja|en|NAME] [--window WxH] [--headless] [--frames N]\n"
+           "               [--fixed-dt S] [--now YYYY-MM-DDTHH:MM:SS] [--input FILE] [--screenshot FILE]\n"
+           "               [--debug-panel] [--help] [--version]\n"
+           "  --data-dir DIR     where the save file and preferences live (default $XDG_DATA_HOME/ondelle)\n"
+           "  --lang LANG        text language (ja, en, or a system language name)\n"
+           "  --window WxH       window size in pixels (default 540x960)\n"
+           "  --headless         no window and no sound device\n"
+           "  --frames N         run N frames, then quit normally\n"
+           "  --fixed-dt S       every frame advances game time and the clock by S seconds\n"
+           "  --now TIME         the local wall-clock time at start\n"
+           "  --input FILE       replay an input script (lines: <frame> <action> [args])\n"
+           "  --screenshot FILE  write a PNG of the last frame\n"
+           "  --debug-panel      show the testers' options panel\n";
+}
+
+ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    ProgramOptions& o = r.options;
+    using Handler = std::function<std::string(const std::string&)>;  // returns an error or ""
+    const std::map<std::string, Handler> withValue = {
+        {"--data-dir", [&](const std::string& v) { return v.empty() ? "--data-dir needs a folder" : (o.dataDir = v, ""); }},
+        {"--lang", [&](const std::string& v) { return ValidLanguage(v) ? (o.lang = v, "") : "--lang: not a language name: " + v; }},
+        {"--window",
+         [&](const std::string& v) -> std::string {
+             auto x = v.find('x');
+             long long w = 0, h = 0;
+             if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 ||
+                 h < 64 || w > 8192 || h > 8192)
+                 return "--window: expected WxH between 64 and 8192, got " + v;
+             o.windowWidth = static_cast<int>(w);
+             o.windowHeight = static_cast<int>(h);
+             return "";
+         }},
+        {"--frames",
+         [&](const std::string& v) -> std::string {
+             if (!ParseInt(v, o.frames) || o.frames <= 0) return "--frames: expected a positive whole number, got " + v;
+             return "";
+         }},
+        {"--fixed-dt",
+         [&](const std::string& v) -> std::string {
+             if (!ParseDouble(v, o.fixedDt) || o.fixedDt <= 0.0 || o.fixedDt > 10.0)
+                 return "--fixed-dt: expected seconds above 0 and at most 10, got " + v;
+             return "";
+         }},
+        {"--now",
+         [&](const std::string& v) -> std::string {
+             o.now = engine::DateTime::FromIso(v, engine::DateTimeKind::Local);
+             return o.now ? "" : "--now: expected YYYY-MM-DDTHH:MM:SS, got " + v;
+         }},
+        {"--input", [&](const std::string& v) { return v.empty() ? "--input needs a file" : (o.inputFile = v, ""); }},
+        {"--screenshot", [&](const std::string& v) { return v.empty() ? "--screenshot needs a file" : (o.screenshotFile = v, ""); }},
+    };
+    const std::map<std::string, bool*> flags = {
+        {"--headless", &o.headless}, {"--debug-panel", &o.debugPanel}, {"--help", &o.help}, {"--version", &o.version}};
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        if (auto f = flags.find(name); f != flags.end()) {
+            if (inlineValue) return {o, name + " takes no value"};
+            *f->second = true;
+            continue;
+        }
+        auto h = withValue.find(name);
+        if (h == withValue.end()) return {o, "unknown option: " + args[i]};
+        std::string value;
+        if (inlineValue)
+            value = *inlineValue;
+        else if (i + 1 < args.size())
+            value = args[++i];
+        else
+            return {o, name + " needs a value"};
+        if (std::string err = h->second(value); !err.empty()) return {o, err};
+    }
+    return r;
+}
+
+std::string ResolveDataDir(const ProgramOptions& options) {
+    if (options.dataDir) return *options.dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/ondelle";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/ondelle";
+    return "./ondelle-data";
+}
+
+}  // namespace Aquarium::App

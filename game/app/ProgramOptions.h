@@ -1,0 +1,44 @@
+#pragma once
+// The program's command line:
+//   ondelle [--data-dir DIR] [--lang ja|en|NAME] [--window WxH] [--headless] [--frames N]
+//           [--fixed-dt S] [--now YYYY-MM-DDTHH:MM:SS] [--input FILE] [--screenshot FILE]
+//           [--debug-panel] [--help] [--version]
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/DateTime.h"
+
+namespace Aquarium::App {
+
+struct ProgramOptions {
+    std::optional<std::string> dataDir;
+    std::optional<std::string> lang;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool headless = false;
+    long long frames = 0;  // 0: run until the player quits
+    double fixedDt = 0.0;  // 0: real elapsed time
+    std::optional<engine::DateTime> now;  // local wall-clock time at start
+    std::optional<std::string> inputFile;
+    std::optional<std::string> screenshotFile;
+    bool debugPanel = false;
+    bool help = false;
+    bool version = false;
+};
+
+/// The result of parsing: options, or a one-line error.
+struct ParseResult {
+    ProgramOptions options;
+    std::string error;  // empty on success
+    [[nodiscard]] bool Ok() const { return error.empty(); }
+};
+
+/// Parses the arguments after the program name.
+ParseResult ParseProgramOptions(const std::vector<std::string>& args);
+/// The usage text printed by --help and after a bad option.
+std::string ProgramUsage();
+/// The data folder: --data-dir, else $XDG_DATA_HOME/ondelle, else ~/.local/share/ondelle.
+std::string ResolveDataDir(const ProgramOptions& options);
+
+}  // namespace Aquarium::App

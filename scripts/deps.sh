@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game builds and runs with. Sourced by ./run and ./test.
+# As root it installs what is missing; otherwise it prints the one apt-get line to run.
+
+ONDELLE_PACKAGES=(
+  build-essential cmake ninja-build pkg-config git
+  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-ipafont-gothic
+  libgl-dev libegl-dev libgl1-mesa-dri
+  libglm-dev nlohmann-json3-dev libstb-dev libimgui-dev
+  libsqlite3-dev sqlite3 libcurl4-openssl-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+ondelle_missing_packages() {
+  local missing=() p
+  for p in "${ONDELLE_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  echo "${missing[@]}"
+}
+
+ondelle_install_deps() {
+  local missing
+  missing=$(ondelle_missing_packages)
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: $missing"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq && apt-get install -y -qq --no-install-recommends $missing >/dev/null \
+      || { echo "apt-get failed to install: $missing" >&2; return 1; }
+  else
+    echo "Missing packages. Run this once, then try again:" >&2
+    echo "  sudo apt-get install -y $missing" >&2
+    return 1
+  fi
+}
