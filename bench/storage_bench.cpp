@@ -2,6 +2,11 @@
 // (WAL, synchronous=FULL, same table): the pairs show what the store's checks and encoding cost.
 
 #include "engine/storage/SaveFile.h"
+#include "engine/storage/Preferences.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/GameObject.h"
+#include "game/save/SaveDataManager.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -121,3 +126,34 @@ void BM_RawSqliteSelect(benchmark::State& state)
 BENCHMARK(BM_RawSqliteSelect);
 
 } // namespace
+
+// The game's save store on top: a money write (the store also raises MoneyUpdated) and a read.
+void BM_SaveDataManagerSaveMoney(benchmark::State& state)
+{
+    ScratchDir dir;
+    engine::SaveFile save(dir.File("save.db"));
+    engine::Preferences prefs(dir.File("prefs.db"));
+    engine::Runtime rt;
+    rt.ProjectContainer().BindInstance<engine::SaveFile>(&save);
+    rt.ProjectContainer().BindInstance<engine::Preferences>(&prefs);
+    auto* store = rt.Scenes().CreateScene("Bench").CreateGameObject("Store")->AddComponent<Aquarium::SaveDataManager>();
+    int value = 0;
+    for (auto _ : state)
+        store->SaveMoney(++value);
+}
+BENCHMARK(BM_SaveDataManagerSaveMoney);
+
+void BM_SaveDataManagerGetMoney(benchmark::State& state)
+{
+    ScratchDir dir;
+    engine::SaveFile save(dir.File("save.db"));
+    engine::Preferences prefs(dir.File("prefs.db"));
+    engine::Runtime rt;
+    rt.ProjectContainer().BindInstance<engine::SaveFile>(&save);
+    rt.ProjectContainer().BindInstance<engine::Preferences>(&prefs);
+    auto* store = rt.Scenes().CreateScene("Bench").CreateGameObject("Store")->AddComponent<Aquarium::SaveDataManager>();
+    store->SaveMoney(400);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store->GetMoney());
+}
+BENCHMARK(BM_SaveDataManagerGetMoney);
