@@ -47,6 +47,7 @@ void CoroutineScheduler::Wait(std::coroutine_handle<Task::promise_type> h, WaitK
     w.root = h.promise().root;
     w.kind = kind;
     w.wakeAt = Runtime::Current().GameTime() + seconds;
+    w.frame = _frame;
     w.predicate = std::move(predicate);
     _waiting.push_back(std::move(w));
 }
@@ -54,23 +55,26 @@ void CoroutineScheduler::Wait(std::coroutine_handle<Task::promise_type> h, WaitK
 void CoroutineScheduler::ResumeOne(Waiting& w) {
     auto root = w.root.lock();
     if (!root || root->cancelled) return;
+    // The owner may have gone since the frame began (DestroyImmediate, or another task's doing).
+    if (root->ownerAlive && !root->ownerAlive()) {
+        root->cancelled = true;
+        return;
+    }
     w.handle.resume();
     CheckError(*root);
 }
 
 void CoroutineScheduler::ResumeAfterUpdate(double gameTime) {
     _now = gameTime;
-    // Cancel tasks whose owner is gone before anything resumes.
-    for (auto& r : _roots)
-        if (r->ownerAlive && !r->ownerAlive()) r->cancelled = true;
-    Reap();
+    CancelOrphaned();  // before anything resumes
     // Waits added while resuming belong to later frames.
     std::vector<Waiting> batch;
     batch.swap(_waiting);
     for (auto& w : batch) {
         bool due = false;
         switch (w.kind) {
-            case WaitKind::NextFrame: due = true; break;
+            // Not in the frame the wait began in (a task started in Start or Update waits a whole frame).
+            case WaitKind::NextFrame: due = _frame > w.frame; break;
             case WaitKind::Delay: due = _now + 1e-9 >= w.wakeAt; break;
             case WaitKind::Until: due = w.predicate && w.predicate(); break;
             case WaitKind::EndOfFrame: due = false; break;
@@ -110,6 +114,12 @@ void CoroutineScheduler::Reap() {
                                       return !r || r->cancelled;
                                   }),
                    _waiting.end());
+}
+
+void CoroutineScheduler::CancelOrphaned() {
+    for (auto& r : _roots)
+        if (r->ownerAlive && !r->ownerAlive()) r->cancelled = true;
+    Reap();
 }
 
 void CoroutineScheduler::CancelAll() {

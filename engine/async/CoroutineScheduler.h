@@ -24,12 +24,17 @@ public:
     /// Number of tasks still running.
     [[nodiscard]] size_t RunningCount() const { return _roots.size(); }
 
+    /// Called by the frame loop when a frame begins; NextFrame waits count these.
+    void BeginFrame() { ++_frame; }
     /// Called by the frame loop after Update with the current game time.
     void ResumeAfterUpdate(double gameTime);
     /// Called by the frame loop at the end of the frame.
     void ResumeEndOfFrame();
     /// Destroys every running task.
     void CancelAll();
+    /// Destroys every task whose owner is gone. The runtime calls it before it frees destroyed
+    /// components, so a task's locals are destroyed while the owner's memory still exists.
+    void CancelOrphaned();
 
     // Used by the awaitables.
     enum class WaitKind { NextFrame, EndOfFrame, Delay, Until };
@@ -43,6 +48,7 @@ private:
         std::weak_ptr<CoroutineRoot> root;
         WaitKind kind;
         double wakeAt = 0;
+        long long frame = 0;  // the frame during (or after) which the wait began
         std::function<bool()> predicate;
     };
     void ResumeOne(Waiting& w);
@@ -51,6 +57,7 @@ private:
     std::vector<std::shared_ptr<CoroutineRoot>> _roots;
     std::vector<Waiting> _waiting;
     double _now = 0;
+    long long _frame = 0;
 };
 
 /// Starts a coroutine tied to a component's life.

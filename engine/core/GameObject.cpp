@@ -92,6 +92,9 @@ void GameObject::DontDestroyOnLoad() {
         }
         go->_scene = &target;
     }
+    // Marked while its scene is still being built: that scene's activation will not see these
+    // objects any more, so they wake here, in the running persistent scene.
+    if (!from.IsActivated()) root.RefreshActivation();
 }
 
 }  // namespace engine

@@ -51,6 +51,7 @@ void Runtime::ForEachComponent(F&& f) {
 void Runtime::Step(float deltaTime) {
     _deltaTime = deltaTime;
     _gameTime += deltaTime;
+    _coroutines.BeginFrame();
     RunPhase(FramePhase::Input);
     _scenes.StepLoads();
 
@@ -287,6 +288,8 @@ void Runtime::DestroySceneObjects(Scene& scene) {
 }
 
 void Runtime::CollectGarbage() {
+    // A task's locals may use its owner: destroy orphaned tasks while the owners still exist.
+    _coroutines.CancelOrphaned();
     _deadComponents.clear();
     _deadObjects.clear();
 }

@@ -21,7 +21,16 @@ void* Container::Lookup(const std::type_info& type, std::string_view id) {
     if (!e.instance && e.factory) {
         // Build first, store after: the factory may resolve other bindings of this container.
         auto factory = std::move(e.factory);
-        auto [ptr, owner] = factory(*this);
+        std::pair<void*, std::shared_ptr<void>> made;
+        try {
+            made = factory(*this);
+        } catch (...) {
+            // Keep the binding: a failed construction must not turn into "no binding" later.
+            Entry& failed = _entries[Key{type, std::string(id)}];
+            if (!failed.instance && !failed.factory) failed.factory = std::move(factory);
+            throw;
+        }
+        auto& [ptr, owner] = made;
         Entry& again = _entries[Key{type, std::string(id)}];
         again.instance = ptr;
         again.owner = std::move(owner);

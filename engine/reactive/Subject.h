@@ -1,6 +1,7 @@
 #pragma once
-// A stream of values: the owner keeps the Subject private and hands out Subscribe. Observers
-// subscribed or removed while a value is being delivered take effect from the next value.
+// A stream of values: the owner keeps the Subject private and hands out Subscribe. An observer
+// subscribed while a value is being delivered hears from the next value on; one removed meanwhile
+// hears nothing more, not even the value under way.
 #include <functional>
 #include <memory>
 #include <utility>
@@ -23,9 +24,11 @@ public:
 
     /// Delivers a value to every current observer, in subscription order.
     void OnNext(const T& value) {
-        auto snapshot = _state->observers;
+        // Held locally: an observer may destroy this subject (its owner) during the delivery.
+        auto state = _state;
+        auto snapshot = state->observers;
         for (auto& [id, fn] : snapshot)
-            if (IsSubscribed(id)) fn(value);
+            if (IsSubscribed(*state, id)) fn(value);
     }
     /// Adds an observer; it is removed when the returned handle is dropped.
     [[nodiscard]] Subscription Subscribe(Observer observer) {
@@ -43,8 +46,8 @@ private:
         std::vector<std::pair<unsigned long long, Observer>> observers;
         unsigned long long nextId = 1;
     };
-    bool IsSubscribed(unsigned long long id) const {
-        for (auto& p : _state->observers)
+    static bool IsSubscribed(const State& state, unsigned long long id) {
+        for (auto& p : state.observers)
             if (p.first == id) return true;
         return false;
     }

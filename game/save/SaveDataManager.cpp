@@ -76,7 +76,6 @@ void SaveDataManager::CreateInitialData() {
     SetSaveTime(now);
     SaveSatietyPoint(0);
     SaveSatietyLastRecoverTime(now);
-    SaveSaveDataVersion(SaveDataVersion);
     SaveCurrentCreatureType(1);
     SaveJellyfishAge(DefaultJellyfishId);
     SavePurchaseProduct(ProductId_Jellyfish, Category::Jellyfish);
@@ -89,6 +88,9 @@ void SaveDataManager::CreateInitialData() {
     SaveBackgroundIndex(1);
     SaveSoundSetting(Sound::DefaultVolume, Sound::DefaultVolume);
     SaveCurrentBGM(GameConstants::InitialBGMName);
+    // Written last: its presence is what tells Initialize that the save data exist, so a first
+    // start killed half-way through is written again in full on the next start.
+    SaveSaveDataVersion(SaveDataVersion);
 }
 
 std::int32_t SaveDataManager::LoadSaveDataVersion() { return File().GetInt(RecordType_SaveDataVersion, 0); }

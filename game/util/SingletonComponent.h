@@ -33,6 +33,8 @@ public:
         s.instance = rt.FindObjectOfType<T>();
         if (rt.FindObjectsOfType<T>().size() >= 2) return s.instance.Get();
         if (T* t = s.instance.Get()) return t;
+        // The app is quitting even if no T heard it: making an object now would outlive the teardown.
+        if (rt.IsShutDown()) return nullptr;
         std::lock_guard lock(s.syncObj);
         engine::GameObject* go = engine::GameObject::Create(std::string(T::FullTypeName) + " (singleton)");
         // Moved before the component is added, so it wakes in the always-running persistent scene

@@ -112,3 +112,28 @@ TEST(ListExtensions, GetRandomPicksAMemberAndReportsAnEmptyList) {
     EXPECT_THROW(ListExtensions::GetRandom(std::vector<int>{}), std::out_of_range);
     EXPECT_EQ(errors.lines, (std::vector<std::string>{"list is emtpy"}));
 }
+
+// World-position setters keep the other two coordinates, also under a moved and turned parent.
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "game/util/TransformExtensions.h"
+
+TEST(TransformExtensions, SetOneWorldCoordinateUnderAParent) {
+    engine::Runtime rt;
+    engine::Scene& scene = rt.Scenes().CreateScene("T");
+    auto* parent = scene.CreateGameObject("Parent");
+    parent->GetTransform().SetPosition({10, 0, 0});
+    parent->GetTransform().SetRotation(engine::Mathf::Euler({0, 90, 0}));
+    auto* child = scene.CreateGameObject("Child", &parent->GetTransform());
+    child->GetTransform().SetPosition({1, 2, 3});
+    auto& t = child->GetTransform();
+    Aquarium::Framework::TransformExtensions::SetPositionX(t, 5);
+    Aquarium::Framework::TransformExtensions::SetPositionY(t, -1);
+    Aquarium::Framework::TransformExtensions::SetPositionZ(t, 7);
+    glm::vec3 p = t.Position();
+    EXPECT_NEAR(p.x, 5, 1e-4);
+    EXPECT_NEAR(p.y, -1, 1e-4);
+    EXPECT_NEAR(p.z, 7, 1e-4);
+}
