@@ -1,0 +1,148 @@
+// Renderer cost on llvmpipe at the game's 540x960: a full tank frame (10 lit, alpha-blended bells,
+// a textured backdrop, 200 particles) next to a bare clear-and-present frame of the same size, so
+// the ratio between the two reads straight off the output; plus the time from start-up (window,
+// context, shaders, first scene) to the first presented frame. Every frame ends with glFinish so
+// the figure is the GPU's work, not just the time to queue it.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/RenderSettings.h"
+
+namespace {
+
+using namespace engine;
+
+PlatformOptions FrameOptions() {
+    PlatformOptions o;
+    o.headless = true;
+    o.width = 540;
+    o.height = 960;
+    return o;
+}
+
+Camera* AddCamera() {
+    auto* go = GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    go->GetTransform().SetPosition({0, 0, -10});
+    auto* cam = go->AddComponent<Camera>();
+    cam->SetClearFlags(CameraClearFlags::SolidColor);
+    return cam;
+}
+
+void BuildTank() {
+    AddCamera()->SetClearFlags(CameraClearFlags::Skybox);
+    auto sky = std::make_shared<Material>(ShaderKind::Sky);
+    sky->SetColor({0.02f, 0.05f, 0.15f, 1});
+    sky->SetSecondaryColor({0.05f, 0.25f, 0.45f, 1});
+    RenderSettings::SetSkybox(sky);
+
+    auto wall = std::make_shared<Material>(ShaderKind::Lit);
+    wall->SetMainTexture(Texture2D::Caustics(256, 6, 11));
+    wall->SetTextureScale({3, 4.5f});
+    auto* back = GameObject::Create("Background");
+    back->GetTransform().SetPosition({0, 0, 6});
+    back->AddComponent<MeshRenderer>(MeshFactory::Quad(24, 36), wall);
+
+    auto bell = MeshFactory::JellyfishBell(0.5f, 0.45f, 32, 12);
+    for (int i = 0; i < 10; ++i) {
+        auto body = std::make_shared<Material>(ShaderKind::Lit);
+        body->SetColor({0.9f, 0.8f, 1.0f, 0.55f});
+        body->SetBlend(BlendMode::Alpha);
+        body->SetDoubleSided(true);
+        auto* jelly = GameObject::Create("jellyfish");
+        jelly->GetTransform().SetPosition({-2.5f + (i % 4) * 1.7f, -3.0f + (i / 4) * 2.6f, (i % 3) * 0.8f});
+        jelly->GetTransform().SetLocalScale(glm::vec3(1.2f));
+        jelly->AddComponent<MeshRenderer>(bell, body);
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto* l = GameObject::Create("Spot Light");
+        l->GetTransform().SetPosition({-3.0f + i * 2.0f, 6, -2});
+        l->GetTransform().SetRotation(Mathf::LookRotation(glm::vec3(0, -1, 0.3f)));
+        auto* light = l->AddComponent<Light>(LightType::Spot);
+        light->SetRange(14);
+        light->SetSpotAngle(45);
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto* l = GameObject::Create("Point Light");
+        l->GetTransform().SetPosition({-3.0f + i * 2.0f, -1, -2});
+        l->AddComponent<Light>(LightType::Point)->SetRange(5);
+    }
+    auto* bubbles = GameObject::Create("Bubbles");
+    bubbles->GetTransform().SetPosition({0, -2, 1});
+    auto* ps = bubbles->AddComponent<ParticleSystem>();
+    ps->Main().startSpeed = 0.0f;
+    ps->Main().startSize = {0.2f, 0.5f};
+    ps->Main().startLifetime = 1000.0f;
+    ps->Shape().shape = ParticleShape::Sphere;
+    ps->Shape().radius = 4.0f;
+    ps->Emission().rateOverTime = 0;
+    ps->Emission().bursts = {{0.0f, 200}};
+}
+
+// One frame as the game loop runs it: step (which renders), finish, present.
+void RunFrames(benchmark::State& state, void (*build)()) {
+    Runtime rt;
+    rt.Scenes().CreateScene("Bench");
+    Platform platform;
+    if (auto error = platform.Init(FrameOptions())) {
+        state.SkipWithError(error->c_str());
+        return;
+    }
+    Subscription hook = platform.AttachRenderer(rt);
+    build();
+    rt.Step(1.0f / 60.0f);  // uploads and the particle burst happen outside the timing
+    for (auto _ : state) {
+        rt.Step(1.0f / 60.0f);
+        glFinish();
+        platform.Present();
+    }
+    state.counters["draw_calls"] = platform.Renderer().LastStats().drawCalls;
+    state.counters["particles"] = platform.Renderer().LastStats().particles;
+    state.counters["budget_ms"] = 16.7;
+}
+
+void BM_TankFrame(benchmark::State& state) { RunFrames(state, BuildTank); }
+BENCHMARK(BM_TankFrame)->Unit(benchmark::kMillisecond);
+
+void BM_BareClearAndPresent(benchmark::State& state) {
+    RunFrames(state, [] { AddCamera(); });
+}
+BENCHMARK(BM_BareClearAndPresent)->Unit(benchmark::kMillisecond);
+
+// From nothing to the first presented tank frame: SDL, window, context, shaders, scene, frame.
+void BM_StartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        auto rt = std::make_unique<Runtime>();
+        rt->Scenes().CreateScene("Bench");
+        auto platform = std::make_unique<Platform>();
+        if (auto error = platform->Init(FrameOptions())) {
+            state.SkipWithError(error->c_str());
+            return;
+        }
+        Subscription hook = platform->AttachRenderer(*rt);
+        BuildTank();
+        rt->Step(1.0f / 60.0f);
+        glFinish();
+        platform->Present();
+        state.PauseTiming();  // teardown is not part of start-up
+        hook.Dispose();
+        rt->Shutdown();
+        platform.reset();
+        rt.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

@@ -1,0 +1,190 @@
+#include "engine/input/InputScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+
+namespace engine {
+namespace {
+
+InputScript::ElementLocator& Locator() {
+    static InputScript::ElementLocator locator;
+    return locator;
+}
+
+std::string_view Trim(std::string_view s) {
+    size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string_view::npos) return {};
+    size_t e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+std::vector<std::string_view> SplitWords(std::string_view s) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+        size_t j = i;
+        while (j < s.size() && s[j] != ' ' && s[j] != '\t') ++j;
+        if (j > i) out.push_back(s.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+template <class T>
+bool ParseNumber(std::string_view word, T& out) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+glm::vec2 ToScreen(glm::vec2 window) { return {window.x, static_cast<float>(Screen::Height()) - window.y}; }
+
+}  // namespace
+
+InputScript InputScript::Parse(std::string_view text, std::string sourceName) {
+    InputScript script;
+    script._source = std::move(sourceName);
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t nl = text.find('\n', pos);
+        std::string_view raw = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+        ++lineNo;
+
+        std::string_view line = raw;
+        if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        line = Trim(line);
+        if (line.empty()) continue;
+
+        auto fail = [&](const std::string& why) {
+            throw InputScriptError(script._source + " line " + std::to_string(lineNo) + ": " + why + ": \"" +
+                                   std::string(Trim(raw)) + "\"");
+        };
+        auto words = SplitWords(line);
+        Command c;
+        c.line = lineNo;
+        if (!ParseNumber(words[0], c.frame) || c.frame < 0) fail("the frame must be a whole number >= 0");
+        if (words.size() < 2) fail("missing action after the frame");
+        std::string_view action = words[1];
+        size_t argc = words.size() - 2;
+        auto needPosition = [&] {
+            if (argc != 2) fail("\"" + std::string(action) + "\" takes X Y");
+            if (!ParseNumber(words[2], c.position.x) || !ParseNumber(words[3], c.position.y))
+                fail("X and Y must be numbers");
+        };
+        if (action == "down") {
+            c.action = Action::Down;
+            needPosition();
+        } else if (action == "up") {
+            c.action = Action::Up;
+            needPosition();
+        } else if (action == "move") {
+            c.action = Action::Move;
+            needPosition();
+        } else if (action == "tap") {
+            c.action = Action::Tap;
+            needPosition();
+        } else if (action == "click") {
+            c.action = Action::Click;
+            if (argc == 0) fail("\"click\" takes the name of a UI object");
+            // The name is the rest of the line, so object names with spaces work.
+            c.name = std::string(Trim(line.substr(static_cast<size_t>(words[2].data() - line.data()))));
+        } else if (action == "key") {
+            c.action = Action::Key;
+            if (argc != 1) fail("\"key\" takes one key name");
+            c.key = Input::KeyFromName(words[2]);
+            if (c.key == Key::None) fail("unknown key \"" + std::string(words[2]) + "\"");
+        } else if (action == "scroll") {
+            c.action = Action::Scroll;
+            if (argc != 1 || !ParseNumber(words[2], c.amount)) fail("\"scroll\" takes one number");
+        } else {
+            fail("unknown action \"" + std::string(action) + "\" (down, up, move, tap, click, key, scroll)");
+        }
+        script._commands.push_back(std::move(c));
+    }
+    std::stable_sort(script._commands.begin(), script._commands.end(),
+                     [](const Command& a, const Command& b) { return a.frame < b.frame; });
+    return script;
+}
+
+InputScript InputScript::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw InputScriptError("input script " + path + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path);
+}
+
+void InputScript::ApplyFrame(long long frame) {
+    // Releases scheduled by earlier frames come first, so "tap" then "down" on the next frame works.
+    auto [rb, re] = _releases.equal_range(frame);
+    for (auto it = rb; it != re; ++it) {
+        if (it->second.isKey)
+            Input::InjectKeyUp(it->second.key);
+        else
+            Input::InjectPointerUp(it->second.screenPosition.x, it->second.screenPosition.y);
+    }
+    _releases.erase(rb, re);
+
+    auto lo = std::lower_bound(_commands.begin(), _commands.end(), frame,
+                               [](const Command& c, long long f) { return c.frame < f; });
+    for (auto it = lo; it != _commands.end() && it->frame == frame; ++it) Apply(*it);
+}
+
+void InputScript::Apply(const Command& c) {
+    glm::vec2 p = ToScreen(c.position);
+    switch (c.action) {
+        case Action::Down:
+            Input::InjectPointerDown(p.x, p.y);
+            break;
+        case Action::Up:
+            Input::InjectPointerUp(p.x, p.y);
+            break;
+        case Action::Move:
+            Input::InjectPointerMove(p.x, p.y);
+            break;
+        case Action::Tap:
+            Input::InjectPointerDown(p.x, p.y);
+            _releases.emplace(c.frame + 1, Release{false, p, Key::None});
+            break;
+        case Action::Click: {
+            std::optional<glm::vec2> centre;
+            if (Locator()) centre = Locator()(c.name);
+            if (!centre) {
+                Log::Error(_source + " line " + std::to_string(c.line) + ": no active UI element named \"" + c.name +
+                           "\" on frame " + std::to_string(c.frame));
+                return;
+            }
+            Input::InjectPointerDown(centre->x, centre->y);
+            _releases.emplace(c.frame + 1, Release{false, *centre, Key::None});
+            break;
+        }
+        case Action::Key:
+            Input::InjectKeyDown(c.key);
+            _releases.emplace(c.frame + 1, Release{true, {}, c.key});
+            break;
+        case Action::Scroll:
+            Input::InjectScroll(c.amount);
+            break;
+    }
+}
+
+long long InputScript::LastFrame() const {
+    long long last = -1;
+    for (auto& c : _commands) {
+        bool releasesLater = c.action == Action::Tap || c.action == Action::Click || c.action == Action::Key;
+        last = std::max(last, c.frame + (releasesLater ? 1 : 0));
+    }
+    return last;
+}
+
+void InputScript::SetElementLocator(ElementLocator locator) { Locator() = std::move(locator); }
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/ContactTests.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace engine {
+namespace {
+
+std::unique_ptr<PhysicsWorld>& Slot() {
+    static std::unique_ptr<PhysicsWorld> world;
+    return world;
+}
+
+std::optional<ContactTests::Contact> Overlap(const Collider& a, const Collider& b) {
+    auto* sa = dynamic_cast<const SphereCollider*>(&a);
+    auto* sb = dynamic_cast<const SphereCollider*>(&b);
+    auto* ba = dynamic_cast<const BoxCollider*>(&a);
+    auto* bb = dynamic_cast<const BoxCollider*>(&b);
+    if (sa && sb) return ContactTests::SphereSphere(sa->GetWorldSphere(), sb->GetWorldSphere());
+    if (sa && bb) return ContactTests::SphereBox(sa->GetWorldSphere(), bb->GetWorldBox());
+    if (ba && sb) {
+        auto c = ContactTests::SphereBox(sb->GetWorldSphere(), ba->GetWorldBox());
+        if (c) c->normal = -c->normal;  // the test gives the direction towards the sphere
+        return c;
+    }
+    if (ba && bb) return ContactTests::BoxBox(ba->GetWorldBox(), bb->GetWorldBox());
+    return std::nullopt;
+}
+
+struct PendingEvent {
+    Ref<Collider> self;
+    Ref<Collider> other;
+    ContactTests::Contact contact;  // normal points from other towards self
+    bool trigger;
+};
+
+void Deliver(const PendingEvent& e) {
+    Collider* self = e.self.Get();
+    Collider* other = e.other.Get();
+    if (!self || !other) return;  // destroyed by an earlier handler of this step
+    Collision collision{other, &other->GetGameObject(), e.contact.point, e.contact.normal};
+    // Handlers may add or destroy components, so walk a snapshot of handles.
+    std::vector<Ref<Component>> targets;
+    for (auto& c : self->GetGameObject().Components()) targets.emplace_back(c.get());
+    for (auto& ref : targets) {
+        Component* c = ref.Get();
+        if (!c) continue;
+        if (e.trigger)
+            c->OnTriggerEnter(collision);
+        else
+            c->OnCollisionEnter(collision);
+    }
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : _generation(Runtime::Generation()) {
+    _hook = runtime.AddFrameCallback(FramePhase::Physics, [this] { Step(Runtime::FixedDeltaTime); });
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::Current() {
+    auto& slot = Slot();
+    if (!slot || slot->_generation != Runtime::Generation()) {
+        slot.reset();
+        slot = std::make_unique<PhysicsWorld>(Runtime::Current());
+    }
+    return *slot;
+}
+
+PhysicsWorld* PhysicsWorld::Existing() {
+    auto& slot = Slot();
+    if (!slot || slot->_generation != Runtime::Generation() || !Runtime::HasCurrent()) return nullptr;
+    return slot.get();
+}
+
+void PhysicsWorld::Register(Collider* collider) {
+    auto found = std::find_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.collider == collider; });
+    if (found == _entries.end()) _entries.push_back(Entry{collider});
+}
+
+void PhysicsWorld::Unregister(Collider* collider) {
+    std::erase_if(_entries, [&](const Entry& e) { return e.collider == collider; });
+    std::erase_if(_contacts, [&](const auto& pair) { return pair.first == collider || pair.second == collider; });
+}
+
+void PhysicsWorld::Register(Rigidbody* body) {
+    if (std::find(_bodies.begin(), _bodies.end(), body) == _bodies.end()) _bodies.push_back(body);
+}
+
+void PhysicsWorld::Unregister(Rigidbody* body) { std::erase(_bodies, body); }
+
+std::vector<Collider*> PhysicsWorld::Colliders() const {
+    std::vector<Collider*> out;
+    out.reserve(_entries.size());
+    for (const Entry& e : _entries) out.push_back(e.collider);
+    return out;
+}
+
+void PhysicsWorld::Step(float dt) {
+    std::vector<Ref<Rigidbody>> bodies(_bodies.begin(), _bodies.end());
+    for (auto& ref : bodies)
+        if (Rigidbody* body = ref.Get()) body->Integrate(_gravity, dt);
+    DetectContacts();
+}
+
+void PhysicsWorld::DetectContacts() {
+    // Which colliders moved or changed since the last test.
+    std::vector<bool> changed(_entries.size());
+    for (size_t i = 0; i < _entries.size(); ++i) {
+        Entry& e = _entries[i];
+        glm::mat4 m = e.collider->GetTransform().LocalToWorldMatrix();
+        unsigned version = e.collider->ShapeVersion();
+        changed[i] = e.fresh || m != e.lastMatrix || version != e.lastShapeVersion;
+        e.lastMatrix = m;
+        e.lastShapeVersion = version;
+        e.fresh = false;
+    }
+
+    std::vector<PendingEvent> events;
+    for (size_t i = 0; i < _entries.size(); ++i) {
+        for (size_t j = i + 1; j < _entries.size(); ++j) {
+            if (!changed[i] && !changed[j]) continue;
+            Collider* a = _entries[i].collider;
+            Collider* b = _entries[j].collider;
+            if (&a->GetGameObject() == &b->GetGameObject()) continue;  // an object never touches itself
+            auto key = std::minmax<const Collider*>(a, b);
+            auto contact = Overlap(*a, *b);
+            if (!contact) {
+                _contacts.erase(key);
+                continue;
+            }
+            if (!_contacts.insert(key).second) continue;  // already touching
+            bool trigger = a->IsTrigger() || b->IsTrigger();
+            events.push_back({a, b, *contact, trigger});
+            events.push_back({b, a, ContactTests::Contact{contact->point, -contact->normal}, trigger});
+        }
+    }
+    for (const PendingEvent& e : events) Deliver(e);
+}
+
+}  // namespace engine

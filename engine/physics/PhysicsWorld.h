@@ -1,0 +1,70 @@
+#pragma once
+// The colliders and bodies of the live runtime, stepped in the Physics frame phase (after each
+// fixed step's FixedUpdate). Each step integrates the bodies, then looks for pairs of colliders
+// that have begun to overlap and sends OnCollisionEnter (or OnTriggerEnter when either is a
+// trigger) to every component of both objects, once per contact begin. A pair that separates and
+// touches again begins again. Pairs in which neither collider moved or changed since the last step
+// keep their state, so static scenery (walls touching walls) never reports anything.
+//
+// The world is created on first use for the current Runtime and replaced when a new Runtime starts.
+// All pairs are tested (O(n^2)); meant for the few hundred colliders of a tank.
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/reactive/Subscription.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Runtime;
+
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(Runtime& runtime);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// The world of the live runtime, created (and hooked into its frame loop) on first use.
+    static PhysicsWorld& Current();
+    /// The world of the live runtime if one was created, else nullptr.
+    static PhysicsWorld* Existing();
+
+    void Register(Collider* collider);
+    void Unregister(Collider* collider);
+    void Register(Rigidbody* body);
+    void Unregister(Rigidbody* body);
+
+    /// Integrates bodies by dt, then detects and reports contact begins.
+    void Step(float dt);
+
+    /// Enabled colliders of active objects, in registration order.
+    [[nodiscard]] std::vector<Collider*> Colliders() const;
+    /// Number of pairs currently touching.
+    [[nodiscard]] size_t ContactCount() const { return _contacts.size(); }
+    [[nodiscard]] glm::vec3 Gravity() const { return _gravity; }
+    void SetGravity(const glm::vec3& g) { _gravity = g; }
+
+private:
+    struct Entry {
+        Collider* collider;
+        glm::mat4 lastMatrix{0.0f};
+        unsigned lastShapeVersion = 0;
+        bool fresh = true;  // not yet tested against anything
+    };
+
+    void DetectContacts();
+
+    unsigned _generation;
+    Subscription _hook;
+    std::vector<Entry> _entries;
+    std::vector<Rigidbody*> _bodies;
+    std::set<std::pair<const Collider*, const Collider*>> _contacts;
+    glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
+};
+
+}  // namespace engine

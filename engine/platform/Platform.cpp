@@ -1,0 +1,244 @@
+#include "engine/platform/Platform.h"
+
+#include <SDL.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/render/Gl.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace engine {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver keeps allocations that only its own globals point to. SDL unloads it at shutdown,
+// after which the leak checker finds them unreferenced and fails the run. Keeping every library
+// loaded until exit leaves them reachable.
+int PinLibrary(struct dl_phdr_info* info, size_t, void*) {
+    if (info->dlpi_name && *info->dlpi_name) ::dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+void PinLoadedLibraries() { ::dl_iterate_phdr(PinLibrary, nullptr); }
+#else
+void PinLoadedLibraries() {}
+#endif
+
+std::string SdlError() {
+    const char* e = SDL_GetError();
+    return (e && *e) ? e : "unknown error";
+}
+
+}  // namespace
+
+Platform::Platform() = default;
+
+Platform::~Platform() { Close(); }
+
+std::optional<std::string> Platform::Init(const PlatformOptions& options) {
+    Close();
+    _options = options;
+    const std::string& prog = _options.programName;
+    if (_options.headless) {
+        // Must be in place before SDL_Init reads them.
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::string reason = SdlError();
+        if (_options.headless) return prog + ": cannot start the headless display (" + reason + ")";
+        return prog + ": cannot open a window (" + reason + "); run with --headless to play without one";
+    }
+    _sdlStarted = true;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (_options.headless) flags |= SDL_WINDOW_HIDDEN;
+    const int w = std::max(_options.width, 1), h = std::max(_options.height, 1);
+    _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!_window) {
+        std::string reason = SdlError();
+        Close();
+        if (_options.headless) return prog + ": cannot create the offscreen surface (" + reason + ")";
+        return prog + ": cannot open a window (" + reason + "); run with --headless to play without one";
+    }
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context) {
+        std::string reason = SdlError();
+        Close();
+        return prog + ": OpenGL 3.3 is not available (" + reason + ")";
+    }
+    int major = 0, minor = 0;
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, &major);
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, &minor);
+    if (major * 10 + minor < 33) {
+        Close();
+        return prog + ": OpenGL 3.3 is not available (the driver offers " + std::to_string(major) + "." +
+               std::to_string(minor) + ")";
+    }
+    PinLoadedLibraries();
+    GlContext::NotifyCreated(false);
+    SDL_GL_SetSwapInterval(_options.vsync && !_options.headless ? 1 : 0);
+    UpdateScreenSize();
+
+    _renderer = std::make_unique<GlRenderer>();
+    if (auto error = _renderer->Init()) {
+        Close();
+        return prog + ": the renderer cannot start (" + *error + ")";
+    }
+    return std::nullopt;
+}
+
+void Platform::Close() {
+    _renderer.reset();  // GL objects go while their context is still current
+    if (_context) {
+        GlContext::NotifyDestroyed();
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+        _context = nullptr;
+    }
+    if (_window) {
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+    }
+    if (_sdlStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        _sdlStarted = false;
+    }
+}
+
+Subscription Platform::AttachRenderer(Runtime& runtime) {
+    if (!_renderer) return {};
+    return _renderer->Attach(runtime);
+}
+
+glm::ivec2 Platform::DrawableSize() const {
+    int w = 0, h = 0;
+    if (_window) SDL_GL_GetDrawableSize(_window, &w, &h);
+    return {w, h};
+}
+
+void Platform::UpdateScreenSize() {
+    glm::ivec2 size = DrawableSize();
+    if (size.x > 0 && size.y > 0) Screen::SetSize(size.x, size.y);
+}
+
+void Platform::SetPaused(Runtime& runtime, bool paused) {
+    if (paused == _paused) return;
+    _paused = paused;
+    runtime.SetApplicationPaused(paused);
+}
+
+void Platform::HandleEvent(const SDL_Event& e, Runtime& runtime) {
+    switch (e.type) {
+        case SDL_QUIT:
+            runtime.RequestQuit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(runtime, true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(runtime, false);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    UpdateScreenSize();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    _minimised = true;
+                    SetPaused(runtime, true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    _minimised = false;
+                    SetPaused(runtime, false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    SetPaused(runtime, true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (!_minimised) SetPaused(runtime, false);
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    runtime.RequestQuit();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Platform::PumpEvents(Runtime& runtime) {
+    Input::NewFrame();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        Input::ProcessEvent(event);
+        HandleEvent(event, runtime);
+    }
+}
+
+void Platform::Present() {
+    if (_window) SDL_GL_SwapWindow(_window);
+}
+
+int Platform::Run(Runtime& runtime) {
+    Subscription renderHook = AttachRenderer(runtime);
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int status = 0;
+    for (long long frame = 0; _options.frameLimit == 0 || frame < _options.frameLimit; ++frame) {
+        PumpEvents(runtime);
+        if (_options.beforeStep) _options.beforeStep(frame);
+
+        float dt = _options.fixedDeltaTime;
+        auto now = Clock::now();
+        if (dt <= 0.0f) {
+            float elapsed = std::chrono::duration<float>(now - last).count();
+            dt = frame == 0 ? 1.0f / 60.0f : std::clamp(elapsed, 0.0f, _options.maxDeltaTime);
+        }
+        last = now;
+        runtime.Step(dt);
+        if (_options.onAdvance) _options.onAdvance(dt);
+
+        const bool lastFrame = runtime.QuitRequested() || (_options.frameLimit > 0 && frame + 1 >= _options.frameLimit);
+        if (lastFrame && !_options.screenshotPath.empty()) {
+            // Read before presenting: after a swap the back buffer's contents are undefined.
+            if (!ScreenCapture::WritePng(_options.screenshotPath, ScreenCapture::ReadFramebuffer())) {
+                Log::Error(_options.programName + ": cannot write the screenshot " + _options.screenshotPath);
+                status = 1;
+            }
+        }
+        Present();
+        if (runtime.QuitRequested()) break;
+        if (_minimised) SDL_Delay(10);  // nothing to show; do not spin
+    }
+    runtime.Shutdown();
+    ScreenCapture::WaitForPendingWrites();
+    return status;
+}
+
+}  // namespace engine

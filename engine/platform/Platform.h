@@ -1,0 +1,88 @@
+#pragma once
+// The SDL2 window with its OpenGL 3.3 core context, the event pump and the frame loop around
+// Runtime::Step. Headless runs use SDL's offscreen video driver (and the dummy audio driver): no
+// window appears, yet the frame is rendered into the same kind of framebuffer, so captures and
+// pixels match a windowed run.
+//
+// Each frame of Run: Input::NewFrame -> every pending SDL event to Input::ProcessEvent (window
+// events also become Screen::SetSize, pause/resume and quit requests) -> beforeStep(frame) ->
+// runtime.Step(dt) -> onAdvance(dt) -> screenshot of the last frame if asked -> present.
+// When the frame limit is reached or a quit was requested, Run ends through runtime.Shutdown().
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/reactive/Subscription.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class GlRenderer;
+class Runtime;
+
+struct PlatformOptions {
+    bool headless = false;
+    int width = 540;  // window size in screen coordinates
+    int height = 960;
+    long long frameLimit = 0;       // frames to run; 0 = until a quit is requested
+    float fixedDeltaTime = 0.0f;    // seconds per frame; 0 = real elapsed time, clamped
+    float maxDeltaTime = 0.1f;      // clamp of real elapsed time (a stall is not a leap in game time)
+    std::string screenshotPath;     // PNG of the last frame, written before Run returns
+    bool vsync = true;              // windowed runs only
+    std::string title = "Ondelle";
+    std::string programName = "ondelle";  // prefix of the failure lines
+    /// Called before each Step with the frame's index (0-based): scripted input goes in here.
+    std::function<void(long long frame)> beforeStep;
+    /// Called after each Step with the game time it advanced (the program's manual clock follows it).
+    std::function<void(float dt)> onAdvance;
+};
+
+class Platform {
+public:
+    Platform();
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    /// Opens the window (or the offscreen surface), the GL context and the renderer. Returns the
+    /// one-line reason when it cannot, e.g. "ondelle: cannot open a window (No available video
+    /// device); run with --headless to play without one"; nothing on success.
+    [[nodiscard]] std::optional<std::string> Init(const PlatformOptions& options);
+
+    /// Runs frames until the frame limit or a quit request, then Shutdown()s the runtime. Returns
+    /// the exit status: 0, or 1 when the requested screenshot could not be written.
+    int Run(Runtime& runtime);
+
+    /// Hooks the renderer into the runtime's Render phase (Run does this itself).
+    [[nodiscard]] Subscription AttachRenderer(Runtime& runtime);
+    /// Pumps this frame's events: Input, window size, pause and quit. Run does this every frame.
+    void PumpEvents(Runtime& runtime);
+    /// Shows the frame drawn so far.
+    void Present();
+
+    [[nodiscard]] bool IsHeadless() const { return _options.headless; }
+    [[nodiscard]] GlRenderer& Renderer() { return *_renderer; }
+    /// Size of the drawable surface in pixels (larger than the window on high-DPI screens).
+    [[nodiscard]] glm::ivec2 DrawableSize() const;
+
+private:
+    void HandleEvent(const SDL_Event& event, Runtime& runtime);
+    void UpdateScreenSize();
+    void SetPaused(Runtime& runtime, bool paused);
+    void Close();
+
+    PlatformOptions _options;
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    std::unique_ptr<GlRenderer> _renderer;
+    bool _sdlStarted = false;
+    bool _paused = false;
+    bool _minimised = false;
+};
+
+}  // namespace engine

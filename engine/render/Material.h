@@ -1,0 +1,88 @@
+#pragma once
+// How a surface is shaded: shader kind, colours, main texture with tiling and offset (scrolled for
+// the water caustics), emission, blending and the render queue that orders drawing.
+// Materials are shared by handle: changing one changes every renderer that uses it; Clone() for a copy.
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+/// Lit: ambient + lights, per pixel. Unlit: colour x texture. Sky: a gradient from the secondary
+/// (horizon) colour to the colour (zenith), times an optional panorama texture. Particle: sprite
+/// texture x particle colour.
+enum class ShaderKind { Lit, Unlit, Sky, Particle };
+enum class BlendMode { Opaque, Alpha, Additive };
+
+class Material {
+public:
+    static constexpr int QueueBackground = 1000;
+    static constexpr int QueueGeometry = 2000;
+    static constexpr int QueueTransparent = 3000;
+    /// Queues from here on are drawn back to front without depth writes.
+    static constexpr int FirstTransparentQueue = 2500;
+
+    explicit Material(ShaderKind shader = ShaderKind::Lit) : _shader(shader) {
+        if (shader == ShaderKind::Particle) {
+            _blend = BlendMode::Additive;
+            _doubleSided = true;
+        }
+    }
+
+    [[nodiscard]] ShaderKind Shader() const { return _shader; }
+    void SetShader(ShaderKind shader) { _shader = shader; }
+
+    /// Main colour (RGBA 0..1); its alpha scales the opacity of blended materials.
+    [[nodiscard]] glm::vec4 Color() const { return _color; }
+    void SetColor(const glm::vec4& c) { _color = c; }
+    /// Second colour: the horizon of a sky material.
+    [[nodiscard]] glm::vec4 SecondaryColor() const { return _secondaryColor; }
+    void SetSecondaryColor(const glm::vec4& c) { _secondaryColor = c; }
+    /// Added after lighting, so the surface glows without lights.
+    [[nodiscard]] glm::vec3 Emission() const { return _emission; }
+    void SetEmission(const glm::vec3& e) { _emission = e; }
+    /// Strength of the white highlight of lit materials (0 = matte).
+    [[nodiscard]] float Specular() const { return _specular; }
+    void SetSpecular(float s) { _specular = s; }
+
+    /// The main texture; nullptr samples as white.
+    [[nodiscard]] const std::shared_ptr<Texture2D>& MainTexture() const { return _mainTexture; }
+    void SetMainTexture(std::shared_ptr<Texture2D> t) { _mainTexture = std::move(t); }
+    /// UV = mesh UV x scale + offset; with a repeating texture a growing offset scrolls the pattern.
+    [[nodiscard]] glm::vec2 TextureOffset() const { return _textureOffset; }
+    void SetTextureOffset(const glm::vec2& o) { _textureOffset = o; }
+    [[nodiscard]] glm::vec2 TextureScale() const { return _textureScale; }
+    void SetTextureScale(const glm::vec2& s) { _textureScale = s; }
+
+    [[nodiscard]] BlendMode Blend() const { return _blend; }
+    void SetBlend(BlendMode b) { _blend = b; }
+    /// Draws both faces (thin surfaces such as a jellyfish bell or a tentacle ribbon).
+    [[nodiscard]] bool DoubleSided() const { return _doubleSided; }
+    void SetDoubleSided(bool d) { _doubleSided = d; }
+
+    /// The explicit queue, or the default for the shader and blend: sky 1000, opaque 2000, blended 3000.
+    [[nodiscard]] int RenderQueue() const;
+    /// Sets an explicit queue; a negative value returns to the default.
+    void SetRenderQueue(int queue) { _renderQueue = queue; }
+    [[nodiscard]] bool IsTransparent() const { return RenderQueue() >= FirstTransparentQueue; }
+
+    /// An independent copy with the same settings (the texture stays shared).
+    [[nodiscard]] std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
+
+private:
+    ShaderKind _shader;
+    glm::vec4 _color{1.0f};
+    glm::vec4 _secondaryColor{1.0f};
+    glm::vec3 _emission{0.0f};
+    float _specular = 0.0f;
+    std::shared_ptr<Texture2D> _mainTexture;
+    glm::vec2 _textureOffset{0.0f};
+    glm::vec2 _textureScale{1.0f};
+    BlendMode _blend = BlendMode::Opaque;
+    bool _doubleSided = false;
+    int _renderQueue = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// An RGBA8 image usable as a texture. Rows are stored bottom row first, so pixel (x, y) is at UV
+// ((x + 0.5) / width, (y + 0.5) / height) with v = 0 at the bottom, as the shaders sample it.
+// The GPU copy is made lazily at the first draw after a change.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+enum class FilterMode { Point, Bilinear };
+enum class WrapMode { Repeat, Clamp };
+
+class Texture2D {
+public:
+    /// A width x height texture of transparent black.
+    Texture2D(int width, int height);
+    /// Takes width * height * 4 bytes, bottom row first; a wrong size gives a transparent black texture.
+    Texture2D(int width, int height, std::vector<uint8_t> rgba);
+    ~Texture2D();
+    Texture2D(const Texture2D&) = delete;
+    Texture2D& operator=(const Texture2D&) = delete;
+
+    /// Decodes a PNG (or JPEG, BMP...) file; nullptr with a logged error when it cannot be read.
+    static std::shared_ptr<Texture2D> LoadFile(const std::string& path);
+    /// Decodes an encoded image held in memory (a downloaded picture); nullptr with a logged error.
+    static std::shared_ptr<Texture2D> LoadFromMemory(const uint8_t* data, size_t size);
+
+    /// A vertical gradient from bottom to top colour.
+    static std::shared_ptr<Texture2D> Gradient(int width, int height, const glm::vec4& bottom, const glm::vec4& top);
+    /// A tileable pattern of bright cell edges, the look of light caustics under water.
+    static std::shared_ptr<Texture2D> Caustics(int size, int cells = 6, unsigned seed = 1);
+    /// A white disc whose alpha fades to 0 at the edge (the default particle sprite).
+    static std::shared_ptr<Texture2D> SoftDot(int size);
+    /// The shared 1x1 opaque white texture (used where a material has none).
+    static const std::shared_ptr<Texture2D>& White();
+
+    [[nodiscard]] int Width() const { return _width; }
+    [[nodiscard]] int Height() const { return _height; }
+    /// Pixel (x, y), y from the bottom, as colour 0..1; out of range reads transparent black.
+    [[nodiscard]] glm::vec4 GetPixel(int x, int y) const;
+    /// Sets a pixel (colour 0..1, clamped); out of range is ignored.
+    void SetPixel(int x, int y, const glm::vec4& color);
+    [[nodiscard]] const std::vector<uint8_t>& Pixels() const { return _pixels; }
+
+    [[nodiscard]] FilterMode Filter() const { return _filter; }
+    void SetFilter(FilterMode f);
+    [[nodiscard]] WrapMode Wrap() const { return _wrap; }
+    void SetWrap(WrapMode w);
+
+    /// Renderer-internal: uploads if stale and binds to the texture unit. Needs a current context.
+    void Bind(int unit) const;
+
+private:
+    void ReleaseGpu() const;
+
+    int _width;
+    int _height;
+    std::vector<uint8_t> _pixels;
+    FilterMode _filter = FilterMode::Bilinear;
+    WrapMode _wrap = WrapMode::Repeat;
+
+    mutable unsigned _id = 0;
+    mutable unsigned _gpuContext = 0;
+    mutable bool _gpuStale = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+// Tracks whether an OpenGL context is current on the main thread, and which one. GPU objects
+// remember the context they were made in: after that context is gone their ids mean nothing, so
+// they are neither used nor deleted, only made again on the next draw.
+namespace engine {
+
+class GlContext {
+public:
+    /// Called by the platform right after it made a context current. Starts a new generation.
+    static void NotifyCreated(bool isEs);
+    /// Called by the platform just before it destroys its context.
+    static void NotifyDestroyed();
+    /// True while a context made by the platform is current.
+    [[nodiscard]] static bool IsAvailable() { return _available; }
+    /// Identifies the current context; 0 when there is none.
+    [[nodiscard]] static unsigned Generation() { return _available ? _generation : 0; }
+    /// True for an OpenGL ES context (shaders then start with "#version 300 es").
+    [[nodiscard]] static bool IsEs() { return _isEs; }
+
+private:
+    static inline bool _available = false;
+    static inline bool _isEs = false;
+    static inline unsigned _generation = 0;
+};
+
+}  // namespace engine

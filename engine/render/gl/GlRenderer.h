@@ -1,0 +1,77 @@
+#pragma once
+// The OpenGL 3.3 (GLES 3.0 compatible) renderer. Every Render phase it draws each enabled camera
+// in depth order: clear (or the sky as a full-screen pass), then opaque renderers front to back,
+// then blended renderers and particles back to front, all ordered by render queue first.
+// Lit materials get ambient + up to 2 directional, 8 point and 8 spot lights per pixel.
+// Needs the platform's GL context to be current whenever it is used or destroyed.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/reactive/Subscription.h"
+#include "engine/render/gl/GlShader.h"
+
+namespace engine {
+
+class Camera;
+class Material;
+class Renderer;
+class Runtime;
+
+class GlRenderer {
+public:
+    /// Render-phase order of the 3D pass; UI draws later (100).
+    static constexpr int RenderOrder = 0;
+
+    struct Stats {
+        int cameras = 0;
+        int drawCalls = 0;
+        int particles = 0;
+    };
+
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// Compiles the shaders and makes the buffers; the error text when it cannot.
+    [[nodiscard]] std::optional<std::string> Init();
+    /// Draws a frame in every Render phase of the runtime until the handle is dropped.
+    [[nodiscard]] Subscription Attach(Runtime& runtime, int order = RenderOrder);
+    /// Draws all enabled cameras now (clears to black when there is none).
+    void RenderFrame();
+    /// Draws one camera's view into the current framebuffer.
+    void Render(const Camera& camera);
+    /// Counts of the last RenderFrame.
+    [[nodiscard]] const Stats& LastStats() const { return _stats; }
+
+private:
+    struct DrawItem;
+    struct LightSet;
+
+    void DrawSky(const Camera& camera, const Material& sky);
+    void DrawMesh(const DrawItem& item, const LightSet& lights, const Camera& camera);
+    void DrawParticles(const DrawItem& item, const Camera& camera);
+    void ApplyMaterialState(const Material& material);
+    void UploadLights(GlShader& shader, const LightSet& lights, const Camera& camera);
+    void CheckErrors(const char* pass);
+
+    GlShader _lit;
+    GlShader _unlit;
+    GlShader _sky;
+    GlShader _particle;
+    unsigned _emptyVao = 0;
+    unsigned _particleVao = 0, _particleVbo = 0, _particleEbo = 0;
+    size_t _particleCapacity = 0;
+    std::vector<float> _particleVertices;
+    glm::mat4 _viewProj{1.0f};
+    GlShader* _lightsUploadedFor[2] = {nullptr, nullptr};
+    Stats _stats;
+    bool _reportedError = false;
+    bool _ready = false;
+};
+
+}  // namespace engine

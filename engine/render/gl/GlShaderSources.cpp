@@ -1,0 +1,165 @@
+#include "engine/render/gl/GlShaderSources.h"
+
+namespace engine::GlShaderSources {
+
+const char* const MeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec4 uUvTransform;  // xy tiling, zw offset
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const LitFragment = R"(
+#define MAX_DIR 2
+#define MAX_POINT 8
+#define MAX_SPOT 8
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uSpecular;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform int uDirCount;
+uniform vec3 uDirDirection[MAX_DIR];  // direction the light travels
+uniform vec3 uDirColor[MAX_DIR];
+uniform int uPointCount;
+uniform vec4 uPointPosRange[MAX_POINT];
+uniform vec3 uPointColor[MAX_POINT];
+uniform int uSpotCount;
+uniform vec4 uSpotPosRange[MAX_SPOT];
+uniform vec4 uSpotDirCos[MAX_SPOT];   // xyz direction, w cosine of the outer half angle
+uniform vec4 uSpotColorInner[MAX_SPOT];  // rgb colour, w cosine of the inner half angle
+layout(location = 0) out vec4 fragColor;
+
+float RangeFade(float d, float range) {
+    float x = clamp(1.0 - (d * d) / (range * range), 0.0, 1.0);
+    return x * x;
+}
+
+vec3 Shade(vec3 n, vec3 v, vec3 toLight, vec3 color) {
+    float diffuse = max(dot(n, toLight), 0.0);
+    vec3 h = normalize(toLight + v);
+    float spec = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * uSpecular : 0.0;
+    return color * (diffuse + spec);
+}
+
+void main() {
+    vec4 base = uColor * texture(uMainTex, vUv) * vColor;
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(uCameraPos - vWorldPos);
+    vec3 light = uAmbient;
+    for (int i = 0; i < MAX_DIR; ++i) {
+        if (i >= uDirCount) break;
+        light += Shade(n, v, -uDirDirection[i], uDirColor[i]);
+    }
+    for (int i = 0; i < MAX_POINT; ++i) {
+        if (i >= uPointCount) break;
+        vec3 d = uPointPosRange[i].xyz - vWorldPos;
+        float dist = length(d);
+        light += Shade(n, v, d / max(dist, 1e-4), uPointColor[i]) * RangeFade(dist, uPointPosRange[i].w);
+    }
+    for (int i = 0; i < MAX_SPOT; ++i) {
+        if (i >= uSpotCount) break;
+        vec3 d = uSpotPosRange[i].xyz - vWorldPos;
+        float dist = length(d);
+        vec3 l = d / max(dist, 1e-4);
+        float cone = smoothstep(uSpotDirCos[i].w, uSpotColorInner[i].w, dot(-l, uSpotDirCos[i].xyz));
+        light += Shade(n, v, l, uSpotColorInner[i].rgb) * RangeFade(dist, uSpotPosRange[i].w) * cone;
+    }
+    fragColor = vec4(base.rgb * light + uEmission, base.a);
+}
+)";
+
+const char* const UnlitFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 base = uColor * texture(uMainTex, vUv) * vColor;
+    fragColor = vec4(base.rgb + uEmission, base.a);
+}
+)";
+
+const char* const SkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    // One triangle that covers the screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const SkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec4 uColor;           // zenith
+uniform vec4 uSecondaryColor;  // horizon and below
+uniform sampler2D uMainTex;    // optional panorama (white when absent)
+uniform vec4 uUvTransform;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    float t = clamp(dir.y, 0.0, 1.0);
+    vec4 gradient = mix(uSecondaryColor, uColor, t);
+    vec2 uv = vec2(atan(dir.x, dir.z) * 0.15915494 + 0.5, asin(clamp(dir.y, -1.0, 1.0)) * 0.31830989 + 0.5);
+    vec4 tex = texture(uMainTex, uv * uUvTransform.xy + uUvTransform.zw);
+    fragColor = vec4(gradient.rgb * tex.rgb, 1.0);
+}
+)";
+
+const char* const ParticleVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec4 uUvTransform;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const ParticleFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = uColor * texture(uMainTex, vUv) * vColor;
+}
+)";
+
+}  // namespace engine::GlShaderSources

@@ -1,0 +1,14 @@
+#pragma once
+// GLSL sources of the built-in shaders (the #version line is added when compiling).
+// Attribute locations: 0 position, 1 normal, 2 uv, 3 colour.
+namespace engine::GlShaderSources {
+
+extern const char* const MeshVertex;      // lit and unlit meshes
+extern const char* const LitFragment;     // ambient + directional, point and spot lights per pixel
+extern const char* const UnlitFragment;
+extern const char* const SkyVertex;       // full-screen triangle from gl_VertexID
+extern const char* const SkyFragment;
+extern const char* const ParticleVertex;  // world-space quads built on the CPU
+extern const char* const ParticleFragment;
+
+}  // namespace engine::GlShaderSources

@@ -1,0 +1,106 @@
+#include "engine/ui/Font.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// Hiragana, katakana and a common kanji: enough to tell a Japanese-capable font.
+constexpr Uint32 JapaneseProbe[] = {0x3042, 0x30AB, 0x6F22};
+// In order of preference; any other font with the probe glyphs is the fallback.
+const char* const PreferredFamilies[] = {"IPAGothic",          "IPAPGothic",  "Noto Sans CJK JP", "Noto Sans JP",
+                                         "Source Han Sans JP", "TakaoGothic", "VL Gothic"};
+const char* const InstallHint =
+    "No font with Japanese glyphs was found. Install one, e.g. apt-get install fonts-ipafont-gothic";
+
+void EnsureTtf() {
+    if (TTF_WasInit()) return;
+    if (TTF_Init() != 0) throw FontError(std::string("The font renderer could not start: ") + TTF_GetError());
+}
+
+bool HasJapanese(FcCharSet* set) {
+    return set && std::all_of(std::begin(JapaneseProbe), std::end(JapaneseProbe),
+                              [set](Uint32 c) { return FcCharSetHasChar(set, c) == FcTrue; });
+}
+
+}  // namespace
+
+Font::Font(std::string path) : _path(std::move(path)) {
+    EnsureTtf();
+    TTF_Font* probe = TTF_OpenFont(_path.c_str(), 16);
+    if (!probe) throw FontError("The font " + _path + " cannot be opened: " + TTF_GetError());
+    bool japanese = std::all_of(std::begin(JapaneseProbe), std::end(JapaneseProbe),
+                                [probe](Uint32 c) { return TTF_GlyphIsProvided32(probe, c) != 0; });
+    if (!japanese) {
+        TTF_CloseFont(probe);  // the destructor does not run for a throwing constructor
+        throw FontError("The font " + _path + " has no Japanese glyphs. " + InstallHint);
+    }
+    _sizes.emplace(16, probe);
+}
+
+Font::~Font() {
+    for (auto& [size, font] : _sizes) TTF_CloseFont(font);
+}
+
+Font& Font::Default() {
+    static std::unique_ptr<Font> font;
+    if (!font) font = std::make_unique<Font>(FindJapaneseFont());
+    return *font;
+}
+
+std::string Font::FindJapaneseFont() {
+    if (!FcInit()) throw FontError("fontconfig could not start; no font can be found");
+    FcPattern* pattern = FcPatternCreate();
+    FcLangSet* langs = FcLangSetCreate();
+    FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("ja"));
+    FcPatternAddLangSet(pattern, FC_LANG, langs);
+    FcObjectSet* props = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_CHARSET, FC_STYLE, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, props);
+
+    std::string best;
+    size_t bestRank = SIZE_MAX;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcPattern* f = fonts->fonts[i];
+        FcChar8* file = nullptr;
+        FcCharSet* charset = nullptr;
+        if (FcPatternGetString(f, FC_FILE, 0, &file) != FcResultMatch) continue;
+        if (FcPatternGetCharSet(f, FC_CHARSET, 0, &charset) != FcResultMatch || !HasJapanese(charset)) continue;
+        std::string path = reinterpret_cast<const char*>(file);
+        size_t rank = std::size(PreferredFamilies);
+        FcChar8* family = nullptr;
+        for (int n = 0; FcPatternGetString(f, FC_FAMILY, n, &family) == FcResultMatch; ++n)
+            for (size_t p = 0; p < std::size(PreferredFamilies); ++p)
+                if (std::string(reinterpret_cast<const char*>(family)) == PreferredFamilies[p])
+                    rank = std::min(rank, p);
+        // Equal rank: the shorter path, so the result does not depend on fontconfig's listing order.
+        if (rank < bestRank || (rank == bestRank && (best.empty() || path < best))) {
+            best = path;
+            bestRank = rank;
+        }
+    }
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(props);
+    FcLangSetDestroy(langs);
+    FcPatternDestroy(pattern);
+    // Nothing else uses fontconfig; letting go of its configuration keeps leak checkers quiet.
+    FcFini();
+    if (best.empty()) throw FontError(InstallHint);
+    return best;
+}
+
+_TTF_Font* Font::AtSize(int pixelSize) {
+    pixelSize = std::max(1, pixelSize);
+    if (auto it = _sizes.find(pixelSize); it != _sizes.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(_path.c_str(), pixelSize);
+    if (!font)
+        throw FontError("The font " + _path + " cannot be opened at size " + std::to_string(pixelSize) + ": " +
+                        TTF_GetError());
+    _sizes.emplace(pixelSize, font);
+    return font;
+}
+
+}  // namespace engine

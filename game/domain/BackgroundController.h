@@ -1,0 +1,56 @@
+#pragma once
+// The tank's lights: the spot lights hold each colour of the cycle for about 3 seconds and then
+// fade into the next over about 3 seconds, for as long as the scene runs; an optional button steps
+// the point lights through red, yellow and green. Until the first press the point lights keep
+// their scene colour.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/domain/ColorHolder.h"
+
+namespace engine {
+class Button;
+class Light;
+}  // namespace engine
+
+namespace Aquarium::Domain {
+
+class BackgroundController : public engine::Component {
+public:
+    enum class ColorState : int { Normal = 0, ChangeColor = 1 };
+
+    /// Length in seconds of the hold phase and of the fade phase.
+    float expiredTime = 3.0f;
+
+    /// Scene references: the lights of the colour cycle, the lights of the button, the button.
+    void SetSpotLights(const std::vector<engine::Light*>& lights);
+    void SetPointLights(const std::vector<engine::Light*>& lights);
+    void SetChangeLightColorButton(engine::Button* button);
+
+    /// Wires the button and paints the spot lights the first colour (red).
+    void Start() override;
+    void Update() override;
+
+    /// Paints every point light the colour of `_lightColor` and moves it on (red, yellow, green).
+    void ChangePointLightColor();
+
+    [[nodiscard]] ColorState State() const { return _state; }
+    [[nodiscard]] ColorName LightColor() const { return _lightColor; }
+    [[nodiscard]] const ColorDefinition& CurrentColorDefinition() const { return currentColorDefinition; }
+
+private:
+    void PaintSpotLights(const glm::vec4& color);
+
+    engine::Ref<engine::Button> _changeLightColorButton;
+    ColorName _lightColor = ColorName::Red;
+    ColorHolder _colorHolder;
+    ColorDefinition currentColorDefinition;
+    ColorDefinition nextColorDefinition;
+    float elapsedTime = 0.0f;
+    std::vector<engine::Ref<engine::Light>> _spotLights;
+    std::vector<engine::Ref<engine::Light>> _pointLights;
+    ColorState _state = ColorState::Normal;
+};
+
+}  // namespace Aquarium::Domain

@@ -1,0 +1,39 @@
+#pragma once
+// The day arithmetic of the daily rewards. A day is named by its local calendar date as
+// year * 10000 + month * 100 + day (7 March 2025 -> 20250307), so later dates have larger keys.
+// The daily counters are reset only when someone calls ResetDailyBonus (the game scene's start,
+// the bonus dialog), never at midnight by themselves.
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/DateTime.h"
+
+namespace Aquarium {
+class SaveDataManager;
+}
+
+namespace Aquarium::Domain {
+
+class DailyBonus : public engine::Component {
+public:
+    void Inject(engine::Container& container) override;
+    /// For scenes and tests that wire the store by hand.
+    void SetSaveDataManager(SaveDataManager& saveDataManager);
+
+    /// The day key of the current local date.
+    static std::int32_t GetTodayInt();
+    /// The day key of `date`'s calendar date, as it reads (no time-zone conversion).
+    static std::int32_t DayKey(const engine::DateTime& date);
+    /// True when the stored day of the last reset lies before today. A stored day after today
+    /// (the clock was set back) is not a new day.
+    bool ShouldResetDailyBonus();
+    /// Starts a new day: stores today's key, then zeroes the video and treasure box counters.
+    void ResetDailyBonus();
+
+private:
+    SaveDataManager& Save();
+
+    engine::Ref<SaveDataManager> _saveDataManager;
+};
+
+}  // namespace Aquarium::Domain

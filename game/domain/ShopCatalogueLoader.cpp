@@ -1,0 +1,171 @@
+#include "game/domain/ShopCatalogueLoader.h"
+
+#include <charconv>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+
+#include "engine/resources/Resources.h"
+#include "game/domain/ProductId.h"
+#include "game/util/GameConstants.h"
+
+namespace Aquarium::Data {
+namespace {
+
+using nlohmann::json;
+
+// The whole text as a decimal int32 ("12", "-3"); nullopt for anything else (" 1", "1.5", "").
+std::optional<std::int32_t> ParseDecimal(const std::string& text) {
+    std::int32_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+class EntryReader {
+public:
+    EntryReader(const std::string& source, std::size_t index, const json& entry)
+        : _source(source), _index(index), _entry(entry) {
+        if (!entry.is_object()) Fail("is not a JSON object");
+        // The id first, so every later message can name it.
+        if (entry.contains("productId") && entry["productId"].is_number_integer()) _id = Int("productId");
+    }
+
+    [[noreturn]] void Fail(const std::string& what) const {
+        std::string where = _source + ": entry " + std::to_string(_index);
+        if (_id) where += " (productId " + std::to_string(*_id) + ")";
+        throw CatalogueError(where + ": " + what);
+    }
+
+    const json& Field(const char* name) const {
+        if (!_entry.contains(name)) Fail(std::string("field \"") + name + "\" is missing");
+        return _entry[name];
+    }
+    bool Bool(const char* name) const {
+        const json& v = Field(name);
+        if (!v.is_boolean()) Fail(std::string("field \"") + name + "\" is not true or false");
+        return v.get<bool>();
+    }
+    std::int32_t Int(const char* name) const {
+        const json& v = Field(name);
+        if (!v.is_number_integer()) Fail(std::string("field \"") + name + "\" is not an integer");
+        const bool inRange = v.is_number_unsigned()
+                                 ? v.get<std::uint64_t>() <= INT32_MAX
+                                 : v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX;
+        if (!inRange) Fail(std::string("field \"") + name + "\" is out of the int32 range");
+        return static_cast<std::int32_t>(v.get<std::int64_t>());
+    }
+    std::string String(const char* name) const {
+        const json& v = Field(name);
+        if (!v.is_string()) Fail(std::string("field \"") + name + "\" is not a string");
+        return v.get<std::string>();
+    }
+
+private:
+    const std::string& _source;
+    std::size_t _index;
+    const json& _entry;
+    std::optional<std::int32_t> _id;
+};
+
+ShopParam ReadEntry(const EntryReader& r, std::int32_t backgroundCount) {
+    ShopParam p;
+    p.productId = r.Int("productId");
+    p.enable = r.Bool("enable");
+    p.sortOrder = r.Int("sortOrder");
+    const std::int32_t category = r.Int("categoryId");
+    if (category < 0 || category > static_cast<std::int32_t>(Category::Diamond))
+        r.Fail("unknown categoryId " + std::to_string(category));
+    p.categoryId = static_cast<Category>(category);
+    p.name = r.String("name");
+    p.price = r.Int("price");
+    if (p.price < 0) r.Fail("price " + std::to_string(p.price) + " is negative");
+    p.detail = r.String("detail");
+    p.prefabFileName = r.String("prefabFileName");
+    const std::int32_t currency = r.Int("currencyType");
+    if (currency < 0 || currency > static_cast<std::int32_t>(CurrencyType::Heart))
+        r.Fail("unknown currencyType " + std::to_string(currency));
+    p.currencyType = static_cast<CurrencyType>(currency);
+
+    switch (p.categoryId) {
+        case Category::Jellyfish:
+        case Category::BGM:
+            if (p.prefabFileName.empty()) r.Fail("prefabFileName is empty");
+            break;
+        case Category::Background: {
+            auto n = ParseDecimal(p.prefabFileName);
+            if (!n || *n < 1 || *n > backgroundCount)
+                r.Fail("Background prefabFileName \"" + p.prefabFileName + "\" is not a number from 1 to " +
+                       std::to_string(backgroundCount));
+            break;
+        }
+        case Category::Diamond:
+            if (!ParseDecimal(p.prefabFileName))
+                r.Fail("Diamond prefabFileName \"" + p.prefabFileName + "\" is not a decimal integer");
+            break;
+    }
+    return p;
+}
+
+// The first entry with the id, as ShopModel.GetProduct finds it.
+const ShopParam* FirstWithId(const std::vector<ShopParam>& entries, std::int32_t id) {
+    for (const ShopParam& p : entries)
+        if (p.productId == id) return &p;
+    return nullptr;
+}
+
+void RequireEntry(const std::vector<ShopParam>& entries, const std::string& source, std::int32_t id, Category category,
+                  const std::optional<std::string>& payload = std::nullopt) {
+    const ShopParam* p = FirstWithId(entries, id);
+    const std::string what = "productId " + std::to_string(id);
+    if (!p) throw CatalogueError(source + ": no entry with " + what);
+    if (p->categoryId != category)
+        throw CatalogueError(source + ": the first entry with " + what + " has the wrong categoryId " +
+                             std::to_string(static_cast<int>(p->categoryId)));
+    if (payload && p->prefabFileName != *payload)
+        throw CatalogueError(source + ": the entry with " + what + " must have prefabFileName \"" + *payload +
+                             "\", not \"" + p->prefabFileName + "\"");
+}
+
+}  // namespace
+
+std::vector<ShopParam> ShopCatalogueLoader::LoadDefault(std::int32_t backgroundCount) {
+    return Load(engine::Resources::AssetPath(CataloguePath), backgroundCount);
+}
+
+std::vector<ShopParam> ShopCatalogueLoader::Load(const std::string& path, std::int32_t backgroundCount) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw CatalogueError(path + ": the shop catalogue cannot be opened");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw CatalogueError(path + ": the shop catalogue cannot be read");
+    return Parse(text.str(), path, backgroundCount);
+}
+
+std::vector<ShopParam> ShopCatalogueLoader::Parse(const std::string& text, const std::string& source,
+                                                  std::int32_t backgroundCount) {
+    json document;
+    try {
+        document = json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw CatalogueError(source + ": not valid JSON (" + e.what() + ")");
+    }
+    if (!document.is_object() || !document.contains("shopData") || !document["shopData"].is_array())
+        throw CatalogueError(source + ": expected an object with the array \"shopData\"");
+
+    std::vector<ShopParam> entries;
+    const json& list = document["shopData"];
+    for (std::size_t i = 0; i < list.size(); ++i)
+        entries.push_back(ReadEntry(EntryReader(source, i, list[i]), backgroundCount));
+
+    // The header and the tank look up every species by id; the fresh save owns 5 and 6.
+    for (std::int32_t id :
+         {ProductId::ProductId_Jellyfish, ProductId::ProductId_Jellyfish2, ProductId::ProductId_Jellyfish3})
+        RequireEntry(entries, source, id, Category::Jellyfish);
+    RequireEntry(entries, source, ProductId::ProductId_DefaultBGM, Category::BGM, GameConstants::InitialBGMName);
+    RequireEntry(entries, source, ProductId::ProductId_DefaultBackground, Category::Background, std::string("1"));
+    return entries;
+}
+
+}  // namespace Aquarium::Data

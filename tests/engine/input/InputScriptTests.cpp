@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/input/InputScript.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+using engine::Input;
+using engine::InputScript;
+using engine::InputScriptError;
+
+namespace {
+
+TEST(InputScriptParse, ReadsEveryActionAndSkipsCommentsAndBlankLines) {
+    auto s = InputScript::Parse(
+        "# a session\n"
+        "\n"
+        "5 down 10 20\n"
+        "3 tap 1.5 2   # trailing comment\n"
+        "7 click Close Button\n"
+        "8 key LeftShift\n"
+        "9 scroll -1.5\r\n"
+        "6 move 3 4\n"
+        "6 up 3 4\n");
+    const auto& c = s.Commands();
+    ASSERT_EQ(c.size(), 7u);
+    EXPECT_EQ(c[0].frame, 3);
+    EXPECT_EQ(c[0].action, InputScript::Action::Tap);
+    EXPECT_EQ(c[0].position, glm::vec2(1.5f, 2.0f));
+    EXPECT_EQ(c[1].action, InputScript::Action::Down);
+    EXPECT_EQ(c[2].action, InputScript::Action::Move) << "same frame keeps file order";
+    EXPECT_EQ(c[3].action, InputScript::Action::Up);
+    EXPECT_EQ(c[4].name, "Close Button");
+    EXPECT_EQ(c[5].key, engine::Key::LeftShift);
+    EXPECT_FLOAT_EQ(c[6].amount, -1.5f);
+    EXPECT_EQ(c[6].line, 7);
+    EXPECT_EQ(s.LastFrame(), 9);
+}
+
+TEST(InputScriptParse, BadLinesNameTheLine) {
+    struct Case {
+        const char* line;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"x down 1 2", "frame"},        {"-1 down 1 2", "frame"},
+        {"5", "missing action"},        {"5 jump 1 2", "unknown action"},
+        {"5 down 1", "takes X Y"},      {"5 down 1 2 3", "takes X Y"},
+        {"5 tap a b", "numbers"},       {"5 click", "name"},
+        {"5 key Shift", "unknown key"}, {"5 key", "one key"},
+        {"5 scroll", "one number"},     {"5 scroll up", "one number"},
+        {"1.5 up 1 2", "frame"},
+    };
+    for (const Case& c : cases) {
+        std::string text = std::string("# header\n0 down 1 1\n") + c.line + "\n";
+        try {
+            (void)InputScript::Parse(text, "replay.txt");
+            ADD_FAILURE() << "accepted: " << c.line;
+        } catch (const InputScriptError& e) {
+            std::string msg = e.what();
+            EXPECT_NE(msg.find("replay.txt line 3"), std::string::npos) << msg;
+            EXPECT_NE(msg.find(c.why), std::string::npos) << msg;
+        }
+    }
+}
+
+TEST(InputScriptParse, MissingFileIsAClearError) {
+    EXPECT_THROW((void)InputScript::Load("/nonexistent/dir/script.txt"), InputScriptError);
+}
+
+class InputScriptApply : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Screen::SetSize(540, 960);
+        Input::Reset();
+    }
+    void Frame(InputScript& s, long long f) {
+        Input::NewFrame();
+        s.ApplyFrame(f);
+    }
+    engine::Runtime rt;
+};
+
+TEST_F(InputScriptApply, TapPressesOnItsFrameAndReleasesOnTheNextInScreenCoordinates) {
+    TestSupport::TempDir dir;
+    std::string path = (dir / "s.txt").string();
+    std::ofstream(path) << "2 tap 100 60\n3 key Space\n";
+    auto s = InputScript::Load(path);
+
+    Frame(s, 1);
+    EXPECT_EQ(Input::TouchCount(), 0);
+    Frame(s, 2);
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, engine::TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(100, 900)) << "y from the top becomes y from the bottom";
+    Frame(s, 3);
+    EXPECT_EQ(Input::GetTouch(0).phase, engine::TouchPhase::Ended);
+    EXPECT_TRUE(Input::GetKeyDown(engine::Key::Space));
+    Frame(s, 4);
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_TRUE(Input::GetKeyUp(engine::Key::Space));
+}
+
+TEST_F(InputScriptApply, ClickWithoutSuchElementLogsTheLine) {
+    InputScript::SetElementLocator(nullptr);
+    auto s = InputScript::Parse("\n4 click Nowhere\n", "s.txt");
+    TestSupport::LogCapture log;
+    Frame(s, 4);
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_TRUE(log.HasContaining("s.txt line 2")) << "logged: " << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    EXPECT_TRUE(log.HasContaining("Nowhere"));
+}
+
+}  // namespace

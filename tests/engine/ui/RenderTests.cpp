@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/ui/UiFixture.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+using namespace engine;
+
+namespace {
+
+class RenderTest : public UiTestSupport::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        ASSERT_TRUE(gl.Ok()) << gl.Error();
+    }
+    std::vector<unsigned char> Draw() {
+        gl.Clear(0, 0, 0);
+        Frame();
+        return gl.Read();
+    }
+    // Pixels inside r (screen coordinates) brighter than the black background.
+    int Lit(const std::vector<unsigned char>& px, Rect r) {
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.YMax()); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.XMax()); ++x) {
+                auto p = gl.At(px, x, y);
+                if (p.r + p.g + p.b > 60) ++n;
+            }
+        return n;
+    }
+    void SavePng(const std::vector<unsigned char>& px, const char* path) {
+        // GL rows run from the bottom; a PNG's from the top.
+        std::vector<unsigned char> flipped(px.size());
+        size_t row = static_cast<size_t>(gl.Width()) * 4;
+        for (int y = 0; y < gl.Height(); ++y)
+            std::copy_n(&px[static_cast<size_t>(y) * row], row,
+                        &flipped[static_cast<size_t>(gl.Height() - 1 - y) * row]);
+        ASSERT_TRUE(stbi_write_png(path, gl.Width(), gl.Height(), 4, flipped.data(), static_cast<int>(row)));
+    }
+    UiTestSupport::GlContext& gl = UiTestSupport::GlContext::Shared();
+};
+
+TEST_F(RenderTest, ImagesDrawTheirColourInTheirRect) {
+    MakeImage("Red", {100, 100}, {100, 100}, {1, 0, 0, 1});
+    MakeImage("HalfBlue", {400, 800}, {100, 100}, {0, 0, 1, 0.5f});
+    auto px = Draw();
+    EXPECT_EQ(gl.At(px, 100, 100), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(gl.At(px, 51, 51), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(gl.At(px, 49, 100).r, 0) << "nothing outside the rect";
+    EXPECT_NEAR(gl.At(px, 400, 800).b, 128, 2) << "half alpha over black";
+}
+
+TEST_F(RenderTest, CanvasGroupAlphaMultipliesAndZeroHidesTheSubtree) {
+    GameObject* panel = MakeImage("Panel", {270, 480}, {300, 300}, {0, 1, 0, 1});
+    MakeImage("Child", {50, 50}, {40, 40}, {1, 1, 1, 1}, panel);  // panel-local: centre at (170, 380)
+    auto* group = panel->AddComponent<CanvasGroup>();
+
+    group->SetAlpha(0.5f);
+    auto px = Draw();
+    EXPECT_NEAR(gl.At(px, 270, 480).g, 128, 2);
+    EXPECT_NEAR(gl.At(px, 170, 380).r, 128, 2) << "the child fades with the group";
+
+    group->SetAlpha(0.0f);
+    px = Draw();
+    EXPECT_EQ(Lit(px, {0, 0, 540, 960}), 0);
+
+    group->SetAlpha(1.0f);
+    panel->SetActive(false);
+    px = Draw();
+    EXPECT_EQ(Lit(px, {0, 0, 540, 960}), 0) << "inactive objects are not drawn";
+}
+
+TEST_F(RenderTest, ScrollViewClipsItsContent) {
+    GameObject* view = MakeImage("View", {270, 480}, {200, 200}, {0, 0, 0, 0});  // y 380..580
+    view->AddComponent<ScrollRect>();
+    MakeImage("Tall", {100, 100}, {100, 600}, {1, 1, 1, 1}, view);  // spills far above and below
+    auto px = Draw();
+    EXPECT_GT(Lit(px, {220, 380, 100, 200}), 19000);
+    EXPECT_EQ(Lit(px, {220, 600, 100, 200}), 0);
+    EXPECT_EQ(Lit(px, {220, 150, 100, 200}), 0);
+}
+
+TEST_F(RenderTest, JapaneseAndEnglishTextDrawGlyphsAndReuseTheirTexture) {
+    MakeImage("Panel", {270, 480}, {500, 400}, {0.15f, 0.3f, 0.5f, 1});
+    GameObject* label = MakeImage("Label", {270, 560}, {460, 120}, {0, 0, 0, 0});
+    auto* text = label->AddComponent<Text>("今日のボーナスを受け取りましょう！ Daily bonus");
+    text->SetFontSize(32);
+    text->SetAlignment(TextAlign::Center);
+    text->SetVerticalAlignment(TextVerticalAlign::Middle);
+
+    auto px = Draw();
+    Rect area = label->GetComponent<RectTransform>()->ScreenRect();
+    int lit = 0;
+    for (int y = static_cast<int>(area.y); y < static_cast<int>(area.YMax()); ++y)
+        for (int x = static_cast<int>(area.x); x < static_cast<int>(area.XMax()); ++x)
+            if (gl.At(px, x, y).r > 150) ++lit;  // white glyphs on the blue panel
+    EXPECT_GT(lit, 1500) << "glyphs drawn";
+    ASSERT_TRUE(text->RenderedTexture());
+    EXPECT_LE(text->RenderedTexture()->Width(), 460) << "wrapped to the rect";
+    EXPECT_GT(text->RenderedTexture()->Height(), 60) << "two lines at least";
+
+    auto texture = text->RenderedTexture();
+    text->SetColor({1, 0.8f, 0, 1});
+    Draw();
+    EXPECT_EQ(text->RenderedTexture(), texture) << "a colour change only tints";
+    text->SetText("ありがとう");
+    Draw();
+    EXPECT_NE(text->RenderedTexture(), texture);
+    EXPECT_LT(text->RenderedTexture()->Height(), 60) << "one line";
+
+    if (const char* path = std::getenv("ONDELLE_UI_SNAPSHOT")) {
+        text->SetText("今日のボーナスを受け取りましょう！ Daily bonus");
+        GameObject* button = MakeImage("CollectButton", {270, 400}, {240, 80}, {0.95f, 0.6f, 0.2f, 1});
+        button->AddComponent<Button>();
+        GameObject* caption = MakeImage("Caption", {120, 40}, {240, 80}, {0, 0, 0, 0}, button);
+        auto* t = caption->AddComponent<Text>("受け取る");
+        t->SetAlignment(TextAlign::Center);
+        t->SetVerticalAlignment(TextVerticalAlign::Middle);
+        GameObject* track = MakeImage("Slider", {270, 320}, {400, 16}, {0.3f, 0.3f, 0.3f, 1});
+        auto* slider = track->AddComponent<Slider>();
+        GameObject* fill = MakeImage("Fill", {0, 0}, {0, 0}, {0.3f, 0.8f, 1, 1}, track);
+        fill->GetComponent<RectTransform>()->SetAnchors({0, 0}, {0, 1});
+        fill->GetComponent<RectTransform>()->SetPivot({0, 0});
+        slider->SetFillRect(fill->GetComponent<RectTransform>());
+        slider->SetValue(0.75f);
+        SavePng(Draw(), path);
+    }
+}
+
+TEST(FontTest, FindsAJapaneseFontAndRejectsOneWithoutJapaneseGlyphs) {
+    std::string path = Font::FindJapaneseFont();
+    EXPECT_NO_THROW(Font{path});
+    try {
+        Font latin("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        ADD_FAILURE() << "accepted a font without Japanese glyphs";
+    } catch (const FontError& e) {
+        EXPECT_NE(std::string(e.what()).find("Japanese"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(Font("/nonexistent.ttf"), FontError);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#pragma once
+// A runtime with a scene and a 540x960 screen for UI tests, helpers to build widgets and to press
+// the pointer frame by frame, and an offscreen GL context for the pixel tests.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/render/Gl.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace UiTestSupport {
+
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Screen::SetSize(540, 960);
+        engine::Input::Reset();
+        rt.Scenes().CreateScene("UiTest");
+        canvas = engine::GameObject::Create("Canvas");
+        canvas->AddComponent<engine::RectTransform>();
+        canvas->AddComponent<engine::Canvas>();
+    }
+
+    /// An Image child placed by its centre (reference units from the parent's bottom-left).
+    engine::GameObject* MakeImage(const std::string& name, glm::vec2 center, glm::vec2 size,
+                                  glm::vec4 color = {1, 1, 1, 1}, engine::GameObject* parent = nullptr) {
+        auto* go = engine::GameObject::Create(name, &(parent ? parent : canvas)->GetTransform());
+        go->AddComponent<engine::RectTransform>()->Place({0, 0}, {0, 0}, size);
+        auto& rt = *go->GetComponent<engine::RectTransform>();
+        rt.SetPivot({0.5f, 0.5f});
+        rt.SetAnchoredPosition(center);
+        go->AddComponent<engine::Image>()->SetColor(color);
+        return go;
+    }
+
+    void Frame() { rt.Step(1.0f / 60.0f); }
+    void Down(float x, float y) {
+        engine::Input::NewFrame();
+        engine::Input::InjectPointerDown(x, y);
+        Frame();
+    }
+    void Move(float x, float y) {
+        engine::Input::NewFrame();
+        engine::Input::InjectPointerMove(x, y);
+        Frame();
+    }
+    void Up(float x, float y) {
+        engine::Input::NewFrame();
+        engine::Input::InjectPointerUp(x, y);
+        Frame();
+    }
+    void Tap(float x, float y) {
+        Down(x, y);
+        Up(x, y);
+    }
+
+    engine::Runtime rt;
+    engine::GameObject* canvas = nullptr;
+};
+
+/// A hidden 540x960 window with a GL 3.3 core context on SDL's offscreen driver.
+class GlContext {
+public:
+    /// One context for the whole test program, current on return. It is never torn down: the
+    /// GL driver then stays loaded, so the leak checker sees the driver's memory as reachable.
+    static GlContext& Shared() {
+        static auto* context = new GlContext();
+        if (context->Ok()) SDL_GL_MakeCurrent(context->_window, context->_context);
+        engine::Screen::SetSize(context->_w, context->_h);
+        return *context;
+    }
+
+    GlContext(int w = 540, int h = 960) : _w(w), _h(h) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            _error = SDL_GetError();
+            return;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        _window = SDL_CreateWindow("ui-test", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!_window) {
+            _error = SDL_GetError();
+            return;
+        }
+        _context = SDL_GL_CreateContext(_window);
+        if (!_context) {
+            _error = SDL_GetError();
+            return;
+        }
+        SDL_GL_MakeCurrent(_window, _context);
+        engine::Screen::SetSize(w, h);
+    }
+    ~GlContext() {
+        if (_context) SDL_GL_DeleteContext(_context);
+        if (_window) SDL_DestroyWindow(_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    [[nodiscard]] bool Ok() const { return _context != nullptr; }
+    [[nodiscard]] const std::string& Error() const { return _error; }
+
+    void Clear(float r, float g, float b) {
+        glViewport(0, 0, _w, _h);
+        glClearColor(r, g, b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    /// RGBA rows from the bottom (GL order).
+    [[nodiscard]] std::vector<unsigned char> Read() const {
+        std::vector<unsigned char> px(static_cast<size_t>(_w) * _h * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, _w, _h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    }
+    /// One pixel at screen coordinates (origin bottom-left).
+    [[nodiscard]] glm::ivec4 At(const std::vector<unsigned char>& px, int x, int y) const {
+        size_t i = (static_cast<size_t>(y) * _w + x) * 4;
+        return {px[i], px[i + 1], px[i + 2], px[i + 3]};
+    }
+    [[nodiscard]] int Width() const { return _w; }
+    [[nodiscard]] int Height() const { return _h; }
+
+private:
+    int _w, _h;
+    SDL_Window* _window = nullptr;
+    SDL_GLContext _context = nullptr;
+    std::string _error;
+};
+
+}  // namespace UiTestSupport

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/domain/TouchManager.h"
+#include "tests/game/tank/TankFixture.h"
+
+using Aquarium::Domain::TouchInfo;
+using Aquarium::Domain::TouchManager;
+using engine::Input;
+
+namespace {
+
+class TapTest : public TankTest::TankFixture {
+protected:
+    void SetUp() override {
+        BuildPopulation();
+        auto* cam = engine::GameObject::Create("Main Camera");
+        cam->GetTransform().SetPosition({0, 0, -10});
+        camera = cam->AddComponent<engine::Camera>();
+        tap->SetMainCamera(camera);
+
+        // A 100 x 100 button in the bottom-left corner.
+        auto* canvas = engine::GameObject::Create("Canvas");
+        canvas->AddComponent<engine::RectTransform>();
+        canvas->AddComponent<engine::Canvas>();
+        auto* button = engine::GameObject::Create("Button", &canvas->GetTransform());
+        button->AddComponent<engine::RectTransform>()->Place({0, 0}, {0, 0}, {100, 100});
+        button->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0.5f});
+        button->GetComponent<engine::RectTransform>()->SetAnchoredPosition({50, 50});
+        button->AddComponent<engine::Image>();
+
+        subscription = tap->TapEvent().Subscribe([this](const engine::Unit&) { ++taps; });
+        Frame();  // everything starts
+    }
+
+    engine::Camera* camera = nullptr;
+    int taps = 0;
+    engine::Subscription subscription;
+};
+
+TEST_F(TapTest, ATapOnTheWaterAnnouncesItShowsEffectsAndEarnsAHeartPerOwnedJellyfish) {
+    save->Save("NumberOfJellyFish1", 3);
+    save->SaveCurrentJellyfishDisplayNum(1, 3);
+    changer->CreateJellyfishes();
+    int feedUpdates = 0;
+    auto feed = save->FeedUpdated.Add([&] { ++feedUpdates; });
+    const int hearts = save->GetHeartPoint();
+
+    InputFrame([] { Input::InjectPointerDown(270, 480); });
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(save->GetHeartPoint(), hearts + 3);
+    EXPECT_EQ(feedUpdates, 1);
+
+    auto effects = ObjectsNamed("TapEffect");
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_TRUE(effects[0]->ActiveSelf());
+    glm::vec3 expected = camera->ScreenToWorldPoint({270, 480, 10});
+    EXPECT_NEAR(glm::length(effects[0]->GetTransform().Position() - expected), 0.0f, 1e-4f);
+    EXPECT_NEAR(effects[0]->GetTransform().Position().z, 0.0f, 1e-4f) << "10 units in front of the camera";
+
+    // One effect at each visible jellyfish, just in front of it.
+    auto jellyEffects = ObjectsNamed("JellyTapEffect");
+    ASSERT_EQ(jellyEffects.size(), 3u);
+    auto all = Jellyfish();
+    for (int k = 0; k < 3; ++k) {
+        glm::vec3 at = all[k]->GetTransform().Position() - glm::vec3(0, 0, 0.01f);
+        EXPECT_NEAR(glm::length(jellyEffects[k]->GetTransform().Position() - at), 0.0f, 1e-5f) << k;
+    }
+
+    // Holding the finger still or moving it earns nothing more.
+    InputFrame([] {});
+    InputFrame([] { Input::InjectPointerMove(300, 500); });
+    InputFrame([] { Input::InjectPointerUp(300, 500); });
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(save->GetHeartPoint(), hearts + 3);
+    EXPECT_EQ(ObjectsNamed("TapEffect").size(), 1u);
+}
+
+TEST_F(TapTest, ATouchThatBeginsOnAButtonIsNoAquariumTap) {
+    changer->CreateJellyfishes();
+    const int hearts = save->GetHeartPoint();
+    InputFrame([] { Input::InjectPointerDown(50, 50); });
+    InputFrame([] { Input::InjectPointerMove(270, 480); });
+    InputFrame([] { Input::InjectPointerUp(270, 480); });
+    EXPECT_EQ(taps, 0);
+    EXPECT_EQ(save->GetHeartPoint(), hearts);
+    EXPECT_TRUE(ObjectsNamed("TapEffect").empty());
+    EXPECT_TRUE(ObjectsNamed("JellyTapEffect").empty());
+}
+
+TEST_F(TapTest, WithoutACameraTheTapStillCountsButShowsNoEffectUnderTheFinger) {
+    tap->SetMainCamera(nullptr);
+    const int hearts = save->GetHeartPoint();
+    InputFrame([] { Input::InjectPointerDown(270, 480); });
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(save->GetHeartPoint(), hearts + 1);
+    EXPECT_TRUE(ObjectsNamed("TapEffect").empty());
+}
+
+TEST_F(TapTest, TheUiCheckTakesNoTouchAsOverTheUi) {
+    Aquarium::Domain::PointOverUIChecker checker;
+    Input::NewFrame();
+    EXPECT_TRUE(checker.IsPointerOverUI()) << "no touch at all";
+    InputFrame([] { Input::InjectPointerDown(50, 50); });
+    EXPECT_TRUE(checker.IsPointerOverUI());
+    InputFrame([] { Input::InjectPointerUp(50, 50); });
+    InputFrame([] { Input::InjectPointerDown(400, 800); });
+    EXPECT_FALSE(checker.IsPointerOverUI());
+}
+
+TEST_F(TapTest, TouchManagerReportsTheFirstTouchAndNoneAs99) {
+    TouchManager* touches = TouchManager::Instance();
+    ASSERT_NE(touches, nullptr);
+    EXPECT_EQ(static_cast<int>(TouchInfo::None), 99);
+
+    Input::NewFrame();
+    touches->TouchPosition = {1, 2, 3};
+    EXPECT_EQ(touches->GetTouch(), TouchInfo::None);
+    EXPECT_EQ(touches->GetTouchPosition(), glm::vec3(0.0f));
+    EXPECT_EQ(touches->TouchPosition, glm::vec3(1, 2, 3)) << "left alone without a touch";
+
+    struct Step {
+        std::function<void()> inject;
+        TouchInfo phase;
+    };
+    const Step steps[] = {
+        {[] { Input::InjectPointerDown(100, 200); }, TouchInfo::Began},
+        {[] {}, TouchInfo::Stationary},
+        {[] { Input::InjectPointerMove(120, 210); }, TouchInfo::Moved},
+        {[] { Input::InjectPointerUp(120, 210); }, TouchInfo::Ended},
+        {[] {}, TouchInfo::None},
+    };
+    for (const Step& s : steps) {
+        InputFrame(s.inject);
+        EXPECT_EQ(touches->GetTouch(), s.phase);
+    }
+    InputFrame([] { Input::InjectPointerDown(100, 200); });
+    EXPECT_EQ(touches->GetTouchPosition(), glm::vec3(100, 200, 10));
+    EXPECT_EQ(touches->TouchPosition, glm::vec3(100, 200, 10));
+    EXPECT_NEAR(glm::length(touches->GetTouchWorldPosition(*camera) - camera->ScreenToWorldPoint({100, 200, 10})), 0,
+                1e-5);
+    touches->Initialize();
+    EXPECT_EQ(touches->TouchPosition, glm::vec3(0.0f));
+}
+
+}  // namespace
