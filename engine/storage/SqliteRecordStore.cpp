@@ -242,12 +242,15 @@ void SqliteRecordStore::Validate() const
     ValidateHeader();
     // Without a -wal the file alone holds every commit, so it can be read as immutable: then SQLite
     // creates no -wal or -shm next to a file that may turn out not to be ours. With a -wal, the
-    // commits in it have to be read too.
+    // commits in it have to be read too, and after a crash SQLite must first rebuild the WAL index,
+    // which a read-only connection cannot do ("attempt to write a readonly database"); the header
+    // already showed an SQLite file, so that recovery (SQLite's own, content-preserving) may run.
     std::error_code error;
     const bool hasWal = fs::exists(_path.string() + "-wal", error);
     const std::string name = hasWal ? _path.string() : "file:" + UriPath(_path.string()) + "?immutable=1";
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | (hasWal ? 0 : SQLITE_OPEN_URI), nullptr);
+    const int flags = hasWal ? SQLITE_OPEN_READWRITE : (SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     Database db(raw);
     if (rc != SQLITE_OK) ThrowSqlite(raw, rc, {}, "opening");
     sqlite3_extended_result_codes(raw, 1);

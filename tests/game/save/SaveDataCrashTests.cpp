@@ -54,8 +54,8 @@ protected:
     // The next start on what the killed run left: the file is sound, and once Initialize has run
     // every initial record is there. Returns the balance.
     std::int32_t RestartAndCheck() {
+        engine::SaveFile save(savePath);  // opened as the game would, before anything else reads it
         if (std::filesystem::exists(savePath)) EXPECT_EQ(SaveTest::IntegrityCheck(savePath), "ok");
-        engine::SaveFile save(savePath);
         engine::Preferences prefs(prefsPath);
         SaveDataManager* store = OpenStore(save, prefs);
         store->Initialize();
