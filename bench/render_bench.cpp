@@ -52,7 +52,7 @@ void BuildTank() {
     wall->SetTextureScale({3, 4.5f});
     auto* back = GameObject::Create("Background");
     back->GetTransform().SetPosition({0, 0, 6});
-    back->AddComponent<MeshRenderer>(MeshFactory::Quad(24, 36), wall);
+    back->AddComponent<MeshRenderer>(MeshFactory::Quad(24, 36, 12, 18), wall);
 
     auto bell = MeshFactory::JellyfishBell(0.5f, 0.45f, 32, 12);
     for (int i = 0; i < 10; ++i) {
@@ -81,6 +81,7 @@ void BuildTank() {
     auto* bubbles = GameObject::Create("Bubbles");
     bubbles->GetTransform().SetPosition({0, -2, 1});
     auto* ps = bubbles->AddComponent<ParticleSystem>();
+    ps->Main().loop = false;
     ps->Main().startSpeed = 0.0f;
     ps->Main().startSize = {0.2f, 0.5f};
     ps->Main().startLifetime = 1000.0f;

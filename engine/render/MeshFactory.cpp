@@ -96,9 +96,22 @@ std::shared_ptr<Mesh> MeshFactory::Box(const glm::vec3& size) {
     return b.Finish("Box");
 }
 
-std::shared_ptr<Mesh> MeshFactory::Quad(float width, float height) {
+std::shared_ptr<Mesh> MeshFactory::Quad(float width, float height, int columns, int rows) {
+    columns = std::max(columns, 1);
+    rows = std::max(rows, 1);
     Builder b;
-    b.Face({0, 0, 0}, {width * 0.5f, 0, 0}, {0, height * 0.5f, 0});
+    const glm::vec3 n(0, 0, -1);
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c <= columns; ++c) {
+            float u = static_cast<float>(c) / columns, v = static_cast<float>(r) / rows;
+            b.Vertex({(u - 0.5f) * width, (v - 0.5f) * height, 0}, n, {u, v});
+        }
+    const auto row = static_cast<uint32_t>(columns + 1);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            uint32_t a = static_cast<uint32_t>(r) * row + static_cast<uint32_t>(c);
+            b.Quad(a, a + row, a + row + 1, a + 1);  // clockwise seen from -Z
+        }
     return b.Finish("Quad");
 }
 

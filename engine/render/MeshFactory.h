@@ -17,8 +17,9 @@ public:
     static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
     /// An axis-aligned box centred on the origin, with separate vertices (and normals) per face.
     static std::shared_ptr<Mesh> Box(const glm::vec3& size = glm::vec3(1.0f));
-    /// A rectangle in the XY plane centred on the origin, facing -Z (towards a default camera).
-    static std::shared_ptr<Mesh> Quad(float width = 1.0f, float height = 1.0f);
+    /// A rectangle in the XY plane centred on the origin, facing -Z (towards a default camera),
+    /// split into a grid so that per-vertex lighting (spot-light pools) shows on large surfaces.
+    static std::shared_ptr<Mesh> Quad(float width = 1.0f, float height = 1.0f, int columns = 1, int rows = 1);
     /// Turns a profile of (radius, height) points, listed from top to bottom, around the Y axis.
     /// U runs around, V from 1 at the first profile point to 0 at the last.
     static std::shared_ptr<Mesh> Revolve(const std::vector<glm::vec2>& profile, int segments = 24);

@@ -85,7 +85,7 @@ std::optional<std::string> GlRenderer::Init() {
     if (!GlContext::IsAvailable()) return std::string("no OpenGL context is current");
     namespace S = GlShaderSources;
     std::string error;
-    if (!_lit.Build("lit", S::MeshVertex, S::LitFragment, error) ||
+    if (!_lit.Build("lit", S::LitVertex, S::LitFragment, error) ||
         !_unlit.Build("unlit", S::MeshVertex, S::UnlitFragment, error) ||
         !_sky.Build("sky", S::SkyVertex, S::SkyFragment, error) ||
         !_particle.Build("particle", S::ParticleVertex, S::ParticleFragment, error))

@@ -2,7 +2,7 @@
 // The OpenGL 3.3 (GLES 3.0 compatible) renderer. Every Render phase it draws each enabled camera
 // in depth order: clear (or the sky as a full-screen pass), then opaque renderers front to back,
 // then blended renderers and particles back to front, all ordered by render queue first.
-// Lit materials get ambient + up to 2 directional, 8 point and 8 spot lights per pixel.
+// Lit materials get ambient + up to 2 directional, 8 point and 8 spot lights, per vertex.
 // Needs the platform's GL context to be current whenever it is used or destroyed.
 #include <memory>
 #include <optional>

@@ -25,17 +25,21 @@ void main() {
 }
 )";
 
-const char* const LitFragment = R"(
+// Lighting is evaluated per vertex: on a software rasteriser (and on low-end phones) the per-pixel
+// light loop cost several times the whole rest of the frame, and the soft, glowing look of the tank
+// does not need it. Large flat surfaces are tessellated so that light pools still show.
+const char* const LitVertex = R"(
 #define MAX_DIR 2
 #define MAX_POINT 8
 #define MAX_SPOT 8
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uMainTex;
-uniform vec4 uColor;
-uniform vec3 uEmission;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec4 uUvTransform;  // xy tiling, zw offset
 uniform float uSpecular;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
@@ -49,44 +53,77 @@ uniform int uSpotCount;
 uniform vec4 uSpotPosRange[MAX_SPOT];
 uniform vec4 uSpotDirCos[MAX_SPOT];   // xyz direction, w cosine of the outer half angle
 uniform vec4 uSpotColorInner[MAX_SPOT];  // rgb colour, w cosine of the inner half angle
-layout(location = 0) out vec4 fragColor;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vLightFront;  // light reaching the side the normal points to
+out vec3 vLightBack;   // and the other side, for double-sided materials
 
 float RangeFade(float d, float range) {
     float x = clamp(1.0 - (d * d) / (range * range), 0.0, 1.0);
     return x * x;
 }
 
-vec3 Shade(vec3 n, vec3 v, vec3 toLight, vec3 color) {
-    float diffuse = max(dot(n, toLight), 0.0);
-    vec3 h = normalize(toLight + v);
-    float spec = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * uSpecular : 0.0;
-    return color * (diffuse + spec);
+// Diffuse and specular for both faces at once.
+vec2 Shade(vec3 n, vec3 v, vec3 toLight) {
+    float nl = dot(n, toLight);
+    float nh = dot(n, normalize(toLight + v));
+    float front = max(nl, 0.0) + (nl > 0.0 ? pow(max(nh, 0.0), 32.0) * uSpecular : 0.0);
+    float back = max(-nl, 0.0) + (nl < 0.0 ? pow(max(-nh, 0.0), 32.0) * uSpecular : 0.0);
+    return vec2(front, back);
 }
 
 void main() {
-    vec4 base = uColor * texture(uMainTex, vUv) * vColor;
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 v = normalize(uCameraPos - vWorldPos);
-    vec3 light = uAmbient;
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 v = normalize(uCameraPos - world.xyz);
+    vec3 front = uAmbient;
+    vec3 back = uAmbient;
     for (int i = 0; i < MAX_DIR; ++i) {
         if (i >= uDirCount) break;
-        light += Shade(n, v, -uDirDirection[i], uDirColor[i]);
+        vec2 s = Shade(n, v, -uDirDirection[i]);
+        front += uDirColor[i] * s.x;
+        back += uDirColor[i] * s.y;
     }
     for (int i = 0; i < MAX_POINT; ++i) {
         if (i >= uPointCount) break;
-        vec3 d = uPointPosRange[i].xyz - vWorldPos;
+        vec3 d = uPointPosRange[i].xyz - world.xyz;
         float dist = length(d);
-        light += Shade(n, v, d / max(dist, 1e-4), uPointColor[i]) * RangeFade(dist, uPointPosRange[i].w);
+        vec2 s = Shade(n, v, d / max(dist, 1e-4)) * RangeFade(dist, uPointPosRange[i].w);
+        front += uPointColor[i] * s.x;
+        back += uPointColor[i] * s.y;
     }
     for (int i = 0; i < MAX_SPOT; ++i) {
         if (i >= uSpotCount) break;
-        vec3 d = uSpotPosRange[i].xyz - vWorldPos;
+        vec3 d = uSpotPosRange[i].xyz - world.xyz;
         float dist = length(d);
         vec3 l = d / max(dist, 1e-4);
         float cone = smoothstep(uSpotDirCos[i].w, uSpotColorInner[i].w, dot(-l, uSpotDirCos[i].xyz));
-        light += Shade(n, v, l, uSpotColorInner[i].rgb) * RangeFade(dist, uSpotPosRange[i].w) * cone;
+        vec2 s = Shade(n, v, l) * (RangeFade(dist, uSpotPosRange[i].w) * cone);
+        front += uSpotColorInner[i].rgb * s.x;
+        back += uSpotColorInner[i].rgb * s.y;
     }
+    vLightFront = front;
+    vLightBack = back;
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const LitFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vLightFront;
+in vec3 vLightBack;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 base = uColor * texture(uMainTex, vUv) * vColor;
+    // Normals face outward and front faces are clockwise: the visible side is the normal's side
+    // exactly when the face is a front face.
+    vec3 light = gl_FrontFacing ? vLightFront : vLightBack;
     fragColor = vec4(base.rgb * light + uEmission, base.a);
 }
 )";

@@ -3,8 +3,9 @@
 // Attribute locations: 0 position, 1 normal, 2 uv, 3 colour.
 namespace engine::GlShaderSources {
 
-extern const char* const MeshVertex;      // lit and unlit meshes
-extern const char* const LitFragment;     // ambient + directional, point and spot lights per pixel
+extern const char* const MeshVertex;      // unlit meshes
+extern const char* const LitVertex;       // ambient + directional, point and spot lights per vertex
+extern const char* const LitFragment;
 extern const char* const UnlitFragment;
 extern const char* const SkyVertex;       // full-screen triangle from gl_VertexID
 extern const char* const SkyFragment;

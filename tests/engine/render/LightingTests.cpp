@@ -74,7 +74,7 @@ TEST_F(LightingTest, ARedSphereIsRedWhereEachKindOfLightFallsAndDarkOnTheFarSide
 TEST_F(LightingTest, FourPointAndFourSpotLightsEachLightTheirOwnPatch) {
     auto* cam = MakeCamera({0, 0, -5});
     engine::RenderSettings::SetAmbientLight({0, 0, 0});
-    AddLit(engine::MeshFactory::Quad(8, 8), {1, 1, 1, 1});
+    AddLit(engine::MeshFactory::Quad(8, 8, 40, 40), {1, 1, 1, 1});
     const glm::vec4 colors[4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
     const glm::vec2 spots[4] = {{-1.1f, 1.4f}, {1.1f, 1.4f}, {-1.1f, -1.4f}, {1.1f, -1.4f}};
     for (engine::LightType type : {engine::LightType::Point, engine::LightType::Spot}) {
