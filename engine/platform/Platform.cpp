@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -56,12 +57,30 @@ std::optional<std::string> Platform::Init(const PlatformOptions& options) {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
+#if defined(__linux__) && !defined(__ANDROID__)
+    // No X or Wayland display and no driver chosen: say so in one line before SDL's probes
+    // print their own complaints.
+    if (!_options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("SDL_VIDEODRIVER"))
+        return prog + ": cannot open a window (no display found); run with --headless to play without one";
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::string reason = SdlError();
         if (_options.headless) return prog + ": cannot start the headless display (" + reason + ")";
         return prog + ": cannot open a window (" + reason + "); run with --headless to play without one";
     }
     _sdlStarted = true;
+    if (!_options.headless) {
+        // With no display SDL quietly falls back to its offscreen driver: a windowed run would
+        // then show nothing at all. Only an explicit choice of that driver is honoured.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        const std::string current = driver ? driver : "";
+        if ((current == "offscreen" || current == "dummy") && !(asked && current == asked)) {
+            Close();
+            return prog + ": cannot open a window (no display found); run with --headless to play without one";
+        }
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -146,6 +165,7 @@ void Platform::SetPaused(Runtime& runtime, bool paused) {
     if (paused == _paused) return;
     _paused = paused;
     runtime.SetApplicationPaused(paused);
+    if (_options.onPause) _options.onPause(paused);
 }
 
 void Platform::HandleEvent(const SDL_Event& e, Runtime& runtime) {

@@ -40,6 +40,9 @@ struct PlatformOptions {
     std::function<void(long long frame)> beforeStep;
     /// Called after each Step with the game time it advanced (the program's manual clock follows it).
     std::function<void(float dt)> onAdvance;
+    /// Called when the application goes to the background (true) or comes back (false), after
+    /// the components have heard it: the audio device pauses here.
+    std::function<void(bool paused)> onPause;
 };
 
 class Platform {

@@ -1,14 +1,13 @@
 #include "game/app/LoadingSceneView.h"
 
+#include "engine/ui/Slider.h"
+
 namespace Aquarium::App {
 
-// FIXME: wire to the UI slider once the widget kit lands; until then the value is kept here.
-namespace {
-float lastProgress = 0.0f;
+void LoadingSceneView::SetProgress(float progress) {
+    if (Slider) Slider->SetValue(progress);
 }
 
-void LoadingSceneView::SetProgress(float progress) { lastProgress = progress; }
-
-float LoadingSceneView::Progress() const { return lastProgress; }
+float LoadingSceneView::Progress() const { return Slider ? Slider->Value() : 0.0f; }
 
 }  // namespace Aquarium::App

@@ -3,29 +3,36 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <system_error>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputScript.h"
+#include "engine/platform/Platform.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SaveFile.h"
 #include "engine/storage/StorageError.h"
+#include "engine/ui/Font.h"
 #include "game/app/ProgramOptions.h"
 #include "game/content/SceneContent.h"
+#include "game/domain/ShopCatalogueLoader.h"
 
 namespace Aquarium::Content {
 namespace {
 
-int RunLoop(engine::Runtime& rt, const App::ProgramOptions& options, engine::ManualClock* manualClock) {
-    const float dt = options.fixedDt > 0 ? static_cast<float>(options.fixedDt) : 1.0f / 60.0f;
-    for (long long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
-        rt.Step(dt);
-        if (manualClock) manualClock->Advance(dt);
-        if (rt.QuitRequested()) break;
-    }
-    rt.Shutdown();
-    return 0;
+engine::PlatformOptions PlatformOptionsFor(const App::ProgramOptions& options) {
+    engine::PlatformOptions p;
+    p.headless = options.headless;
+    p.width = options.windowWidth;
+    p.height = options.windowHeight;
+    p.frameLimit = options.frames;
+    p.fixedDeltaTime = static_cast<float>(options.fixedDt);
+    if (options.screenshotFile) p.screenshotPath = *options.screenshotFile;
+    p.programName = "ondelle";
+    return p;
 }
 
 }  // namespace
@@ -66,16 +73,55 @@ int GameProgram::Run(const std::vector<std::string>& args) {
     engine::ScopedClock clockScope(manualClock ? std::shared_ptr<engine::Clock>(manualClock)
                                                : std::shared_ptr<engine::Clock>(std::make_shared<engine::SystemClock>()));
 
+    std::optional<engine::InputScript> script;
+    if (options.inputFile) {
+        try {
+            script = engine::InputScript::Load(*options.inputFile);
+        } catch (const engine::InputScriptError& e) {
+            std::cerr << "ondelle: " << e.what() << "\n";
+            return 2;
+        }
+    }
+
+    // A broken catalogue would surface much later as a missing species or background: stop now.
+    try {
+        (void)Data::ShopCatalogueLoader::LoadDefault(GameSceneBackgroundCount);
+    } catch (const Data::CatalogueError& e) {
+        std::cerr << "ondelle: " << e.what() << "\n";
+        return 1;
+    }
+
     try {
         engine::SaveFile saveFile(dataDir / "save.db");
         engine::Preferences preferences(dataDir / "prefs.db");
+
+        engine::PlatformOptions platformOptions = PlatformOptionsFor(options);
+        engine::AudioSystem audio;
+        platformOptions.onPause = [&audio](bool paused) { audio.SetPaused(paused); };
+        if (script) platformOptions.beforeStep = [&script](long long frame) { script->ApplyFrame(frame); };
+        if (manualClock) platformOptions.onAdvance = [clock = manualClock.get()](float dt) { clock->Advance(dt); };
+
+        engine::Platform platform;
+        if (auto error = platform.Init(platformOptions)) {
+            std::cerr << *error << "\n";
+            return 1;
+        }
+        try {
+            (void)engine::Font::Default();
+        } catch (const engine::FontError& e) {
+            std::cerr << "ondelle: " << e.what() << "\n";
+            return 1;
+        }
+
         engine::Runtime rt;
+        audio.Start();  // without a device the game runs silent; the audio system says so once
+        audio.BindTo(rt.ProjectContainer());
         rt.ProjectContainer().BindInstance<engine::SaveFile>(&saveFile);
         rt.ProjectContainer().BindInstance<engine::Preferences>(&preferences);
         rt.ProjectContainer().BindInstance<const App::ProgramOptions>(&options);
         RegisterScenes(rt.Scenes());
         rt.Scenes().LoadScene(LoadingScenePath);
-        return RunLoop(rt, options, manualClock.get());
+        return platform.Run(rt);
     } catch (const engine::StorageError& e) {
         // The one fatal path: stop at once, writing nothing, so the file stays as it was.
         std::cerr << "ondelle: " << e.what() << "\n";

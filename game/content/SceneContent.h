@@ -12,6 +12,9 @@ namespace Aquarium::Content {
 inline const std::string LoadingScenePath = "Aquarium/Scenes/Loading";
 inline const std::string GameScenePath = "Aquarium/Scenes/Game";
 
+/// How many backgrounds the game scene has (Background products may name 1..this).
+inline constexpr int GameSceneBackgroundCount = 4;
+
 /// Registers every scene builder.
 void RegisterScenes(engine::SceneManager& scenes);
 

@@ -1,6 +1,8 @@
 // The program end to end, in-process: command line, first run, fatal storage errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -110,4 +112,60 @@ TEST(Program, UnreadableStoresStopTheGameAndStayUntouched) {
         EXPECT_EQ(ReadBytes(dir / file), garbage);
         EXPECT_FALSE(std::filesystem::exists(dir / (file + "-wal")));
     }
+}
+
+TEST(Program, ScreenshotOfTheLastFrameIsAPhoneSizedPng) {
+    TestSupport::TempDir dir;
+    const auto shot = dir / "shot.png";
+    std::string err;
+    ASSERT_EQ(RunCapturingStderr({"--headless", "--frames", "3", "--data-dir", dir.Path().string(), "--screenshot",
+                                  shot.string()},
+                                 err),
+              0)
+        << err;
+    const std::string png = ReadBytes(shot);
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto be32 = [&](size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 540);
+    EXPECT_EQ(be32(20), 960);
+}
+
+TEST(Program, AnUnreadableInputScriptIsABadArgument) {
+    TestSupport::TempDir dir;
+    std::ofstream(dir / "script.txt") << "0 tap 10 10\n5 wiggle 3\n";
+    for (const std::string script : {(dir / "script.txt").string(), (dir / "missing.txt").string()}) {
+        std::string err;
+        EXPECT_EQ(RunCapturingStderr({"--headless", "--frames", "3", "--data-dir", dir.Path().string(), "--input", script},
+                                     err),
+                  2);
+        EXPECT_NE(err.find(script), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+}
+
+TEST(Program, NoDisplayIsOneLineThatSuggestsHeadless) {
+    TestSupport::TempDir dir;
+    const char* oldDriver = std::getenv("SDL_VIDEODRIVER");
+    const char* oldDisplay = std::getenv("DISPLAY");
+    const char* oldWayland = std::getenv("WAYLAND_DISPLAY");
+    std::string savedDriver = oldDriver ? oldDriver : "", savedDisplay = oldDisplay ? oldDisplay : "",
+                savedWayland = oldWayland ? oldWayland : "";
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    // A chosen driver that cannot open, and no display and no choice at all (where SDL would
+    // otherwise fall back to drawing nowhere).
+    for (const char* driver : {"x11", static_cast<const char*>(nullptr)}) {
+        if (driver) ::setenv("SDL_VIDEODRIVER", driver, 1); else ::unsetenv("SDL_VIDEODRIVER");
+        std::string err;
+        EXPECT_EQ(RunCapturingStderr({"--frames", "3", "--data-dir", dir.Path().string()}, err), 1);
+        EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    if (oldDriver) ::setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1); else ::unsetenv("SDL_VIDEODRIVER");
+    if (oldDisplay) ::setenv("DISPLAY", savedDisplay.c_str(), 1);
+    if (oldWayland) ::setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
 }
