@@ -1,0 +1,77 @@
+// From nothing to the first rendered frame of the game scene, headless, as a first run: SDL,
+// the GL context and shaders, a fresh save store, the loading scene, the game scene's background
+// load and its first frame. Set up as the program does it, but stepped here so the moment the
+// game scene has drawn can be seen.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Gl.h"
+#include "engine/storage/Preferences.h"
+#include "engine/storage/SaveFile.h"
+#include "game/app/ProgramOptions.h"
+#include "game/content/SceneContent.h"
+
+namespace {
+
+void BM_StartToFirstGameSceneFrame(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ondelle-startup-bench";
+    long long frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        state.ResumeTiming();
+        {
+            engine::SaveFile saveFile(dir / "save.db");
+            engine::Preferences preferences(dir / "prefs.db");
+            engine::PlatformOptions options;
+            options.headless = true;
+            engine::Platform platform;
+            if (auto error = platform.Init(options)) {
+                state.SkipWithError(error->c_str());
+                return;
+            }
+            engine::AudioSystem audio;
+            engine::Runtime rt;
+            audio.Start();
+            audio.BindTo(rt.ProjectContainer());
+            Aquarium::App::ProgramOptions programOptions;
+            programOptions.headless = true;
+            rt.ProjectContainer().BindInstance<engine::SaveFile>(&saveFile);
+            rt.ProjectContainer().BindInstance<engine::Preferences>(&preferences);
+            rt.ProjectContainer().BindInstance<const Aquarium::App::ProgramOptions>(&programOptions);
+            Aquarium::Content::RegisterScenes(rt.Scenes());
+            rt.Scenes().LoadScene(Aquarium::Content::LoadingScenePath);
+            engine::Subscription hook = platform.AttachRenderer(rt);
+            frames = 0;
+            bool inGame = false;
+            while (!inGame && frames < 1000) {
+                inGame = rt.Scenes().ActiveScene().Path() == Aquarium::Content::GameScenePath;
+                platform.PumpEvents(rt);
+                rt.Step(1.0f / 60.0f);
+                glFinish();
+                platform.Present();
+                ++frames;
+            }
+            state.PauseTiming();  // teardown is not part of start-up
+            hook.Dispose();
+            rt.Shutdown();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["budget_ms"] = 500;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StartToFirstGameSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
