@@ -23,6 +23,11 @@ public:
     /// Creates one portion at `spawnPosition` (world space) with the template's own rotation.
     void SpawnFeed(const glm::vec3& spawnPosition);
 
+    /// Drops one portion in the frame in which the first touch begins off the UI: under the finger,
+    /// FeedPositionZ in front of the main camera, with a light haptic impact. Only the first
+    /// touch's phase counts, so further fingers drop nothing.
+    void Update() override;
+
     /// Screen point of the last drop: pixels, z = FeedPositionZ.
     [[nodiscard]] const glm::vec3& TapPosition() const { return tapPosition; }
 

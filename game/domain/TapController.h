@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/reactive/Subject.h"
+#include "game/domain/PointOverUIChecker.h"  // held by unique_ptr: needs the complete type
 
 namespace engine {
 class Camera;
@@ -17,8 +18,6 @@ class SaveDataManager;
 }
 
 namespace Aquarium::Domain {
-
-class PointOverUIChecker;
 
 class TapController : public engine::Component {
 public:
