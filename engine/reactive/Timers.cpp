@@ -5,6 +5,11 @@
 #include "engine/core/Runtime.h"
 
 namespace engine {
+namespace {
+// Frame steps are floats (0.02f is a hair under 0.02): summed over a second they fall short of a
+// round due time by some 1e-8 s, which must not cost a whole frame.
+constexpr double TimerTolerance = 1e-6;
+}  // namespace
 
 Subscription Timers::Timer(double seconds, std::function<void()> action) {
     Runtime& rt = Runtime::Current();
@@ -12,7 +17,7 @@ Subscription Timers::Timer(double seconds, std::function<void()> action) {
     auto done = std::make_shared<bool>(false);
     auto hook = std::make_shared<Subscription>();
     *hook = rt.AddFrameCallback(FramePhase::AfterUpdate, [due, done, action = std::move(action), &rt] {
-        if (*done || rt.GameTime() + 1e-9 < due) return;
+        if (*done || rt.GameTime() + TimerTolerance < due) return;
         *done = true;
         action();
     });
@@ -25,7 +30,7 @@ Subscription Timers::Interval(double period, std::function<void(long long)> acti
     auto count = std::make_shared<long long>(0);
     return rt.AddFrameCallback(FramePhase::AfterUpdate, [next, count, period, action = std::move(action), &rt] {
         // At most one tick per frame, like a frame-driven interval.
-        if (rt.GameTime() + 1e-9 < *next) return;
+        if (rt.GameTime() + TimerTolerance < *next) return;
         *next += period;
         if (*next <= rt.GameTime()) *next = rt.GameTime() + period;  // fell behind: don't burst
         action((*count)++);

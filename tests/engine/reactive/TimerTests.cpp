@@ -1,6 +1,7 @@
 // Timers on the frame loop, and subscriptions tied to a component's life.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -38,16 +39,19 @@ TEST_F(TimerTest, TimerFiresOnceOnTheFrameThatReachesItsTime) {
 }
 
 TEST_F(TimerTest, TimerWithOddFrameTimesFiresOnTheFirstFramePastIt) {
-    int fired = 0;
-    auto t = engine::Timers::Timer(1.0, [&] { ++fired; });
-    int frame = 0;
-    while (fired == 0 && frame < 200) {
-        rt.Step(1.0f / 60);
-        ++frame;
+    // 1/60 rounds up as a float, 0.02 rounds down: neither may move the timer by a frame.
+    for (auto [dt, frames] : {std::pair{1.0f / 60, 60}, std::pair{0.02f, 50}}) {
+        int fired = 0;
+        auto t = engine::Timers::Timer(1.0, [&] { ++fired; });
+        int frame = 0;
+        while (fired == 0 && frame < 200) {
+            rt.Step(dt);
+            ++frame;
+        }
+        EXPECT_EQ(frame, frames) << "dt " << dt << ": not a frame early or late despite float frame times";
+        for (int i = 0; i < 60; ++i) rt.Step(dt);
+        EXPECT_EQ(fired, 1);
     }
-    EXPECT_EQ(frame, 60) << "not a frame early or late despite float frame times";
-    for (int i = 0; i < 60; ++i) rt.Step(1.0f / 60);
-    EXPECT_EQ(fired, 1);
 }
 
 TEST_F(TimerTest, IntervalTicksEveryPeriodAndAtMostOncePerFrame) {
