@@ -1,0 +1,57 @@
+#pragma once
+// Gathers the soft shapes a jellyfish is made of (bells, tubes, ruffled arms, fringes) into one
+// mesh, so that each part of a species is a single shared mesh and a single draw. Front faces wind
+// clockwise seen from the side their normals point to, as everywhere in the engine; the jellyfish
+// materials are double-sided, so only the lighting depends on it.
+#include <functional>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Mesh;
+}
+
+namespace Aquarium::Content {
+
+class JellyfishMeshBuilder {
+public:
+    /// Colour of a vertex from its position and UV (U around or across, V along, 0..1).
+    using ColorFn = std::function<glm::vec4(const glm::vec3& position, const glm::vec2& uv)>;
+
+    /// A surface of revolution about +Y from (radius, height) points listed top to bottom.
+    /// U runs around, V from 0 at the first profile point to 1 at the last.
+    void AddRevolve(const std::vector<glm::vec2>& profile, int segments, const ColorFn& color);
+    /// A round tube along a path, its radius going linearly from startRadius to endRadius and its
+    /// colour from startColor to endColor. A closed tube joins its ends (a ring).
+    void AddTube(const std::vector<glm::vec3>& path, float startRadius, float endRadius, int sides,
+                 const glm::vec4& startColor, const glm::vec4& endColor, bool closed = false);
+    /// A ruffled ribbon along a path. Its side runs perpendicular to the path and to `around`; the
+    /// width goes from startWidth to endWidth; the edges wave out of the ribbon's plane by `ruffle`
+    /// times the half width, `waves` times along the path. U runs across, V along.
+    void AddFrill(const std::vector<glm::vec3>& path, float startWidth, float endWidth, float ruffle, float waves,
+                  const glm::vec3& around, const ColorFn& color);
+
+    [[nodiscard]] size_t VertexCount() const { return _positions.size(); }
+    /// The mesh of everything added so far.
+    [[nodiscard]] std::shared_ptr<engine::Mesh> Build(std::string name) const;
+
+    /// Points of a bell's profile, apex first: radius·sin θ and height·cos θ (the cosine raised to
+    /// `shoulder`: below 1 gives fuller shoulders, above 1 a pointed dome), θ from 0 to
+    /// `endAngle` radians (past π/2 the margin curls under).
+    static std::vector<glm::vec2> BellProfile(float radius, float height, float endAngle, float shoulder, int rings);
+
+private:
+    uint32_t Vertex(const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv, const glm::vec4& c);
+    void Grid(uint32_t first, int rows, int columns);
+    void SmoothNormals(uint32_t firstVertex, size_t firstIndex);
+
+    std::vector<glm::vec3> _positions;
+    std::vector<glm::vec3> _normals;
+    std::vector<glm::vec2> _uvs;
+    std::vector<glm::vec4> _colors;
+    std::vector<uint32_t> _indices;
+};
+
+}  // namespace Aquarium::Content

@@ -1,0 +1,57 @@
+#pragma once
+// How each jellyfish species looks and swims: its shared meshes and materials, the bell's size and
+// the swimming state its animator plays. Each species is built once, on first use, and then shared
+// by every jellyfish of it (changing a material changes them all).
+//
+// Shapes are in the body's units (the body is scaled by `modelScale`): the bell's axis is +Y with
+// the rim at y = 0, and `bellCentre` is how far the bell's middle lies above the rim. The root keeps
+// scale 1 (a full-grown jellyfish); the population scales it from 0.32 up.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/presentation/JellyfishAnimator.h"
+
+namespace engine {
+class Material;
+class Mesh;
+}  // namespace engine
+
+namespace Aquarium::Content {
+
+struct JellyfishSpecies {
+    struct Part {
+        std::shared_ptr<engine::Mesh> mesh;
+        std::shared_ptr<engine::Material> material;
+    };
+    struct Trailing {
+        std::string name;
+        Part part;
+        float lag = 0.0f;        // cycles behind the bell
+        float swayPhase = 0.0f;  // 0..1
+    };
+
+    std::string name;
+    float bellRadius = 1.0f;
+    float bellCentre = 0.3f;
+    /// Scale of the body under the root: the model's size at scale 1.
+    float modelScale = 1.0f;
+    /// Radius of the root's sphere collider, in the root's units (it touches walls with this).
+    float colliderRadius = 1.0f;
+    Part bell;
+    /// Parts inside the bell that pulse with it (rings, canals).
+    std::vector<Part> inBell;
+    /// Tentacles and arms.
+    std::vector<Trailing> trailing;
+    Presentation::JellyfishSwimState swim;
+
+    /// Species 1: a broad, pale, translucent moon jelly with four faint rings, a fringe of short
+    /// fine tentacles and four short frilled arms.
+    static const JellyfishSpecies& MoonJelly();
+    /// Species 8: a warm, spotted, fairly opaque dome with long frilled arms.
+    static const JellyfishSpecies& SpottedJelly();
+    /// Species 9: a crystal-clear glowing bell with bright radial canals and many fine tentacles.
+    static const JellyfishSpecies& CrystalJelly();
+};
+
+}  // namespace Aquarium::Content

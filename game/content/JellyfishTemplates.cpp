@@ -1,0 +1,78 @@
+// The three species. Each template is a root (the jellyfish: controller, homing, animator and its
+// body's collider) with a "Body" child turned so that the bell's axis is the root's forward: Homing
+// swims a jellyfish along its forward, so the bell leads and the tentacles trail. Under the body
+// sit the "Bell" (whose children pulse with it) and the trailing parts. The bell is centred on the
+// root, so a jellyfish turns about its bell.
+#include "game/content/JellyfishTemplates.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/resources/Resources.h"
+#include "game/content/JellyfishSpecies.h"
+#include "game/domain/Homing.h"
+#include "game/domain/JellyfishController.h"
+#include "game/presentation/JellyfishAnimator.h"
+
+namespace Aquarium::Content {
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+
+GameObject* AddPart(const std::string& name, Transform& parent, const JellyfishSpecies::Part& part,
+                    const glm::vec3& localPosition) {
+    GameObject* go = GameObject::Create(name, &parent);
+    go->GetTransform().SetLocalPosition(localPosition);
+    go->AddComponent<engine::MeshRenderer>(part.mesh, part.material);
+    return go;
+}
+
+GameObject* BuildJellyfish(const JellyfishSpecies& species, const std::shared_ptr<const engine::Template>& marker,
+                           Transform* parent) {
+    GameObject* root = GameObject::Create(species.name, parent);
+    GameObject* body = GameObject::Create("Body", &root->GetTransform());
+    body->GetTransform().SetLocalRotation(engine::Mathf::Euler({90.0f, 0.0f, 0.0f}));  // +Y of the body is forward
+    body->GetTransform().SetLocalScale(glm::vec3(species.modelScale));
+
+    const glm::vec3 rim{0.0f, -species.bellCentre, 0.0f};
+    GameObject* bell = AddPart("Bell", body->GetTransform(), species.bell, rim);
+    for (const JellyfishSpecies::Part& inner : species.inBell) AddPart("BellInner", bell->GetTransform(), inner, {});
+
+    auto* animator = root->AddComponent<Presentation::JellyfishAnimator>();
+    animator->AddState(species.swim);
+    animator->SetBody(body);
+    animator->SetBell(bell);
+    for (const JellyfishSpecies::Trailing& t : species.trailing)
+        animator->AddTrailingPart(AddPart(t.name, body->GetTransform(), t.part, rim), t.lag, t.swayPhase);
+
+    // Walls are the tank's colliders; the jellyfish's own sphere makes it report touching them.
+    root->AddComponent<engine::SphereCollider>(species.colliderRadius);
+    root->AddComponent<Domain::Homing>();
+    root->AddComponent<Domain::JellyfishController>()->targetMarkerTemplate = marker;
+    return root;
+}
+
+void RegisterSpecies(const std::string& name, const JellyfishSpecies& (*look)(),
+                     const std::shared_ptr<const engine::Template>& marker) {
+    engine::Resources::RegisterTemplate(JellyfishTemplateFolder + name, [look, marker](Transform* parent) {
+        return BuildJellyfish(look(), marker, parent);
+    });
+}
+
+}  // namespace
+
+void RegisterJellyfishTemplates() {
+    // An empty object: only its position matters, as the point Homing swims to.
+    engine::Resources::RegisterTemplate(JellyfishTargetMarkerTemplatePath,
+                                        [](Transform* parent) { return GameObject::Create("TargetMarker", parent); });
+    const auto marker = engine::Resources::LoadTemplate(JellyfishTargetMarkerTemplatePath);
+    RegisterSpecies("Jellyfish1", &JellyfishSpecies::MoonJelly, marker);
+    RegisterSpecies("Jellyfish2", &JellyfishSpecies::SpottedJelly, marker);
+    RegisterSpecies("Jellyfish3", &JellyfishSpecies::CrystalJelly, marker);
+}
+
+}  // namespace Aquarium::Content

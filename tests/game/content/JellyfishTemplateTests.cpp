@@ -1,0 +1,387 @@
+// The three jellyfish templates: what each one carries, that its parts are shared, that it swims
+// bell first and reacts to the tank's walls, and what the three look like side by side.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/resources/Resources.h"
+#include "game/content/JellyfishTemplates.h"
+#include "game/domain/Homing.h"
+#include "game/domain/IAnimationController.h"
+#include "game/domain/JellyfishController.h"
+#include "game/domain/ShopCatalogueLoader.h"
+#include "game/presentation/JellyfishAnimator.h"
+#include "tests/support/LogCapture.h"
+
+using Aquarium::Domain::Homing;
+using Aquarium::Domain::JellyfishController;
+using Aquarium::Presentation::JellyfishAnimator;
+
+namespace {
+
+const char* const Species[] = {"Jellyfish1", "Jellyfish2", "Jellyfish3"};
+
+class JellyfishTemplateTest : public testing::Test {
+protected:
+    JellyfishTemplateTest() {
+        engine::Random::Seed(7);
+        rt.Scenes().CreateScene("Aquarium/Scenes/Game");
+        Aquarium::Content::RegisterJellyfishTemplates();
+    }
+
+    static engine::GameObject* Make(const std::string& species, glm::vec3 at = {}, glm::quat rotation = {1, 0, 0, 0}) {
+        auto tpl = engine::Resources::LoadTemplate("Jellyfish/" + species);
+        return tpl ? tpl->Instantiate(at, rotation, nullptr) : nullptr;
+    }
+    static std::vector<engine::MeshRenderer*> Renderers(engine::GameObject* go) {
+        return go->GetComponentsInChildren<engine::MeshRenderer>(true);
+    }
+    void Run(double seconds, float dt = 0.02f) {
+        for (int i = 0; i < static_cast<int>(seconds / dt + 0.5); ++i) rt.Step(dt);
+    }
+
+    TestSupport::LogCapture log;
+    engine::Runtime rt;
+};
+
+TEST_F(JellyfishTemplateTest, EveryCatalogueSpeciesHasATemplateWithItsControllerHomingAnimatorColliderAndMarker) {
+    // The population loads "Jellyfish/" + the catalogue's template name of species 1, 8 and 9.
+    std::set<std::string> names;
+    for (const auto& p : Aquarium::Data::ShopCatalogueLoader::LoadDefault(4))
+        if (p.categoryId == Aquarium::Category::Jellyfish) names.insert(p.prefabFileName);
+    EXPECT_EQ(names, (std::set<std::string>{"Jellyfish1", "Jellyfish2", "Jellyfish3"}));
+    const auto marker = engine::Resources::LoadTemplate(Aquarium::Content::JellyfishTargetMarkerTemplatePath);
+    ASSERT_NE(marker, nullptr);
+
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        engine::GameObject* go = Make(name, {1, 2, 3});
+        ASSERT_NE(go, nullptr);
+        EXPECT_EQ(go->GetTransform().Position(), glm::vec3(1, 2, 3));
+        EXPECT_EQ(go->GetTransform().LocalScale(), glm::vec3(1.0f)) << "the population sets the size";
+        auto* controller = go->GetComponent<JellyfishController>();
+        ASSERT_NE(controller, nullptr);
+        EXPECT_EQ(controller->targetMarkerTemplate, marker);
+        EXPECT_NE(go->GetComponent<Homing>(), nullptr);
+        auto* animator = go->GetComponent<Aquarium::Domain::IAnimationController>();
+        ASSERT_NE(animator, nullptr);
+        EXPECT_EQ(dynamic_cast<JellyfishAnimator*>(animator)->CurrentStateName(), "swim_normal");
+        auto* collider = go->GetComponent<engine::SphereCollider>();
+        ASSERT_NE(collider, nullptr);
+        EXPECT_GT(collider->Radius(), 1.0f);
+        EXPECT_FALSE(collider->IsTrigger());
+
+        // The marker is an object of its own at the origin, not a child that would swim along.
+        engine::GameObject* target = controller->TargetMarker();
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(target->GetTransform().Parent(), nullptr);
+        EXPECT_TRUE(target->GetComponents<engine::Component>().empty()) << "an invisible marker";
+
+        const auto renderers = Renderers(go);
+        EXPECT_GE(renderers.size(), 3u);
+        for (auto* r : renderers) {
+            ASSERT_NE(r->GetMesh(), nullptr);
+            EXPECT_GT(r->GetMesh()->IndexCount(), 0u) << r->GetMesh()->Name();
+            EXPECT_TRUE(r->GetMaterial()->IsTransparent()) << r->GetMesh()->Name();
+        }
+        engine::Ref<engine::GameObject> markerRef = target;
+        engine::Object::DestroyImmediate(go);
+        rt.Step(0.02f);
+        EXPECT_FALSE(markerRef) << "the marker goes with its jellyfish";
+    }
+    EXPECT_FALSE(log.HasContaining("target-marker")) << "every template sets its marker";
+}
+
+TEST_F(JellyfishTemplateTest, JellyfishOfASpeciesShareMeshesAndMaterialsAndSpeciesDoNot) {
+    std::vector<std::set<const void*>> parts;
+    for (const char* name : Species) {
+        engine::GameObject* a = Make(name);
+        engine::GameObject* b = Make(name);
+        const auto ra = Renderers(a), rb = Renderers(b);
+        ASSERT_EQ(ra.size(), rb.size());
+        std::set<const void*> shared;
+        for (size_t i = 0; i < ra.size(); ++i) {
+            EXPECT_EQ(ra[i]->GetMesh(), rb[i]->GetMesh()) << name;
+            EXPECT_EQ(ra[i]->GetMaterial(), rb[i]->GetMaterial()) << name;
+            shared.insert(ra[i]->GetMesh().get());
+        }
+        parts.push_back(shared);
+    }
+    for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t j = i + 1; j < parts.size(); ++j)
+            for (const void* mesh : parts[i]) EXPECT_EQ(parts[j].count(mesh), 0u) << Species[i] << " / " << Species[j];
+}
+
+TEST_F(JellyfishTemplateTest, TheBellLeadsAlongTheSwimmingDirectionAndTheTentaclesTrail) {
+    for (const char* name : Species) {
+        SCOPED_TRACE(name);
+        const glm::quat attitude = engine::Mathf::Euler({30, 70, 10});
+        engine::GameObject* go = Make(name, {0, 0, 0}, attitude);
+        engine::Transform* bell = go->GetTransform().Find("Body/Bell");
+        ASSERT_NE(bell, nullptr);
+        // The bell's own axis (its apex side) points where Homing swims: the root's forward.
+        EXPECT_NEAR(glm::dot(bell->Up(), go->GetTransform().Forward()), 1.0f, 1e-4f);
+        // The apex lies ahead of the root and the far ends of the trailing parts behind it.
+        const auto renderers = Renderers(go);
+        float bellFront = -1e9f, trailBack = 1e9f;
+        for (auto* r : renderers) {
+            const engine::Bounds& b = r->GetMesh()->GetBounds();
+            const glm::vec3 top = r->GetTransform().TransformPoint(b.center + glm::vec3(0, b.extents.y, 0));
+            const glm::vec3 bottom = r->GetTransform().TransformPoint(b.center - glm::vec3(0, b.extents.y, 0));
+            const float ahead = glm::dot(top, go->GetTransform().Forward());
+            const float behind = glm::dot(bottom, go->GetTransform().Forward());
+            if (&r->GetGameObject() == &bell->GetGameObject()) bellFront = ahead;
+            trailBack = std::min(trailBack, behind);
+        }
+        EXPECT_GT(bellFront, 0.2f);
+        EXPECT_LT(trailBack, -1.5f) << "tentacles or arms trail well behind";
+    }
+}
+
+TEST_F(JellyfishTemplateTest, TheFirstSpeciesPulsesFromItsRandomPhaseAndOthersKeepTheirOwn) {
+    engine::GameObject* moon = Make("Jellyfish1");
+    auto* animator = moon->GetComponent<JellyfishAnimator>();
+    // The controller's first draw is the offset (0..0.5) at which species 1 restarts its swim.
+    engine::Random::Seed(99);
+    const float offset = engine::Random::Range(0.0f, 0.5f);
+    engine::Random::Seed(99);
+    moon->GetComponent<JellyfishController>()->Initialize(1, 1, 1);
+    EXPECT_EQ(animator->CurrentStateName(), "swim_normal");
+    EXPECT_NEAR(animator->NormalizedTime(), offset, 1e-5f);
+
+    // Species 8 keeps playing what its animator started with.
+    engine::GameObject* spotted = Make("Jellyfish2");
+    auto* spottedAnimator = spotted->GetComponent<JellyfishAnimator>();
+    const float before = spottedAnimator->NormalizedTime();
+    spotted->GetComponent<JellyfishController>()->Initialize(1, 8, 1);
+    EXPECT_EQ(spottedAnimator->NormalizedTime(), before);
+
+    // The bell contracts and relaxes: its width goes through a clear minimum and back over a cycle.
+    engine::Transform* bell = moon->GetTransform().Find("Body/Bell");
+    float narrowest = 1.0f, widest = 0.0f;
+    for (int i = 0; i < 200; ++i) {
+        rt.Step(0.025f);
+        narrowest = std::min(narrowest, bell->LocalScale().x);
+        widest = std::max(widest, bell->LocalScale().x);
+    }
+    EXPECT_GT(widest, 0.99f);
+    EXPECT_LT(narrowest, 0.9f);
+}
+
+TEST_F(JellyfishTemplateTest, TouchingAWallSendsTheJellyfishBackToTheCentre) {
+    for (const char* name : Species) {
+        SCOPED_TRACE(name);
+        engine::GameObject* go = Make(name, {0, 0, 0});
+        auto* controller = go->GetComponent<JellyfishController>();
+        controller->Initialize(1, 1, 1);
+        rt.Step(0.02f);
+        ASSERT_EQ(controller->CurrentState(), JellyfishController::State::Moving);
+
+        auto* wall = engine::GameObject::Create("Wall");
+        wall->SetTag("Wall");
+        wall->GetTransform().SetPosition({0, 0, 0});
+        wall->AddComponent<engine::BoxCollider>()->SetSize({12, 12, 0.2f});
+        rt.Step(0.02f);
+        EXPECT_EQ(controller->CurrentState(), JellyfishController::State::MovingToCenter);
+        engine::Object::DestroyImmediate(wall);
+        engine::Object::DestroyImmediate(go);
+    }
+}
+
+}  // namespace
+
+// The species as the player sees them: rendered headless on a deep-blue tank. Set
+// ONDELLE_RENDER_OUT to a folder to keep the pictures.
+class JellyfishRenderTest : public testing::Test {
+public:
+    struct Rgb {
+        double r = 0, g = 0, b = 0;
+    };
+    struct Region {
+        double coverage = 0;  // share of the region's pixels the jellyfish changed
+        Rgb mean;             // mean colour of those pixels
+    };
+
+    static void SetUpTestSuite() {
+        platform = std::make_unique<engine::Platform>();
+        engine::PlatformOptions options;
+        options.headless = true;
+        options.width = 540;
+        options.height = 960;
+        initError = platform->Init(options).value_or("");
+    }
+    static void TearDownTestSuite() { platform.reset(); }
+
+protected:
+    void Open(int width, int height) {
+        ASSERT_EQ(initError, "");
+        engine::Screen::SetSize(width, height);
+        rt.Scenes().CreateScene("Render");
+        hook = platform->AttachRenderer(rt);
+        Aquarium::Content::RegisterJellyfishTemplates();
+    }
+    void TearDown() override { EXPECT_FALSE(log.HasContaining("OpenGL error")); }
+
+    // A tank-like setting: a deep-blue gradient, bluish ambient light, a soft key light from
+    // above and a cool spot, as in the aquarium.
+    engine::Camera* MakeTank(const glm::vec3& eye) {
+        auto* camGo = engine::GameObject::Create("Main Camera");
+        camGo->SetTag("MainCamera");
+        camGo->GetTransform().SetPosition(eye);
+        auto* cam = camGo->AddComponent<engine::Camera>();
+        cam->SetClearFlags(engine::CameraClearFlags::Skybox);
+        auto sky = std::make_shared<engine::Material>(engine::ShaderKind::Sky);
+        sky->SetColor({0.02f, 0.07f, 0.2f, 1});
+        sky->SetSecondaryColor({0.01f, 0.03f, 0.1f, 1});
+        engine::RenderSettings::SetSkybox(sky);
+        engine::RenderSettings::SetAmbientLight({0.16f, 0.22f, 0.34f});
+        auto* sun = engine::GameObject::Create("Directional Light");
+        sun->GetTransform().SetRotation(engine::Mathf::LookRotation(glm::vec3(0.3f, -1, 0.6f)));
+        sun->AddComponent<engine::Light>(engine::LightType::Directional)->SetIntensity(0.7f);
+        auto* spotGo = engine::GameObject::Create("Spot Light");
+        spotGo->GetTransform().SetPosition({0, 9, -4});
+        spotGo->GetTransform().SetRotation(engine::Mathf::LookRotation(glm::vec3(0, -1, 0.35f)));
+        auto* spot = spotGo->AddComponent<engine::Light>(engine::LightType::Spot);
+        spot->SetColor({0.5f, 0.8f, 1.0f, 1});
+        spot->SetRange(30);
+        spot->SetSpotAngle(70);
+        return cam;
+    }
+    engine::GameObject* Place(const char* species, const glm::vec3& at, float scale, const glm::vec3& heading) {
+        auto tpl = engine::Resources::LoadTemplate(std::string("Jellyfish/") + species);
+        engine::GameObject* go = tpl->Instantiate(at, engine::Mathf::LookRotation(heading), nullptr);
+        go->GetTransform().SetLocalScale(glm::vec3(scale));
+        go->GetComponent<Homing>()->Enable(false);  // hold still for the picture
+        go->GetComponent<JellyfishController>()->SetEnabled(false);
+        return go;
+    }
+    engine::CapturedImage Frame() {
+        rt.Step(1.0f / 60.0f);
+        engine::CapturedImage image = engine::ScreenCapture::ReadFramebuffer();
+        platform->Present();
+        return image;
+    }
+    static void Keep(const engine::CapturedImage& image, const std::string& name) {
+        if (const char* dir = std::getenv("ONDELLE_RENDER_OUT"))
+            engine::ScreenCapture::WritePng(std::string(dir) + "/" + name, image);
+    }
+    // Pixels of columns [x0, x1) that differ from the empty tank, and their mean colour.
+    static Region Measure(const engine::CapturedImage& with, const engine::CapturedImage& without, int x0, int x1) {
+        Region region;
+        long covered = 0, total = 0;
+        for (int y = 0; y < with.height; ++y)
+            for (int x = x0; x < x1; ++x, ++total) {
+                const size_t i = (static_cast<size_t>(y) * with.width + x) * 4;
+                const int diff = std::abs(with.rgba[i] - without.rgba[i]) +
+                                 std::abs(with.rgba[i + 1] - without.rgba[i + 1]) +
+                                 std::abs(with.rgba[i + 2] - without.rgba[i + 2]);
+                if (diff < 18) continue;
+                ++covered;
+                region.mean.r += with.rgba[i];
+                region.mean.g += with.rgba[i + 1];
+                region.mean.b += with.rgba[i + 2];
+            }
+        region.coverage = static_cast<double>(covered) / static_cast<double>(total);
+        if (covered > 0) {
+            region.mean.r /= covered;
+            region.mean.g /= covered;
+            region.mean.b /= covered;
+        }
+        return region;
+    }
+    static double Distance(const Rgb& a, const Rgb& b) {
+        return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+    }
+
+    static inline std::unique_ptr<engine::Platform> platform;
+    static inline std::string initError;
+    TestSupport::LogCapture log;
+    engine::Runtime rt;
+    engine::Subscription hook;
+};
+
+TEST_F(JellyfishRenderTest, TheThreeSpeciesLookClearlyDifferentSideBySide) {
+    constexpr int W = 540, H = 405;
+    Open(W, H);
+    MakeTank({0, -2.4f, -13.3f});
+    const engine::CapturedImage empty = Frame();
+    // Swimming upward, tipped a little toward the camera so that the bell's top shows.
+    const glm::vec3 heading{0.0f, 1.0f, -0.35f};
+    Place("Jellyfish1", {-7.0f, 0, 0}, 1.0f, heading);
+    Place("Jellyfish2", {0.0f, 0, 0}, 1.0f, heading);
+    Place("Jellyfish3", {7.0f, 0, 0}, 1.0f, heading);
+    engine::CapturedImage image;
+    for (int i = 0; i < 30; ++i) image = Frame();
+    Keep(image, "JellyfishSpecies.png");
+
+    Region regions[3];
+    for (int k = 0; k < 3; ++k) regions[k] = Measure(image, empty, k * W / 3, (k + 1) * W / 3);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(Species[k]);
+        std::printf("%s: coverage %.3f mean (%.0f, %.0f, %.0f)\n", Species[k], regions[k].coverage, regions[k].mean.r,
+                    regions[k].mean.g, regions[k].mean.b);
+        EXPECT_GT(regions[k].coverage, 0.05) << "a jellyfish that hardly shows";
+    }
+    for (int a = 0; a < 3; ++a)
+        for (int b = a + 1; b < 3; ++b)
+            EXPECT_GT(Distance(regions[a].mean, regions[b].mean), 25.0)
+                << Species[a] << " and " << Species[b] << " look alike";
+    // Each keeps its character: a cool pale moon jelly, a warm spotted one, a bright cyan glow.
+    EXPECT_GT(regions[0].mean.b, regions[0].mean.r + 20);
+    EXPECT_GT(regions[1].mean.r, regions[1].mean.b + 40);
+    EXPECT_GT(regions[2].mean.g, regions[0].mean.g + 40);
+    EXPECT_GT(regions[2].mean.g, regions[1].mean.g + 40);
+}
+
+TEST_F(JellyfishRenderTest, InTheTankViewAFirstDayJellyfishIsSmallButClearAndAFullTankStaysSoft) {
+    constexpr int W = 540, H = 960;
+    Open(W, H);
+    MakeTank({0, 0, -34});
+    const engine::CapturedImage empty = Frame();
+
+    // The first jellyfish of a new game: species 1 at 0.32 in the middle of the tank.
+    engine::GameObject* first = Place("Jellyfish1", {0, 0, 0}, 0.32f, {0.2f, 1.0f, -0.5f});
+    engine::CapturedImage image = Frame();
+    Keep(image, "JellyfishFirstDay.png");
+    const Region alone = Measure(image, empty, 0, W);
+    const double pixels = alone.coverage * W * H;
+    std::printf("first day: %.0f pixels\n", pixels);
+    EXPECT_GT(pixels, 400.0) << "visible at a glance";
+    EXPECT_LT(pixels, 0.05 * W * H) << "a young jellyfish stays small";
+    engine::Object::DestroyImmediate(first);
+
+    // A full tank of each species: ten jellyfish of all sizes at random attitudes.
+    for (int k = 0; k < 3; ++k) {
+        engine::Random::Seed(100 + k);
+        std::vector<engine::GameObject*> tank;
+        for (int i = 0; i < 10; ++i) {
+            const glm::vec3 at{engine::Random::Range(-4.0f, 4.0f), engine::Random::Range(-4.0f, 4.0f),
+                               engine::Random::Range(-4.0f, 4.0f)};
+            tank.push_back(Place(Species[k], at, 0.32f + 0.68f * i / 9.0f,
+                                 engine::Random::InsideUnitSphere() + glm::vec3(0, 0.3f, 0)));
+        }
+        for (int i = 0; i < 3; ++i) image = Frame();
+        Keep(image, std::string("JellyfishTank") + std::to_string(k + 1) + ".png");
+        const Region full = Measure(image, empty, 0, W);
+        std::printf("%s tank: coverage %.3f mean (%.0f, %.0f, %.0f)\n", Species[k], full.coverage, full.mean.r,
+                    full.mean.g, full.mean.b);
+        EXPECT_GT(full.coverage, 0.04) << Species[k];
+        EXPECT_LT(std::max({full.mean.r, full.mean.g, full.mean.b}), 230.0) << Species[k] << ": soft, not blown out";
+        for (engine::GameObject* go : tank) engine::Object::DestroyImmediate(go);
+    }
+}
