@@ -21,20 +21,43 @@ std::unique_ptr<PhysicsWorld>& Slot() {
     return world;
 }
 
-std::optional<ContactTests::Contact> Overlap(const Collider& a, const Collider& b) {
-    auto* sa = dynamic_cast<const SphereCollider*>(&a);
-    auto* sb = dynamic_cast<const SphereCollider*>(&b);
-    auto* ba = dynamic_cast<const BoxCollider*>(&a);
-    auto* bb = dynamic_cast<const BoxCollider*>(&b);
-    if (sa && sb) return ContactTests::SphereSphere(sa->GetWorldSphere(), sb->GetWorldSphere());
-    if (sa && bb) return ContactTests::SphereBox(sa->GetWorldSphere(), bb->GetWorldBox());
-    if (ba && sb) {
-        auto c = ContactTests::SphereBox(sb->GetWorldSphere(), ba->GetWorldBox());
+// A collider's world-space shape, worked out once per step rather than once per pair.
+struct Shape {
+    bool sphere = false;
+    WorldSphere s;
+    WorldBox b;
+    WorldSphere bounds;  // encloses the shape: pairs whose bounds are apart need no exact test
+};
+
+Shape ShapeOf(const Collider& c) {
+    Shape shape;
+    if (auto* sc = dynamic_cast<const SphereCollider*>(&c)) {
+        shape.sphere = true;
+        shape.s = sc->GetWorldSphere();
+        shape.bounds = shape.s;
+    } else if (auto* bc = dynamic_cast<const BoxCollider*>(&c)) {
+        shape.b = bc->GetWorldBox();
+        const float r = glm::length(shape.b.halfExtents);  // half the diagonal: unit axes
+        shape.bounds = {shape.b.center, r};
+    } else {
+        shape.bounds = {c.GetTransform().Position(), -1.0f};  // no shape: touches nothing
+    }
+    return shape;
+}
+
+std::optional<ContactTests::Contact> Overlap(const Shape& a, const Shape& b) {
+    if (a.bounds.radius < 0 || b.bounds.radius < 0) return std::nullopt;
+    const float reach = a.bounds.radius + b.bounds.radius;
+    const glm::vec3 d = a.bounds.center - b.bounds.center;
+    if (glm::dot(d, d) > reach * reach) return std::nullopt;
+    if (a.sphere && b.sphere) return ContactTests::SphereSphere(a.s, b.s);
+    if (a.sphere) return ContactTests::SphereBox(a.s, b.b);
+    if (b.sphere) {
+        auto c = ContactTests::SphereBox(b.s, a.b);
         if (c) c->normal = -c->normal;  // the test gives the direction towards the sphere
         return c;
     }
-    if (ba && bb) return ContactTests::BoxBox(ba->GetWorldBox(), bb->GetWorldBox());
-    return std::nullopt;
+    return ContactTests::BoxBox(a.b, b.b);
 }
 
 struct PendingEvent {
@@ -118,8 +141,10 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::DetectContacts() {
     // Which colliders moved or changed since the last test.
     std::vector<bool> changed(_entries.size());
+    std::vector<Shape> shapes(_entries.size());
     for (size_t i = 0; i < _entries.size(); ++i) {
         Entry& e = _entries[i];
+        shapes[i] = ShapeOf(*e.collider);
         glm::mat4 m = e.collider->GetTransform().LocalToWorldMatrix();
         unsigned version = e.collider->ShapeVersion();
         changed[i] = e.fresh || m != e.lastMatrix || version != e.lastShapeVersion;
@@ -136,7 +161,7 @@ void PhysicsWorld::DetectContacts() {
             Collider* b = _entries[j].collider;
             if (&a->GetGameObject() == &b->GetGameObject()) continue;  // an object never touches itself
             auto key = std::minmax<const Collider*>(a, b);
-            auto contact = Overlap(*a, *b);
+            auto contact = Overlap(shapes[i], shapes[j]);
             if (!contact) {
                 _contacts.erase(key);
                 continue;

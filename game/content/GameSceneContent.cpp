@@ -1,15 +1,161 @@
-// The game scene: the aquarium. Built over several frames so the loading bar moves.
+// The game scene: the aquarium. Built over several frames so the loading bar moves: the scene's
+// context (catalogue, installer, templates), the view and lights, the tank, the backgrounds, the
+// UI root and the single-instance components, and last the components that run the aquarium,
+// wired to what the earlier steps made.
+//
+// Bindings of the scene's own (after the installers): the save store's single instance and the
+// scene's one instance of every component that others take by injection.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/di/Container.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "game/content/Backgrounds.h"
+#include "game/content/EffectTemplates.h"
+#include "game/content/JellyfishTemplates.h"
 #include "game/content/SceneContent.h"
+#include "game/content/SoundContent.h"
+#include "game/content/TankContent.h"
+#include "game/content/TankView.h"
+#include "game/content/TreasureBoxTemplate.h"
+#include "game/domain/BackgroundChanger.h"
+#include "game/domain/BackgroundController.h"
+#include "game/domain/CreatureChanger.h"
+#include "game/domain/DailyBonus.h"
+#include "game/domain/FeedSpawner.h"
+#include "game/domain/JellyfishDisplayController.h"
+#include "game/domain/ShopCatalogueLoader.h"
+#include "game/domain/ShopData.h"
+#include "game/domain/SkyboxChanger.h"
+#include "game/domain/TapController.h"
+#include "game/domain/TouchManager.h"
+#include "game/domain/TreasureBoxSpawner.h"
+#include "game/framework/SoundManager.h"
+#include "game/presentation/AquariumInstaller.h"
+#include "game/presentation/GameScene.h"
+#include "game/save/SaveDataManager.h"
 #include "game/util/NotPlayingGameTime.h"
 
 namespace Aquarium::Content {
+namespace {
+
+// What one step hands to the next.
+struct GameSceneParts {
+    TankView view;
+    TankObjects tank;
+    std::vector<engine::GameObject*> backgrounds;
+    engine::GameObject* treasureBoxDialog = nullptr;
+    Presentation::AquariumInstaller* installer = nullptr;
+};
+
+template <class T>
+T* AddObjectWith(engine::Scene& scene, const char* name) {
+    return scene.CreateGameObject(name)->AddComponent<T>();
+}
+
+void BuildContext(engine::Scene& scene, GameSceneParts& parts) {
+    RegisterJellyfishTemplates();
+    RegisterEffectTemplates();
+    engine::GameObject* context = scene.CreateGameObject("SceneContext");
+    context->AddComponent<Data::ShopData>()->SetData(Data::ShopCatalogueLoader::LoadDefault(GameSceneBackgroundCount));
+    parts.installer = context->AddComponent<Presentation::AquariumInstaller>();
+}
+
+// The UI root (the event system's touch-over-UI test needs it), the objects later screens hang
+// from, and the components of which the game keeps one instance.
+void BuildUiAndSingletons(engine::Scene& scene, GameSceneParts& parts) {
+    engine::GameObject* canvas = scene.CreateGameObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    // Stand-ins until the dialogs exist: the installer holds the presenter's object, every
+    // treasure box opens the dialog object.
+    parts.installer->SetDialogPresenter(scene.CreateGameObject("DialogPresenter", &canvas->GetTransform()));
+    parts.treasureBoxDialog = scene.CreateGameObject("TreasureBoxDialog", &canvas->GetTransform());
+    parts.treasureBoxDialog->SetActive(false);
+
+    AddObjectWith<Domain::TouchManager>(scene, "TouchManager");
+    AddObjectWith<Framework::NotPlayingGameTime>(scene, "NotPlayingGameTime");
+    BuildSoundManager(scene);
+}
+
+void BuildAquarium(engine::Scene& scene, GameSceneParts& parts) {
+    auto* tap = AddObjectWith<Domain::TapController>(scene, "TapController");
+    tap->SetMainCamera(parts.view.camera);
+    tap->tapEffect = engine::Resources::LoadTemplate(TapEffectTemplatePath);
+
+    engine::GameObject* population = scene.CreateGameObject("CreatureChanger");
+    auto* display = population->AddComponent<Domain::JellyfishDisplayController>();
+    display->SetJellyfishRoot(parts.tank.jellyfishRoot);
+    auto* creatures = population->AddComponent<Domain::CreatureChanger>();
+    creatures->SetJellyfishRoot(parts.tank.jellyfishRoot);
+    creatures->SetInitialPositions(parts.tank.initialPositions);
+    creatures->SetTapController(tap);
+    creatures->SetJellyfishDisplayController(display);
+    creatures->tapEffect = engine::Resources::LoadTemplate(JellyfishTapEffectTemplatePath);
+
+    AddObjectWith<Domain::FeedSpawner>(scene, "FeedSpawner")->feedPrefab =
+        engine::Resources::LoadTemplate(FeedTemplatePath);
+    AddObjectWith<Domain::TreasureBoxSpawner>(scene, "TreasureBoxSpawner")->treasureBoxPrefab =
+        MakeTreasureBoxTemplate(parts.treasureBoxDialog);
+
+    auto* lights = AddObjectWith<Domain::BackgroundController>(scene, "BackgroundController");
+    lights->SetSpotLights(parts.view.spotLights);
+    lights->SetPointLights(parts.view.pointLights);
+    auto* backgrounds = AddObjectWith<Domain::BackgroundChanger>(scene, "BackgroundChanger");
+    backgrounds->SetBackgrounds(parts.backgrounds);
+    AddObjectWith<Domain::SkyboxChanger>(scene, "SkyboxChanger")->_skybox = parts.view.sky;
+    auto* dailyBonus = AddObjectWith<Domain::DailyBonus>(scene, "DailyBonus");
+
+    auto* bootstrap = AddObjectWith<Presentation::GameScene>(scene, "GameScene");
+    bootstrap->SetCreatureChanger(creatures);
+    bootstrap->SetBackgroundChanger(backgrounds);
+    bootstrap->SetDailyBonus(dailyBonus);
+}
+
+// Binds the scene's first component of type T, so that every injected T is that one.
+template <class T>
+void BindSceneInstance(engine::Scene& scene, engine::Container& container) {
+    for (engine::GameObject* go : scene.Objects())
+        if (T* component = go->GetComponent<T>()) {
+            container.BindInstance<T>(component);
+            return;
+        }
+}
+
+// The scene's own bindings: every component that another takes by injection resolves to the one
+// instance of this scene, and the save store to its single instance (made by the loading scene).
+void BindSceneInstances(engine::Scene& scene) {
+    scene.AddBindings([&scene](engine::Container& c) {
+        c.BindInstance<SaveDataManager>(SaveDataManager::Instance());
+        BindSceneInstance<Domain::TouchManager>(scene, c);
+        BindSceneInstance<Framework::SoundManager>(scene, c);
+        BindSceneInstance<Framework::NotPlayingGameTime>(scene, c);
+        BindSceneInstance<Domain::TapController>(scene, c);
+        BindSceneInstance<Domain::CreatureChanger>(scene, c);
+        BindSceneInstance<Domain::JellyfishDisplayController>(scene, c);
+        BindSceneInstance<Domain::BackgroundChanger>(scene, c);
+        BindSceneInstance<Domain::BackgroundController>(scene, c);
+        BindSceneInstance<Domain::TreasureBoxSpawner>(scene, c);
+        BindSceneInstance<Domain::DailyBonus>(scene, c);
+    });
+}
+
+}  // namespace
 
 void BuildGameScene(engine::SceneBuild& build) {
-    build.Then([](engine::Scene& scene) {
-        scene.CreateGameObject("NotPlayingGameTime")->AddComponent<Framework::NotPlayingGameTime>();
+    auto parts = std::make_shared<GameSceneParts>();
+    BuildContext(build.GetScene(), *parts);
+    build.Then([parts](engine::Scene& scene) { parts->view = BuildTankView(scene); });
+    build.Then([parts](engine::Scene& scene) { parts->tank = BuildTank(scene); });
+    build.Then([parts](engine::Scene& scene) { parts->backgrounds = BuildBackgrounds(scene, parts->view.sky); });
+    build.Then([parts](engine::Scene& scene) { BuildUiAndSingletons(scene, *parts); });
+    build.Then([parts](engine::Scene& scene) {
+        BuildAquarium(scene, *parts);
+        BindSceneInstances(scene);
     });
 }
 

@@ -9,6 +9,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SaveFile.h"
 #include "game/content/GameProgram.h"
+#include "game/save/SaveDataManager.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/TempDir.h"
 
@@ -79,7 +80,10 @@ TEST(Program, FirstHeadlessRunWritesTheInitialRecordsAndTheLeaveTime) {
     EXPECT_EQ(save.GetString("CurrentBGM"), "Underwater_Audio");
     EXPECT_EQ(save.GetString("JellyfishAge1"), "2025/03/07 12:00:00");
     EXPECT_EQ(save.GetInt("SaveDataVersion"), 3);
-    EXPECT_FALSE(save.HasKey("TreasureBoxSpawnTimes"));
+    // The first start is a new day: the game scene resets the daily counters to that day.
+    EXPECT_EQ(save.GetInt("TreasureBoxSpawnTimes"), 0);
+    EXPECT_EQ(save.GetInt("WatchPointAddedVideoTimes"), 0);
+    EXPECT_EQ(save.GetInt(Aquarium::SaveDataManager::RecordType_DailyBonusResettedDateTime), 20250307);
 
     engine::Preferences prefs(dir / "prefs.db");
     EXPECT_FLOAT_EQ(prefs.GetFloat("BGMVolume", 0), -20.0f);

@@ -1,0 +1,296 @@
+#include "game/content/Backgrounds.h"
+
+#include <iterator>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture2D.h"
+#include "game/content/BackgroundMood.h"
+#include "game/content/SceneContent.h"
+#include "game/content/TankContent.h"
+#include "game/content/WaterTextures.h"
+
+namespace Aquarium::Content {
+namespace {
+
+using engine::GameObject;
+using engine::Material;
+using engine::Mesh;
+using MaterialPtr = std::shared_ptr<Material>;
+
+// The sand reaches from under the camera's lowest ray to the skyline; the skyline stands far
+// behind the treasure box spot, wide enough to fill the view at its distance.
+constexpr float SandWidth = 64.0f, SandDepth = 62.0f, SandCentreZ = 7.0f;
+constexpr float SkylineZ = 31.0f, SkylineWidth = 90.0f, SkylineHeight = 34.0f;
+// There is no fog in the renderer: distant sand and scenery are tinted towards the water's colour
+// instead, from here (clear) to the skyline (nearly the water itself).
+constexpr float HazeStartZ = -4.0f, HazeEndZ = SkylineZ;
+constexpr float MaxHaze = 1.0f;
+
+float Haze(float z) { return MaxHaze * engine::Mathf::InverseLerp(HazeStartZ, HazeEndZ, z); }
+
+MaterialPtr Lit(const glm::vec4& color, const glm::vec3& emission = glm::vec3(0.0f), float specular = 0.0f) {
+    auto m = std::make_shared<Material>(engine::ShaderKind::Lit);
+    m->SetColor(color);
+    m->SetEmission(emission);
+    m->SetSpecular(specular);
+    return m;
+}
+
+// Places scenery pieces under one background object.
+class Scenery {
+public:
+    /// `water` is the colour distant things fade into (the background's horizon).
+    Scenery(engine::Scene& scene, GameObject* root, const glm::vec4& water)
+        : _scene(scene), _root(root), _water(water) {}
+
+    /// A lit piece (hazed by its distance) or an unlit one (as given).
+    GameObject* Piece(const std::string& name, const std::shared_ptr<Mesh>& mesh, const MaterialPtr& material,
+                      const glm::vec3& position, const glm::vec3& euler = glm::vec3(0.0f),
+                      const glm::vec3& scale = glm::vec3(1.0f)) {
+        GameObject* go = _scene.CreateGameObject(name, &_root->GetTransform());
+        go->GetTransform().SetPosition(position);
+        go->GetTransform().SetRotation(engine::Mathf::Euler(euler));
+        go->GetTransform().SetLocalScale(scale);
+        go->AddComponent<engine::MeshRenderer>(mesh, Hazed(material, position.z));
+        return go;
+    }
+
+    /// The ground: tessellated so that the spot lights' pools show on it, and hazed per vertex
+    /// towards the water's colour with the distance.
+    void Sand(const glm::vec4& color, unsigned seed) {
+        auto m = Lit(color);
+        m->SetMainTexture(WaterTextures::SandRipples(seed));
+        m->SetTextureScale({8.0f, 8.0f});
+        std::shared_ptr<Mesh> mesh = engine::MeshFactory::Quad(SandWidth, SandDepth, 64, 62);
+        // The lit sand is about this bright; the haze aims at the water's colour on screen.
+        constexpr float TypicalLight = 0.9f;
+        const glm::vec3 target = glm::clamp(glm::vec3(_water) / (glm::vec3(color) * TypicalLight), 0.0f, 1.0f);
+        std::vector<glm::vec4> colors;
+        for (const glm::vec3& p : mesh->Positions()) {
+            const float haze = Haze(SandCentreZ + p.y);  // the quad's y becomes world z
+            colors.emplace_back(glm::mix(glm::vec3(1.0f), target, haze), 1.0f);
+        }
+        mesh->SetColors(std::move(colors));
+        GameObject* go = _scene.CreateGameObject("Sand", &_root->GetTransform());
+        go->GetTransform().SetPosition({0.0f, SandLevel, SandCentreZ});
+        go->GetTransform().SetRotation(engine::Mathf::Euler({90.0f, 0.0f, 0.0f}));  // facing up
+        go->AddComponent<engine::MeshRenderer>(mesh, m);
+    }
+
+    /// The far ridge against the water, unlit so that it reads as seen through the haze.
+    void Skyline(const glm::vec4& color, float jaggedness, unsigned seed) {
+        auto m = std::make_shared<Material>(engine::ShaderKind::Unlit);
+        auto texture = WaterTextures::Skyline(jaggedness, seed);
+        texture->SetWrap(engine::WrapMode::Clamp);  // the transparent top must not wrap onto the opaque bottom
+        m->SetMainTexture(texture);
+        m->SetColor(color);
+        m->SetBlend(engine::BlendMode::Alpha);
+        Piece("Skyline", engine::MeshFactory::Quad(SkylineWidth, SkylineHeight), m,
+              {0.0f, SandLevel - 1.0f + SkylineHeight * 0.5f, SkylineZ});
+    }
+
+    /// Rays of light slanting down through the water behind the tank, added on top of it.
+    void Rays(const glm::vec4& color, int count, unsigned seed) {
+        auto m = std::make_shared<Material>(engine::ShaderKind::Unlit);
+        m->SetMainTexture(WaterTextures::LightRay());
+        m->SetColor(color);
+        m->SetBlend(engine::BlendMode::Additive);
+        const std::shared_ptr<Mesh> quad = engine::MeshFactory::Quad(1.0f, 1.0f);
+        for (int i = 0; i < count; ++i) {
+            // A fixed scatter from the seed: spread across the view, at varying depth and slant.
+            const float k = static_cast<float>((seed * 7u + static_cast<unsigned>(i) * 13u) % 17u) / 16.0f;
+            const float x =
+                -16.0f + 32.0f * (static_cast<float>(i) + 0.5f) / static_cast<float>(count) + 3.0f * (k - 0.5f);
+            const float z = 10.0f + 14.0f * k;
+            const float width = 2.5f + 3.0f * k;
+            Piece("LightRay", quad, m, {x, 12.0f, z}, {0.0f, 0.0f, -12.0f + 10.0f * k}, {width, 34.0f, 1.0f});
+        }
+    }
+
+    /// A rounded stone, partly sunk in the sand.
+    void Rock(const MaterialPtr& m, const glm::vec3& at, const glm::vec3& size, float yaw = 0.0f) {
+        Piece("Rock", RockMesh(), m, at, {0.0f, yaw, 0.0f}, size);
+    }
+
+    /// A blade standing up from the sand (a tentacle strip turned upside down).
+    void Blade(const MaterialPtr& m, const glm::vec3& at, float height, float width, float lean) {
+        Piece("Blade", engine::MeshFactory::Tentacle(height, width, 10), m, at, {0.0f, 0.0f, 180.0f + lean});
+    }
+
+    /// A tuft of blades around a point.
+    void Tuft(const MaterialPtr& m, const glm::vec3& at, float height, int count, float width = 0.22f) {
+        for (int i = 0; i < count; ++i) {
+            const float t = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.5f;
+            const float lean = -18.0f + 36.0f * t;
+            const glm::vec3 offset{(t - 0.5f) * 0.9f, 0.0f, 0.15f * static_cast<float>(i % 2)};
+            Blade(m, at + offset, height * (0.75f + 0.25f * static_cast<float>((i * 7) % 3) / 2.0f), width, lean);
+        }
+    }
+
+private:
+    static const std::shared_ptr<Mesh>& RockMesh() {
+        static const std::shared_ptr<Mesh> mesh = engine::MeshFactory::Sphere(0.5f, 18, 12);
+        return mesh;
+    }
+
+    MaterialPtr Hazed(const MaterialPtr& material, float z) const {
+        const float haze = Haze(z);
+        if (material->Shader() != engine::ShaderKind::Lit || haze <= 0.0f) return material;
+        MaterialPtr m = material->Clone();
+        const glm::vec3 c = glm::mix(glm::vec3(material->Color()), glm::vec3(_water) * 1.4f, haze);
+        m->SetColor({c, material->Color().a});
+        m->SetEmission(material->Emission() * (1.0f - haze) + glm::vec3(_water) * (0.3f * haze));
+        return m;
+    }
+
+    engine::Scene& _scene;
+    GameObject* _root;
+    glm::vec4 _water;
+};
+
+GameObject* NewBackground(engine::Scene& scene, int number, const std::shared_ptr<Material>& sky,
+                          const glm::vec4& zenith, const glm::vec4& horizon, const glm::vec3& ambient, float shafts) {
+    // Built hidden: BackgroundChanger shows one, and only a shown background sets the water's mood.
+    GameObject* root = scene.CreateGameObject("Background" + std::to_string(number));
+    root->SetActive(false);
+    auto* mood = root->AddComponent<BackgroundMood>();
+    mood->sky = sky;
+    mood->zenith = zenith;
+    mood->horizon = horizon;
+    mood->ambient = ambient;
+    if (shafts > 0.0f) mood->panorama = WaterTextures::LightShafts(shafts, 100u + static_cast<unsigned>(number));
+    return root;
+}
+
+// 1: clear blue water over pale sand, grey stones and sea grass.
+GameObject* BlueLagoon(engine::Scene& scene, const std::shared_ptr<Material>& sky) {
+    GameObject* root =
+        NewBackground(scene, 1, sky, {0.3f, 0.7f, 0.92f, 1}, {0.03f, 0.2f, 0.42f, 1}, {0.24f, 0.32f, 0.42f}, 0.8f);
+    Scenery s(scene, root, root->GetComponent<BackgroundMood>()->horizon);
+    s.Sand({0.86f, 0.82f, 0.68f, 1}, 1);
+    s.Skyline({0.04f, 0.19f, 0.38f, 1}, 0.15f, 1);
+    s.Rays({0.5f, 0.8f, 1.0f, 0.1f}, 5, 1);
+    auto stone = Lit({0.55f, 0.62f, 0.7f, 1}, {0.02f, 0.03f, 0.05f});
+    s.Rock(stone, {-7.5f, SandLevel + 0.3f, -12.0f}, {3.2f, 1.6f, 2.4f}, 20.0f);
+    s.Rock(stone, {-5.6f, SandLevel + 0.1f, -13.5f}, {1.4f, 0.8f, 1.2f});
+    s.Rock(stone, {3.5f, SandLevel + 0.2f, -13.0f}, {2.2f, 1.2f, 1.8f}, -30.0f);
+    s.Rock(stone, {-11.0f, SandLevel + 1.0f, 8.0f}, {5.0f, 4.0f, 4.0f});
+    s.Rock(stone, {10.0f, SandLevel + 0.8f, 10.0f}, {4.0f, 3.0f, 3.5f}, 40.0f);
+    auto grass = Lit({0.35f, 0.75f, 0.45f, 1}, {0.02f, 0.06f, 0.03f});
+    grass->SetDoubleSided(true);
+    s.Tuft(grass, {-8.5f, SandLevel, -9.5f}, 2.6f, 5);
+    s.Tuft(grass, {2.0f, SandLevel, -10.5f}, 2.0f, 4);
+    s.Tuft(grass, {-3.0f, SandLevel, 7.0f}, 4.0f, 6);
+    s.Tuft(grass, {5.0f, SandLevel, 5.0f}, 3.5f, 5);
+    s.Tuft(grass, {9.0f, SandLevel, 6.5f}, 4.5f, 5);
+    return root;
+}
+
+// 2: dusky violet water among tall dark spires, with faint pink anemones.
+GameObject* TwilightDepths(engine::Scene& scene, const std::shared_ptr<Material>& sky) {
+    GameObject* root =
+        NewBackground(scene, 2, sky, {0.34f, 0.24f, 0.6f, 1}, {0.06f, 0.03f, 0.16f, 1}, {0.17f, 0.13f, 0.28f}, 0.3f);
+    Scenery s(scene, root, root->GetComponent<BackgroundMood>()->horizon);
+    s.Sand({0.45f, 0.4f, 0.56f, 1}, 2);
+    s.Skyline({0.07f, 0.035f, 0.16f, 1}, 1.0f, 2);
+    s.Rays({0.7f, 0.5f, 1.0f, 0.05f}, 3, 2);
+    auto rock = Lit({0.32f, 0.26f, 0.42f, 1}, {0.02f, 0.01f, 0.04f});
+    const std::shared_ptr<Mesh> spire =
+        engine::MeshFactory::Revolve({{0.0f, 1.0f}, {0.18f, 0.8f}, {0.35f, 0.55f}, {0.45f, 0.25f}, {0.55f, 0.0f}}, 16);
+    s.Piece("Spire", spire, rock, {-11.0f, SandLevel, 6.0f}, {0, 0, 4}, {5.0f, 20.0f, 5.0f});
+    s.Piece("Spire", spire, rock, {-8.0f, SandLevel, 14.0f}, {0, 30, -3}, {4.0f, 14.0f, 4.0f});
+    s.Piece("Spire", spire, rock, {10.0f, SandLevel, 9.0f}, {0, 10, -5}, {5.5f, 17.0f, 5.5f});
+    s.Piece("Spire", spire, rock, {4.0f, SandLevel, 18.0f}, {0, 50, 2}, {4.0f, 11.0f, 4.0f});
+    s.Piece("Spire", spire, rock, {-7.0f, SandLevel, -12.0f}, {0, 0, -6}, {2.2f, 3.5f, 2.2f});
+    s.Rock(rock, {3.0f, SandLevel + 0.2f, -12.5f}, {2.6f, 1.2f, 2.0f});
+    auto anemone = Lit({1.0f, 0.5f, 0.8f, 1}, {0.35f, 0.1f, 0.25f});
+    const glm::vec3 spots[] = {{-6.0f, 0, -9.5f}, {-4.8f, 0, -10.5f}, {2.2f, 0, -10.0f},
+                               {-2.0f, 0, 6.0f},  {6.0f, 0, 4.0f},    {0.5f, 0, 9.0f}};
+    for (const glm::vec3& p : spots) s.Rock(anemone, {p.x, SandLevel + 0.15f, p.z}, {0.6f, 0.45f, 0.6f});
+    return root;
+}
+
+// 3: bright green-turquoise shallows over golden sand, with corals.
+GameObject* SunlitShallows(engine::Scene& scene, const std::shared_ptr<Material>& sky) {
+    GameObject* root =
+        NewBackground(scene, 3, sky, {0.6f, 0.96f, 0.88f, 1}, {0.1f, 0.44f, 0.42f, 1}, {0.34f, 0.4f, 0.33f}, 1.0f);
+    Scenery s(scene, root, root->GetComponent<BackgroundMood>()->horizon);
+    s.Sand({1.0f, 0.88f, 0.6f, 1}, 3);
+    s.Skyline({0.1f, 0.4f, 0.38f, 1}, 0.0f, 3);
+    s.Rays({1.0f, 1.0f, 0.8f, 0.14f}, 7, 3);
+    auto brain = Lit({0.95f, 0.6f, 0.45f, 1}, {0.06f, 0.03f, 0.02f}, 0.2f);
+    s.Rock(brain, {-7.0f, SandLevel + 0.2f, -12.0f}, {2.4f, 1.4f, 2.2f});
+    s.Rock(brain, {-10.0f, SandLevel + 0.4f, 7.0f}, {3.5f, 2.6f, 3.0f});
+    s.Rock(brain, {8.5f, SandLevel + 0.3f, 9.0f}, {3.0f, 2.2f, 2.6f});
+    auto coralOrange = Lit({1.0f, 0.55f, 0.25f, 1}, {0.1f, 0.04f, 0.01f});
+    auto coralPink = Lit({1.0f, 0.45f, 0.65f, 1}, {0.1f, 0.03f, 0.05f});
+    coralOrange->SetDoubleSided(true);
+    coralPink->SetDoubleSided(true);
+    s.Tuft(coralOrange, {3.0f, SandLevel, -11.0f}, 2.4f, 7, 0.4f);
+    s.Tuft(coralPink, {-4.5f, SandLevel, -10.0f}, 2.0f, 6, 0.4f);
+    s.Tuft(coralPink, {-6.0f, SandLevel, 6.0f}, 4.5f, 8, 0.4f);
+    s.Tuft(coralOrange, {2.0f, SandLevel, 9.0f}, 4.0f, 8, 0.4f);
+    s.Tuft(coralOrange, {10.5f, SandLevel, 4.0f}, 5.0f, 7, 0.4f);
+    auto stone = Lit({0.85f, 0.8f, 0.65f, 1});
+    s.Rock(stone, {5.0f, SandLevel + 0.1f, -13.5f}, {1.6f, 0.7f, 1.3f});
+    return root;
+}
+
+// 4: the black deep, with drifting points of light and glowing crystals on dark ground.
+GameObject* StarryAbyss(engine::Scene& scene, const std::shared_ptr<Material>& sky) {
+    GameObject* root =
+        NewBackground(scene, 4, sky, {0.05f, 0.08f, 0.22f, 1}, {0.0f, 0.01f, 0.05f, 1}, {0.07f, 0.08f, 0.15f}, 0.0f);
+    Scenery s(scene, root, root->GetComponent<BackgroundMood>()->horizon);
+    s.Sand({0.28f, 0.3f, 0.45f, 1}, 4);
+    s.Skyline({0.02f, 0.03f, 0.09f, 1}, 0.5f, 4);
+    auto crystal = Lit({0.5f, 0.9f, 1.0f, 1}, {0.25f, 0.6f, 0.8f}, 0.8f);
+    // A six-sided prism with a pointed tip.
+    const std::shared_ptr<Mesh> shard = engine::MeshFactory::Revolve({{0.0f, 1.6f}, {0.22f, 1.2f}, {0.22f, 0.0f}}, 6);
+    struct Shard {
+        glm::vec3 at;
+        float tilt, yaw, size;
+    };
+    const Shard shards[] = {{{-7.0f, 0, -11.0f}, 18, 10, 1.0f}, {{-6.3f, 0, -11.3f}, -12, 40, 0.7f},
+                            {{3.0f, 0, -12.0f}, -20, 0, 0.9f},  {{-9.5f, 0, 7.0f}, 10, 20, 2.0f},
+                            {{8.5f, 0, 8.0f}, -15, 60, 1.8f},   {{1.0f, 0, 12.0f}, 5, 30, 1.4f}};
+    for (const Shard& p : shards)
+        s.Piece("Crystal", shard, crystal, {p.at.x, SandLevel - 0.2f, p.at.z}, {0, p.yaw, p.tilt}, glm::vec3(p.size));
+
+    GameObject* stars = scene.CreateGameObject("Stars", &root->GetTransform());
+    stars->GetTransform().SetPosition({-2.0f, 4.0f, 8.0f});
+    auto* particles = stars->AddComponent<engine::ParticleSystem>();
+    particles->Main().duration = 10.0f;
+    particles->Main().startLifetime = {7.0f, 11.0f};
+    particles->Main().startSpeed = {0.05f, 0.25f};
+    particles->Main().startSize = {0.12f, 0.3f};
+    particles->Main().startColor = {0.75f, 0.85f, 1.0f, 0.9f};
+    particles->Main().maxParticles = 200;
+    // A sky full at once, then a steady trickle: each cycle's burst and the rate keep about 130 alive.
+    particles->Emission().rateOverTime = 8.0f;
+    particles->Emission().bursts = {{0.0f, 60}};
+    particles->Shape().shape = engine::ParticleShape::Sphere;
+    particles->Shape().radius = 20.0f;
+    return root;
+}
+
+}  // namespace
+
+std::vector<GameObject*> BuildBackgrounds(engine::Scene& scene, const std::shared_ptr<Material>& sky) {
+    using Builder = GameObject* (*)(engine::Scene&, const std::shared_ptr<Material>&);
+    // In background-number order.
+    constexpr Builder builders[] = {BlueLagoon, TwilightDepths, SunlitShallows, StarryAbyss};
+    static_assert(std::size(builders) == GameSceneBackgroundCount, "the catalogue is checked against this count");
+    std::vector<GameObject*> backgrounds;
+    for (Builder build : builders) backgrounds.push_back(build(scene, sky));
+    return backgrounds;
+}
+
+}  // namespace Aquarium::Content

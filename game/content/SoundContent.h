@@ -1,0 +1,37 @@
+#pragma once
+// The game's sound manager: the music tracks and effects (generated at build time into the assets'
+// audio folder), and its two mixer groups with their exposed volume parameters on the program's
+// mixer.
+//
+// It lives in the game scene, not the loading scene: the loading scene plays nothing, the first
+// track starts from the game scene, and the clips and groups are the game's content. The manager
+// marks itself to survive scene changes when it wakes, so a later load of the game scene would
+// find it running and its own copy would remove itself.
+#include <string>
+#include <vector>
+
+namespace engine {
+class Scene;
+}
+namespace Aquarium::Framework {
+class SoundManager;
+}
+
+namespace Aquarium::Content {
+
+/// Names of the music tracks (the catalogue's BGM payloads) and of the effects.
+inline const std::vector<std::string> MusicTrackNames = {"Underwater_Audio", "Moonlit_Reef", "Deep_Current",
+                                                         "Coral_Lullaby"};
+inline const std::vector<std::string> SoundEffectNames = {"SE_Tap", "SE_Buy", "SE_Button", "SE_Open", "SE_Treasure"};
+/// The mixer groups of the music and of the effects, and the parameters that carry their levels.
+inline const std::string BgmGroupName = "BGM";
+inline const std::string SeGroupName = "SE";
+inline const std::string BgmVolumeParameter = "BGMVolume";
+inline const std::string SeVolumeParameter = "SEVolume";
+
+/// Adds the "SoundManager" object with its clips to `scene`, and a binding step that gives it the
+/// groups and parameters on the engine::AudioMixer bound in the container (logged and left silent
+/// when none is bound).
+Framework::SoundManager* BuildSoundManager(engine::Scene& scene);
+
+}  // namespace Aquarium::Content

@@ -1,0 +1,92 @@
+#include "game/content/TankContent.h"
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "game/domain/ScrollUV_Caustics.h"
+
+namespace Aquarium::Content {
+namespace {
+
+constexpr float WallThickness = 2.0f;
+
+// Markers 2-13: the corners of a box around the centre, above and below it, and to both sides.
+const glm::vec3 MarkerPositions[InitialPositionCount] = {
+    {0.0f, 0.0f, 0.0f},  // 1: the centre
+    {-3.0f, 2.0f, -2.0f}, {3.0f, 2.0f, -2.0f}, {-3.0f, -2.0f, -2.0f}, {3.0f, -2.0f, -2.0f},
+    {-3.0f, 2.0f, 2.0f},  {3.0f, 2.0f, 2.0f},  {-3.0f, -2.0f, 2.0f},  {3.0f, -2.0f, 2.0f},
+    {0.0f, 3.5f, 0.0f},   {0.0f, -3.5f, 0.0f}, {-4.0f, 0.0f, 0.0f},   {4.0f, 0.0f, 0.0f},
+};
+
+// The caustics drift slowly: a tile of the pattern crosses the sand in about a minute.
+constexpr float CausticsScrollX = 0.02f;
+constexpr float CausticsScrollY = 0.013f;
+
+void AddWall(engine::Scene& scene, engine::GameObject* walls, const char* name, const glm::vec3& centre,
+             const glm::vec3& size) {
+    engine::GameObject* wall = scene.CreateGameObject(name, &walls->GetTransform());
+    wall->SetTag(WallTag);
+    wall->GetTransform().SetPosition(centre);
+    wall->AddComponent<engine::BoxCollider>(size);
+}
+
+void BuildWalls(engine::Scene& scene) {
+    engine::GameObject* walls = scene.CreateGameObject("TankWalls");
+    const float h = TankHalfSize, t = WallThickness, c = TankHalfSize + WallThickness * 0.5f;
+    const float full = 2.0f * (h + t);
+    AddWall(scene, walls, "WallBottom", {0, -c, 0}, {full, t, full});
+    AddWall(scene, walls, "WallTop", {0, c, 0}, {full, t, full});
+    AddWall(scene, walls, "WallLeft", {-c, 0, 0}, {t, 2 * h, full});
+    AddWall(scene, walls, "WallRight", {c, 0, 0}, {t, 2 * h, full});
+    AddWall(scene, walls, "WallFront", {0, 0, -c}, {2 * h, 2 * h, t});
+    AddWall(scene, walls, "WallBack", {0, 0, c}, {2 * h, 2 * h, t});
+}
+
+engine::GameObject* BuildMarkers(engine::Scene& scene) {
+    engine::GameObject* markers = scene.CreateGameObject("InitialPositions");
+    // Ascending child order: the marker lookup matches names containing the pattern, so
+    // "InitialPosition1" must come before "InitialPosition10".."13".
+    for (int n = 1; n <= InitialPositionCount; ++n) {
+        engine::GameObject* m = scene.CreateGameObject("InitialPosition" + std::to_string(n), &markers->GetTransform());
+        m->GetTransform().SetPosition(MarkerPositions[n - 1]);
+    }
+    return markers;
+}
+
+engine::GameObject* BuildCaustics(engine::Scene& scene) {
+    auto material = std::make_shared<engine::Material>(engine::ShaderKind::Lit);
+    material->SetMainTexture(engine::Texture2D::Caustics(256, 6, 17));
+    material->SetTextureScale({10.0f, 8.0f});
+    material->SetColor({0.55f, 0.8f, 1.0f, 0.45f});
+    // Lit and added on top of the sand: the pattern shines brightest in the spot lights' pools.
+    material->SetBlend(engine::BlendMode::Additive);
+    engine::GameObject* layer = scene.CreateGameObject("Caustics");
+    layer->GetTransform().SetPosition({0.0f, SandLevel + 0.05f, 2.0f});
+    layer->GetTransform().SetRotation(engine::Mathf::Euler({90.0f, 0.0f, 0.0f}));  // facing up
+    layer->AddComponent<engine::MeshRenderer>(engine::MeshFactory::Quad(60.0f, 50.0f, 48, 40), material);
+    auto* scroll = layer->AddComponent<Domain::ScrollUV_Caustics>();
+    scroll->horizontalScrollSpeed = CausticsScrollX;
+    scroll->verticalScrollSpeed = CausticsScrollY;
+    return layer;
+}
+
+}  // namespace
+
+TankObjects BuildTank(engine::Scene& scene) {
+    TankObjects tank;
+    BuildWalls(scene);
+    tank.initialPositions = BuildMarkers(scene);
+    tank.jellyfishRoot = scene.CreateGameObject("JellyfishRoot");
+    tank.caustics = BuildCaustics(scene);
+    return tank;
+}
+
+}  // namespace Aquarium::Content

@@ -1,0 +1,41 @@
+#pragma once
+// The tank itself: the water volume the jellyfish live in, centred on the world origin.
+//
+// Jellyfish wander to points within 4 units of the centre and are sent back into the central cube
+// (-5..5 on each axis) when they stray 9 units or touch a wall. The six invisible "Wall" boxes
+// stand outside that cube, their inner faces 7.5 units from the centre: a full-grown jellyfish
+// (its collider reaches about 2 units from its centre) resting at a return point never grazes a
+// wall, and one that drifts off meets a wall before it is 9 units out (towards the corners the
+// 9-unit call-back comes first).
+//
+// The thirteen start markers lie inside the wander region, marker 1 at the centre; jellyfish 2-10
+// start at nine of markers 2-13 with a jitter of at most 0.8 units. The sand lies just below the
+// bottom wall; a layer of scrolling caustics lies on it.
+#include <string>
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace Aquarium::Content {
+
+/// Distance from the centre to each wall's inner face.
+inline constexpr float TankHalfSize = 7.5f;
+/// Height of the sand (every background's ground lies here).
+inline constexpr float SandLevel = -8.0f;
+inline constexpr int InitialPositionCount = 13;
+inline const std::string WallTag = "Wall";
+
+struct TankObjects {
+    engine::GameObject* jellyfishRoot = nullptr;
+    /// Parent of "InitialPosition1".."InitialPosition13", in that order.
+    engine::GameObject* initialPositions = nullptr;
+    /// The caustics layer (a renderer with a ScrollUV_Caustics).
+    engine::GameObject* caustics = nullptr;
+};
+
+/// Builds the walls, the markers, the jellyfish root and the caustics layer into `scene`.
+TankObjects BuildTank(engine::Scene& scene);
+
+}  // namespace Aquarium::Content

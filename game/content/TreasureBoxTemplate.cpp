@@ -1,0 +1,110 @@
+#include "game/content/TreasureBoxTemplate.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "game/content/WorldAnchoredHitArea.h"
+#include "game/domain/TreasureBox.h"
+
+namespace Aquarium::Content {
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+
+// Below every screen of the game: a menu drawn over the box takes the touch first.
+constexpr int HitCanvasSortOrder = -100;
+constexpr float BoxScale = 1.6f;
+
+struct BoxLook {
+    std::shared_ptr<engine::Mesh> body = engine::MeshFactory::Box({1.6f, 0.9f, 1.1f});
+    std::shared_ptr<engine::Mesh> lid = engine::MeshFactory::Box({1.7f, 0.4f, 1.2f});
+    std::shared_ptr<engine::Mesh> band = engine::MeshFactory::Box({0.18f, 1.0f, 1.22f});
+    std::shared_ptr<engine::Mesh> clasp = engine::MeshFactory::Box({0.3f, 0.35f, 0.1f});
+    std::shared_ptr<engine::Mesh> halo = engine::MeshFactory::Sphere(1.0f, 16, 12);
+    std::shared_ptr<engine::Material> wood;
+    std::shared_ptr<engine::Material> gold;
+    std::shared_ptr<engine::Material> glow;
+    BoxLook() {
+        wood = std::make_shared<engine::Material>(engine::ShaderKind::Lit);
+        wood->SetColor({0.62f, 0.34f, 0.16f, 1.0f});
+        wood->SetEmission({0.12f, 0.06f, 0.03f});
+        gold = std::make_shared<engine::Material>(engine::ShaderKind::Lit);
+        gold->SetColor({1.0f, 0.82f, 0.35f, 1.0f});
+        gold->SetEmission({0.35f, 0.26f, 0.08f});
+        gold->SetSpecular(0.8f);
+        glow = std::make_shared<engine::Material>(engine::ShaderKind::Unlit);
+        glow->SetColor({1.0f, 0.85f, 0.4f, 0.12f});
+        glow->SetBlend(engine::BlendMode::Additive);
+    }
+};
+
+const BoxLook& Look() {
+    static const BoxLook look;
+    return look;
+}
+
+GameObject* Part(const char* name, GameObject* parent, const std::shared_ptr<engine::Mesh>& mesh,
+                 const std::shared_ptr<engine::Material>& material, const glm::vec3& at) {
+    GameObject* go = GameObject::Create(name, &parent->GetTransform());
+    go->GetTransform().SetLocalPosition(at);
+    go->AddComponent<engine::MeshRenderer>(mesh, material);
+    return go;
+}
+
+GameObject* BuildBox(Transform* parent, const engine::Ref<GameObject>& dialog) {
+    const BoxLook& look = Look();
+    GameObject* box = GameObject::Create("TreasureBox", parent);
+    // Turned a little, so that the chest reads as a chest from the camera, and large enough to be
+    // seen (and tapped) at the back of the tank.
+    box->GetTransform().SetRotation(engine::Mathf::Euler({-10.0f, 25.0f, 0.0f}));
+    box->GetTransform().SetLocalScale(glm::vec3(BoxScale));
+    box->AddComponent<Domain::TreasureBox>()->treasureBoxDialog = dialog;
+
+    Part("Body", box, look.body, look.wood, {0.0f, 0.0f, 0.0f});
+    Part("Lid", box, look.lid, look.wood, {0.0f, 0.62f, 0.0f});
+    Part("BandLeft", box, look.band, look.gold, {-0.5f, 0.2f, 0.0f});
+    Part("BandRight", box, look.band, look.gold, {0.5f, 0.2f, 0.0f});
+    Part("Clasp", box, look.clasp, look.gold, {0.0f, 0.42f, -0.62f});
+    Part("Glow", box, look.halo, look.glow, {0.0f, 0.2f, 0.0f});
+
+    // Gold glints rising from the box, so the eye finds it.
+    GameObject* glints = GameObject::Create("Glints", &box->GetTransform());
+    glints->GetTransform().SetLocalPosition({0.0f, 0.8f, 0.0f});
+    glints->GetTransform().SetRotation(engine::Mathf::LookRotation({0, 1, 0}, {0, 0, 1}));
+    auto* particles = glints->AddComponent<engine::ParticleSystem>();
+    particles->Main().startLifetime = {1.2f, 2.0f};
+    particles->Main().startSpeed = {0.4f, 0.9f};
+    particles->Main().startSize = {0.2f, 0.4f};
+    particles->Main().startColor = {1.0f, 0.88f, 0.45f, 0.9f};
+    particles->Main().endSizeFactor = 0.3f;
+    particles->Emission().rateOverTime = 6.0f;
+    particles->Shape().angle = 30.0f;
+    particles->Shape().radius = 0.6f;
+
+    GameObject* canvas = GameObject::Create("TreasureBoxHitCanvas", &box->GetTransform());
+    canvas->AddComponent<engine::Canvas>()->SetSortOrder(HitCanvasSortOrder);
+    GameObject* hit = GameObject::Create(TreasureBoxHitAreaName, &canvas->GetTransform());
+    hit->AddComponent<engine::Image>()->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+    auto* area = hit->AddComponent<WorldAnchoredHitArea>();
+    area->anchor = box;
+    area->worldSize = TreasureBoxHitSize;
+    return box;
+}
+
+}  // namespace
+
+std::shared_ptr<const engine::Template> MakeTreasureBoxTemplate(GameObject* treasureBoxDialog) {
+    engine::Ref<GameObject> dialog(treasureBoxDialog);
+    return std::make_shared<engine::Template>(TreasureBoxTemplatePath,
+                                              [dialog](Transform* parent) { return BuildBox(parent, dialog); });
+}
+
+}  // namespace Aquarium::Content

@@ -1,0 +1,24 @@
+#pragma once
+// The treasure box that turns up in the tank: a small glowing chest whose copies all open the one
+// treasure box dialog of their scene. It is made per scene (the dialog is a scene object), not
+// registered as a shared resource.
+#include <memory>
+#include <string>
+
+namespace engine {
+class GameObject;
+class Template;
+}  // namespace engine
+
+namespace Aquarium::Content {
+
+inline const std::string TreasureBoxTemplatePath = "TreasureBox/TreasureBox";
+/// Name of the transparent UI image that takes the clicks meant for the box.
+inline const std::string TreasureBoxHitAreaName = "TreasureBoxHitArea";
+/// Diameter in world units of the region around the box that counts as a click on it.
+inline constexpr float TreasureBoxHitSize = 4.5f;
+
+/// A template of the box whose copies open `treasureBoxDialog` when clicked.
+std::shared_ptr<const engine::Template> MakeTreasureBoxTemplate(engine::GameObject* treasureBoxDialog);
+
+}  // namespace Aquarium::Content

@@ -1,0 +1,128 @@
+#include "game/content/WaterTextures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/core/Mathf.h"
+#include "engine/render/Texture2D.h"
+
+namespace Aquarium::Content::WaterTextures {
+namespace {
+
+constexpr float Pi = 3.14159265358979f;
+
+float SmoothStep(float edge0, float edge1, float x) {
+    const float t = engine::Mathf::Clamp01((x - edge0) / (edge1 - edge0));
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// Periodic value noise on a lattice of `period` cells, so textures tile seamlessly.
+class TileNoise {
+public:
+    TileNoise(int period, unsigned seed) : _period(period), _values(static_cast<size_t>(period * period)) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        for (float& v : _values) v = unit(rng);
+    }
+    // u, v in 0..1 (wrapping).
+    [[nodiscard]] float At(float u, float v) const {
+        const float x = u * static_cast<float>(_period), y = v * static_cast<float>(_period);
+        const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+        const float fx = SmoothStep(0.0f, 1.0f, x - static_cast<float>(x0));
+        const float fy = SmoothStep(0.0f, 1.0f, y - static_cast<float>(y0));
+        const float a = Value(x0, y0), b = Value(x0 + 1, y0), c = Value(x0, y0 + 1), d = Value(x0 + 1, y0 + 1);
+        return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
+    }
+
+private:
+    [[nodiscard]] float Value(int x, int y) const {
+        x = ((x % _period) + _period) % _period;
+        y = ((y % _period) + _period) % _period;
+        return _values[static_cast<size_t>(y * _period + x)];
+    }
+    int _period;
+    std::vector<float> _values;
+};
+
+}  // namespace
+
+std::shared_ptr<engine::Texture2D> LightShafts(float shafts, unsigned seed) {
+    constexpr int W = 128, H = 128;
+    auto tex = std::make_shared<engine::Texture2D>(W, H);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> phase(0.0f, 2.0f * Pi);
+    const float p1 = phase(rng), p2 = phase(rng), p3 = phase(rng);
+    for (int y = 0; y < H; ++y) {
+        const float v = static_cast<float>(y) / (H - 1);
+        // The camera sees v from about 1/3 (30 degrees down) to 2/3 (30 degrees up).
+        const float above = SmoothStep(0.48f, 0.72f, v);
+        const float below = 0.45f + 0.55f * SmoothStep(0.3f, 0.5f, v);
+        for (int x = 0; x < W; ++x) {
+            const float u = static_cast<float>(x) / W;
+            // Integer frequencies keep the pattern seamless across the wrap.
+            float s = 0.5f + 0.25f * std::sin(2 * Pi * 3 * u + p1) + 0.15f * std::sin(2 * Pi * 7 * u + p2) +
+                      0.1f * std::sin(2 * Pi * 13 * u + p3);
+            s = std::pow(engine::Mathf::Clamp01(s), 3.0f);
+            const float value = std::min(1.0f, (0.72f + 0.45f * shafts * s * above) * below);
+            tex->SetPixel(x, y, {value, value, value, 1.0f});
+        }
+    }
+    return tex;
+}
+
+std::shared_ptr<engine::Texture2D> SandRipples(unsigned seed) {
+    constexpr int N = 128;
+    auto tex = std::make_shared<engine::Texture2D>(N, N);
+    const TileNoise coarse(8, seed), fine(32, seed + 1);
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            const float u = static_cast<float>(x) / N, v = static_cast<float>(y) / N;
+            const float warp = coarse.At(u, v);
+            const float ripple = 0.5f + 0.5f * std::sin(2 * Pi * (6.0f * v + 1.5f * warp));
+            const float value = 0.7f + 0.16f * ripple + 0.14f * fine.At(u, v);
+            tex->SetPixel(x, y, {value, value, value, 1.0f});
+        }
+    return tex;
+}
+
+std::shared_ptr<engine::Texture2D> Skyline(float jaggedness, unsigned seed) {
+    constexpr int W = 256, H = 96;
+    auto tex = std::make_shared<engine::Texture2D>(W, H);
+    const TileNoise ridge(12, seed);
+    const TileNoise grain(48, seed + 7);
+    for (int x = 0; x < W; ++x) {
+        const float u = static_cast<float>(x) / W;
+        const float rolling = 0.35f + 0.3f * ridge.At(u, 0.3f);
+        const float spire = std::pow(std::abs(std::sin(Pi * 9.0f * u + 3.0f * ridge.At(u, 0.7f))), 6.0f);
+        const float top = engine::Mathf::Clamp(rolling + jaggedness * 0.35f * spire, 0.05f, 0.95f);
+        for (int y = 0; y < H; ++y) {
+            const float v = static_cast<float>(y) / (H - 1);
+            const float alpha = 1.0f - SmoothStep(top - 0.03f, top + 0.01f, v);
+            // Lighter at the foot, where the ridge sinks into the haze over the sand.
+            const float shade = (1.0f - 0.25f * engine::Mathf::Clamp01(v / top)) * (0.85f + 0.15f * grain.At(u, v));
+            tex->SetPixel(x, y, {shade, shade, shade, alpha});
+        }
+    }
+    return tex;
+}
+
+std::shared_ptr<engine::Texture2D> LightRay() {
+    constexpr int W = 32, H = 64;
+    auto tex = std::make_shared<engine::Texture2D>(W, H);
+    for (int y = 0; y < H; ++y) {
+        const float v = static_cast<float>(y) / (H - 1);
+        for (int x = 0; x < W; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / W;
+            const float across = std::pow(std::sin(Pi * u), 2.0f);
+            // Strongest a little below the top edge, so the quad's top never shows as a line.
+            const float alpha = across * v * v * (1.0f - SmoothStep(0.8f, 1.0f, v));
+            tex->SetPixel(x, y, {1.0f, 1.0f, 1.0f, alpha});
+        }
+    }
+    tex->SetWrap(engine::WrapMode::Clamp);
+    return tex;
+}
+
+}  // namespace Aquarium::Content::WaterTextures

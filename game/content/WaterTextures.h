@@ -1,0 +1,25 @@
+#pragma once
+// Procedural textures of the tank's water and ground, made once per call from a seed (nothing is
+// read from disk). Each is grey or white so that materials tint it to a background's colours.
+#include <glm/glm.hpp>
+#include <memory>
+
+namespace engine {
+class Texture2D;
+}
+
+namespace Aquarium::Content::WaterTextures {
+
+/// A sky panorama multiplier: light shafts falling from the surface above the horizon, darkening
+/// below it. `shafts` 0 gives an even sky, 1 strong shafts. Tiled 10 times across (the camera sees
+/// about a tenth of the panorama's width).
+std::shared_ptr<engine::Texture2D> LightShafts(float shafts, unsigned seed);
+/// Soft grey ripples and grain for sand and rock (tileable, values 0.7..1).
+std::shared_ptr<engine::Texture2D> SandRipples(unsigned seed);
+/// A distant ridge seen against the water: opaque below a wavy skyline, transparent above, a little
+/// lighter towards the foot. `jaggedness` 0 is a rolling reef, 1 sharp spires.
+std::shared_ptr<engine::Texture2D> Skyline(float jaggedness, unsigned seed);
+/// A ray of light through the water: bright at the top, fading out downwards and at both sides.
+std::shared_ptr<engine::Texture2D> LightRay();
+
+}  // namespace Aquarium::Content::WaterTextures
