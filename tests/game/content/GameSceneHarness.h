@@ -24,13 +24,14 @@
 #include "game/domain/JellyfishController.h"
 #include "game/save/Category.h"
 #include "game/save/SaveDataManager.h"
+#include "tests/support/SaveWorld.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/TempDir.h"
 
 namespace GameSceneTesting {
 
-class GameSceneHarness {
+class GameSceneHarness : public TestSupport::SaveWorld {
 public:
     static constexpr float Dt = 1.0f / 60.0f;
     static constexpr int ScreenWidth = 540;
@@ -123,13 +124,6 @@ public:
         return engine::Camera::Main()->WorldToScreenPoint(world);
     }
 
-    ScopedTimeZone tz{"Asia/Tokyo"};
-    TestSupport::TempDir dir;
-    TestSupport::LogCapture log;
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
-    engine::ScopedClock clockScope{clock};
-    engine::SaveFile saveFile{dir / "save.db"};
-    engine::Preferences prefs{dir / "prefs.db"};
     Aquarium::App::ProgramOptions options;
     engine::AudioSystem audio;
     engine::Runtime rt;

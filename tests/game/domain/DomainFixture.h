@@ -12,13 +12,14 @@
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SaveFile.h"
 #include "game/save/SaveDataManager.h"
+#include "tests/support/SaveWorld.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/TempDir.h"
 
 namespace DomainTest {
 
-class DomainFixture : public testing::Test {
+class DomainFixture : public testing::Test, public TestSupport::SaveWorld {
 protected:
     static engine::DateTime Local(int y, int mo, int d, int h = 12, int mi = 0, int s = 0) {
         return engine::DateTime(y, mo, d, h, mi, s, 0, engine::DateTimeKind::Local);
@@ -41,13 +42,6 @@ protected:
         }
     }
 
-    ScopedTimeZone tz{"Asia/Tokyo"};
-    TestSupport::TempDir dir;
-    TestSupport::LogCapture log;
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
-    engine::ScopedClock clockScope{clock};
-    engine::SaveFile saveFile{dir / "save.db"};
-    engine::Preferences prefs{dir / "prefs.db"};
     engine::Runtime rt;
     Aquarium::SaveDataManager* save = nullptr;
     engine::Scene* scene = nullptr;

@@ -30,6 +30,7 @@
 #include "game/presentation/AquariumInstaller.h"
 #include "game/presentation/GameScene.h"
 #include "game/save/SaveDataManager.h"
+#include "tests/support/SaveWorld.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/TempDir.h"
@@ -67,7 +68,7 @@ public:
     }
 };
 
-class GameSceneTest : public testing::Test {
+class GameSceneTest : public testing::Test, public TestSupport::SaveWorld {
 protected:
     static engine::DateTime Local(int y, int mo, int d, int h = 12) {
         return engine::DateTime(y, mo, d, h, 0, 0, 0, engine::DateTimeKind::Local);
@@ -196,13 +197,6 @@ protected:
         return channel->Clip()->Name();
     }
 
-    ScopedTimeZone tz{"Asia/Tokyo"};
-    TestSupport::TempDir dir;
-    TestSupport::LogCapture log;
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
-    engine::ScopedClock clockScope{clock};
-    engine::SaveFile saveFile{dir / "save.db"};
-    engine::Preferences prefs{dir / "prefs.db"};
     engine::AudioSystem audio;  // offline: no device, the mixer alone
     engine::Runtime rt;
     SaveDataManager* save = nullptr;

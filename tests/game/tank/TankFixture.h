@@ -27,6 +27,7 @@
 #include "game/domain/ShopModel.h"
 #include "game/domain/TapController.h"
 #include "game/save/SaveDataManager.h"
+#include "tests/support/SaveWorld.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/TempDir.h"
@@ -49,7 +50,7 @@ public:
     std::vector<Fade> fades;
 };
 
-class TankFixture : public testing::Test {
+class TankFixture : public testing::Test, public TestSupport::SaveWorld {
 protected:
     static engine::DateTime Local(int y, int mo, int d, int h = 12, int mi = 0, int s = 0) {
         return engine::DateTime(y, mo, d, h, mi, s, 0, engine::DateTimeKind::Local);
@@ -160,13 +161,6 @@ protected:
         Frame(dt);
     }
 
-    ScopedTimeZone tz{"Asia/Tokyo"};
-    TestSupport::TempDir dir;
-    TestSupport::LogCapture log;
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
-    engine::ScopedClock clockScope{clock};
-    engine::SaveFile saveFile{dir / "save.db"};
-    engine::Preferences prefs{dir / "prefs.db"};
     engine::Runtime rt;
     Aquarium::SaveDataManager* save = nullptr;
     engine::Scene* scene = nullptr;
