@@ -173,3 +173,19 @@ TEST(Program, NoDisplayIsOneLineThatSuggestsHeadless) {
     if (oldDisplay) ::setenv("DISPLAY", savedDisplay.c_str(), 1);
     if (oldWayland) ::setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
 }
+
+TEST(Program, ABrokenCatalogueStopsTheStartWithOneLineNamingTheFile) {
+    TestSupport::TempDir assets, data;
+    std::filesystem::create_directories(assets / "data");
+    std::ofstream(assets / "data" / "shop.json") << R"({"shopData": [ {"productId": 1, "categoryId": 7} ]})";
+    const char* before = std::getenv("ONDELLE_ASSET_DIR");
+    const std::string previous = before ? before : "";
+    ::setenv("ONDELLE_ASSET_DIR", assets.Path().c_str(), 1);
+    std::string err;
+    const int code = RunCapturingStderr({"--headless", "--frames", "3", "--data-dir", data.Path().string()}, err);
+    if (before) ::setenv("ONDELLE_ASSET_DIR", previous.c_str(), 1); else ::unsetenv("ONDELLE_ASSET_DIR");
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.find("shop.json"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_FALSE(std::filesystem::exists(data / "save.db")) << "nothing is written before the check";
+}
