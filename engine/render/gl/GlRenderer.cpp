@@ -157,9 +157,10 @@ void GlRenderer::Render(const Camera& camera) {
         case CameraClearFlags::Nothing:
             break;
     }
-    if (camera.ClearFlags() == CameraClearFlags::Skybox)
-        if (auto sky = RenderSettings::Skybox()) DrawSky(camera, *sky);
-    CheckErrors("sky pass");
+    // The sky goes in after the opaque pass, depth-tested at the far plane, so it only fills what
+    // nothing opaque covers: on a software rasteriser a full-screen pass is a real cost.
+    const std::shared_ptr<Material> sky =
+        camera.ClearFlags() == CameraClearFlags::Skybox ? RenderSettings::Skybox() : nullptr;
 
     // Lights of this view.
     LightSet lights;
@@ -202,21 +203,28 @@ void GlRenderer::Render(const Camera& camera) {
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);  // clockwise faces are the front ones in the left-handed world
     bool transparentPhase = false;
-    for (const DrawItem& item : items) {
-        if (!transparentPhase && item.queue >= Material::FirstTransparentQueue) {
-            CheckErrors("opaque pass");
-            transparentPhase = true;
+    auto endOpaquePass = [&] {
+        CheckErrors("opaque pass");
+        transparentPhase = true;
+        if (sky) {
+            DrawSky(camera, *sky);
+            CheckErrors("sky pass");
         }
+    };
+    for (const DrawItem& item : items) {
+        if (!transparentPhase && item.queue >= Material::FirstTransparentQueue) endOpaquePass();
         if (dynamic_cast<const ParticleSystem*>(item.renderer))
             DrawParticles(item, camera);
         else
             DrawMesh(item, lights, camera);
     }
-    CheckErrors(transparentPhase ? "transparent pass" : "opaque pass");
+    if (!transparentPhase) endOpaquePass();
+    else CheckErrors("transparent pass");
 }
 
 void GlRenderer::DrawSky(const Camera& camera, const Material& sky) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);  // the sky lies on the far plane: only where the depth is still clear
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
