@@ -79,9 +79,5 @@ private:
 
 }  // namespace engine
 
+// Component::GetComponent is defined there, after GameObject; including either header gives both.
 #include "engine/core/GameObject.h"
-
-template <class T>
-T* engine::Component::GetComponent() const {
-    return _gameObject->GetComponent<T>();
-}

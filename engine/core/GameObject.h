@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"  // complete here: the templates below call into components
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 
-class Component;
 class Scene;
 
 class GameObject final : public Object {
@@ -118,6 +118,11 @@ T* GameObject::GetComponentInParent() const {
     for (const Transform* t = &_transform; t; t = t->Parent())
         if (T* c = t->GetGameObject().GetComponent<T>()) return c;
     return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
 }
 
 }  // namespace engine

@@ -28,6 +28,8 @@ Runtime::~Runtime() {
     _scenes.UnloadAll();
     CollectGarbage();
     _callbacks->phases.clear();
+    // Services die in the reverse order of their creation, while Current() still reaches the runtime.
+    while (!_services.empty()) _services.pop_back();
     current = nullptr;
 }
 

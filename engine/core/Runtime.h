@@ -14,6 +14,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/async/CoroutineScheduler.h"
@@ -56,6 +58,35 @@ public:
     /// The container every scene container falls back to.
     [[nodiscard]] Container& ProjectContainer() { return _projectContainer; }
     [[nodiscard]] CoroutineScheduler& Coroutines() { return _coroutines; }
+
+    /// The runtime's one instance of service T (input state, renderers, physics, registries...),
+    /// made on first use with T() or T(Runtime&) and destroyed with the runtime, after its scenes,
+    /// in the reverse order of creation. Main loop only. Static facades (Input::, Screen::) reach
+    /// their state through this, so a new runtime always starts from fresh services.
+    template <class T>
+    T& Service() {
+        if (T* found = FindService<T>()) return *found;
+        std::unique_ptr<T> made;
+        if constexpr (std::is_constructible_v<T, Runtime&>)
+            made = std::make_unique<T>(*this);
+        else
+            made = std::make_unique<T>();
+        T* raw = made.get();
+        _services.push_back({std::type_index(typeid(T)), std::shared_ptr<void>(std::move(made))});
+        return *raw;
+    }
+    /// The service T if it was made already, else nullptr.
+    template <class T>
+    T* FindService() const {
+        for (auto& s : _services)
+            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.instance.get());
+        return nullptr;
+    }
+    /// Service<T>() of the current runtime, or nullptr when no runtime is alive.
+    template <class T>
+    static T* CurrentService() {
+        return HasCurrent() ? &Current().Service<T>() : nullptr;
+    }
 
     /// Registers a callback for a frame phase; lower order runs first. Dropping the handle removes it.
     [[nodiscard]] Subscription AddFrameCallback(FramePhase phase, std::function<void()> callback, int order = 0);
@@ -128,6 +159,13 @@ private:
     void DestroyTree(GameObject* go);
     template <class F>
     void ForEachComponent(F&& f);
+
+    struct ServiceSlot {
+        std::type_index type;
+        std::shared_ptr<void> instance;  // type-erased: deletes as T
+    };
+    // Declared first so that services outlive everything else the runtime owns.
+    std::vector<ServiceSlot> _services;
 
     SceneManager _scenes;
     Container _projectContainer;
