@@ -1,8 +1,10 @@
 # Build helpers: every folder's sources are globbed, so adding a file needs no CMake edit.
 
-# ondelle_library(NAME DIR... DEPS targets...): a static library of DIR/*.cpp (recursive).
+# ondelle_library(NAME DIR... DEPS targets... BACKENDS targets...): a static library of DIR/*.cpp
+# (recursive). DEPS reach every user of the library; BACKENDS (SDL, GL, SQLite, libcurl) are linked
+# PRIVATE, so their headers are not visible above the folder that owns them.
 function(ondelle_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;BACKENDS" ${ARGN})
   set(srcs "")
   foreach(dir IN LISTS ARG_UNPARSED_ARGUMENTS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
@@ -11,7 +13,7 @@ function(ondelle_library name)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_BACKENDS})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}")
@@ -53,6 +55,11 @@ function(ondelle_tests root)
     file(GLOB srcs CONFIGURE_DEPENDS "${d}/*.cpp")
     add_executable(${tname} ${srcs})
     target_link_libraries(${tname} PRIVATE test_support GTest::gtest_main)
+    # Engine tests may reach the backends their folder wraps (a raw SQLite write to corrupt a
+    # file, an SDL event to feed the platform); game tests see only what the game sees.
+    if(rel MATCHES "^engine")
+      target_link_libraries(${tname} PRIVATE ${ONDELLE_TEST_BACKENDS})
+    endif()
     gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
   endforeach()
 endfunction()

@@ -2,26 +2,34 @@
 # Installs the Debian packages the game builds and runs with. Sourced by ./run and ./test.
 # As root it installs what is missing; otherwise it prints the one apt-get line to run.
 
+# What building and playing the game needs.
 ONDELLE_PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-ipafont-gothic
+  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
+  fonts-ipafont-gothic fonts-mplus fonts-material-design-icons-iconfont
   libgl-dev libegl-dev libgl1-mesa-dri
-  libglm-dev nlohmann-json3-dev libstb-dev libimgui-dev
+  libglm-dev nlohmann-json3-dev libstb-dev libimgui-dev libvorbis-dev
   libsqlite3-dev sqlite3 libcurl4-openssl-dev libcpp-httplib-dev
+)
+# What the tests, the Clang and sanitizer builds, the fuzzers and the benchmarks add.
+ONDELLE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang clang-format libclang-rt-dev
 )
 
 ondelle_missing_packages() {
   local missing=() p
-  for p in "${ONDELLE_PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   echo "${missing[@]}"
 }
 
+# ondelle_install_deps [test]: the playing packages, and with "test" the test packages too.
 ondelle_install_deps() {
-  local missing
-  missing=$(ondelle_missing_packages)
+  local wanted=("${ONDELLE_PACKAGES[@]}") missing
+  [ "${1:-}" = test ] && wanted+=("${ONDELLE_TEST_PACKAGES[@]}")
+  missing=$(ondelle_missing_packages "${wanted[@]}")
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: $missing"
