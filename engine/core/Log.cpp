@@ -56,7 +56,7 @@ std::string AnsiColour(std::string_view name) {
 }
 
 void WriteToConsole(LogLevel level, std::string_view message) {
-    static const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;  // asked each time: tests redirect stderr
     const std::string line = Prefix(level) + Log::MarkupToConsole(message, terminal) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/DataFolderLock.h"
@@ -36,6 +37,12 @@ engine::PlatformOptions PlatformOptionsFor(const App::ProgramOptions& options) {
     if (options.screenshotFile) p.screenshotPath = *options.screenshotFile;
     p.programName = "ondelle";
     return p;
+}
+
+// Ctrl+Q quits like closing the window (desktop builds have no back button to leave by).
+bool CtrlQPressed() {
+    const bool ctrl = engine::Input::GetKey(engine::Key::LeftControl) || engine::Input::GetKey(engine::Key::RightControl);
+    return ctrl && engine::Input::GetKeyDown(engine::Key::Q);
 }
 
 // The terminal shows warnings and errors (every line with --verbose) while the game runs; a
@@ -150,8 +157,8 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         platformOptions.onPause = [&audio](bool paused) { audio.SetPaused(paused); };
         engine::Runtime* running = nullptr;  // set once the runtime exists, before the first frame
         platformOptions.beforeStep = [&script, &running](long long frame) {
-            if (App::QuitSignals::Requested() && running) running->RequestQuit();
             if (script) script->ApplyFrame(frame);
+            if (running && (App::QuitSignals::Requested() || CtrlQPressed())) running->RequestQuit();
         };
         if (manualClock) platformOptions.onAdvance = [clock = manualClock.get()](float dt) { clock->Advance(dt); };
 
