@@ -20,6 +20,7 @@
 #include "engine/ui/Font.h"
 #include "game/app/LogFile.h"
 #include "game/app/ProgramOptions.h"
+#include "game/app/QuitPathGuard.h"
 #include "game/app/QuitSignals.h"
 #include "game/content/SceneContent.h"
 #include "game/domain/ShopCatalogueLoader.h"
@@ -59,24 +60,6 @@ public:
 private:
     engine::LogLevel _previous;
 };
-
-// The frame loop. If anything escapes it, the game still leaves through the quit path (the leave time is noted)
-// with one line, instead of ending in std::terminate.
-int RunFrames(engine::Platform& platform, engine::Runtime& rt) {
-    try {
-        return platform.Run(rt);
-    } catch (const engine::StorageError&) {
-        throw;  // the fatal storage path: nothing more may be written
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("ondelle: stopped by an unexpected error: ") + e.what());
-    }
-    try {
-        rt.Shutdown();
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("ondelle: the quit path failed too: ") + e.what());
-    }
-    return 1;
-}
 
 }  // namespace
 
@@ -183,7 +166,7 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         rt.ProjectContainer().BindInstance<const App::ProgramOptions>(&options);
         RegisterScenes(rt.Scenes());
         rt.Scenes().LoadScene(LoadingScenePath);
-        return RunFrames(platform, rt);
+        return App::QuitPathGuard::Run([&] { return platform.Run(rt); }, [&] { rt.Shutdown(); });
     } catch (const engine::StorageError& e) {
         // The one fatal path: stop at once, writing nothing, so the file stays as it was.
         std::cerr << "ondelle: " << e.what() << "\n";
