@@ -1,6 +1,7 @@
 #!/bin/sh
-# Builds the fuzz targets with Clang in build/fuzz and runs each for SECONDS (default 20) on its
-# seeds in fuzz/corpus/<target>. New inputs go to build/fuzz/corpus/<target>, crashes to
+# Builds the fuzz targets with Clang in build/fuzz, replays the inputs kept in
+# fuzz/regressions/<target> (each once found a fault), then runs each target for SECONDS
+# (default 20) on its seeds in fuzz/corpus/<target>. New inputs go to build/fuzz/corpus/<target>, crashes to
 # build/fuzz/artifacts/<target>/. Exits 1 if any target found a fault.
 #   usage: fuzz/run-all.sh [SECONDS]
 set -eu
@@ -19,6 +20,15 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 failed=""
 for t in $targets; do
   mkdir -p "$build/corpus/$t" "$build/artifacts/$t"
+  # Inputs that once found a fault are replayed first, each on its own.
+  if [ -d "$root/fuzz/regressions/$t" ] && [ -n "$(ls -A "$root/fuzz/regressions/$t")" ]; then
+    echo "== fuzz_$t: replaying fuzz/regressions/$t"
+    if ! "$build/fuzz/fuzz_$t" "$root/fuzz/regressions/$t"/* >"$build/fuzz_$t.regressions.log" 2>&1; then
+      failed="$failed $t(regression)"
+      echo "fuzz_$t FAILED on a kept regression input; the report is in $build/fuzz_$t.regressions.log"
+      grep -E '^Running:|accepted|ERROR|SUMMARY' "$build/fuzz_$t.regressions.log" | head -n 10
+    fi
+  fi
   echo "== fuzz_$t for ${seconds}s"
   if ! "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$build/artifacts/$t/" "$build/corpus/$t" "$root/fuzz/corpus/$t" \

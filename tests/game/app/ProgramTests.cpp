@@ -338,15 +338,12 @@ TEST(Program, TerminationSignalsQuitThroughTheQuitPath) {
     const long long frames = 20000;      // far more than the signal lets run
     for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
         TestSupport::TempDir dir;
-        // Sends the signal once the game has started logging, i.e. once it is past its start-up.
+        // Sends the signal once the game scene has placed the first jellyfish (the leave time is
+        // the game scene's to note), read from the log file, which is written line by line.
         std::thread sender([&] {
             const auto log = dir / Aquarium::App::LogFile::FileName;
-            for (int i = 0; i < 6000; ++i) {
-                std::error_code ec;
-                if (std::filesystem::file_size(log, ec) > 0 && !ec) break;
+            for (int i = 0; i < 6000 && ReadBytes(log).find("GetInitialPosition") == std::string::npos; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
             ::kill(::getpid(), signal);
         });
         std::string err;
