@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace Aquarium::App {
@@ -21,6 +22,13 @@ bool ParseDouble(const std::string& text, double& out) {
     return end == text.c_str() + text.size() && std::isfinite(out);
 }
 
+// Saved times are int32 UTC seconds since 1970.
+bool FitsSavedTime(engine::DateTime local) {
+    const engine::DateTime epoch(1970, 1, 1, 0, 0, 0, 0, engine::DateTimeKind::Utc);
+    const long long seconds = (local.ToUniversalTime() - epoch).Ticks() / engine::TimeSpan::TicksPerSecond;
+    return seconds >= 0 && seconds <= std::numeric_limits<std::int32_t>::max();
+}
+
 bool ValidLanguage(const std::string& lang) {
     if (lang.empty() || lang.size() > 32) return false;
     for (char c : lang)
@@ -32,18 +40,21 @@ bool ValidLanguage(const std::string& lang) {
 
 std::string ProgramUsage() {
     return "usage: ondelle [--data-dir DIR] [--lang ja|en|NAME] [--window WxH] [--headless] [--frames N]\n"
-           "               [--fixed-dt S] [--now YYYY-MM-DDTHH:MM:SS] [--input FILE] [--screenshot FILE]\n"
-           "               [--debug-panel] [--help] [--version]\n"
+           "               [--fixed-dt S] [--seed N] [--now YYYY-MM-DDTHH:MM:SS] [--input FILE] [--screenshot FILE]\n"
+           "               [--ads test|nofill|instant] [--debug-panel] [--verbose] [--help] [--version]\n"
            "  --data-dir DIR     where the save file and preferences live (default $XDG_DATA_HOME/ondelle)\n"
            "  --lang LANG        text language (ja, en, or a system language name)\n"
            "  --window WxH       window size in pixels (default 540x960)\n"
            "  --headless         no window and no sound device\n"
            "  --frames N         run N frames, then quit normally\n"
            "  --fixed-dt S       every frame advances game time and the clock by S seconds\n"
+           "  --seed N           fix every random stream (a fixed step alone uses a fixed seed)\n"
            "  --now TIME         the local wall-clock time at start\n"
            "  --input FILE       replay an input script (lines: <frame> <action> [args])\n"
            "  --screenshot FILE  write a PNG of the last frame\n"
-           "  --debug-panel      show the testers' options panel\n";
+           "  --ads MODE         simulated adverts: test, nofill or instant\n"
+           "  --debug-panel      show the testers' options panel\n"
+           "  --verbose          show every log line on the terminal, not only warnings and errors\n";
 }
 
 ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
@@ -71,20 +82,40 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
          }},
         {"--fixed-dt",
          [&](const std::string& v) -> std::string {
-             if (!ParseDouble(v, o.fixedDt) || o.fixedDt <= 0.0 || o.fixedDt > 10.0)
-                 return "--fixed-dt: expected seconds above 0 and at most 10, got " + v;
+             // Below a microsecond a float step rounds to nothing and the run stops being repeatable.
+             if (!ParseDouble(v, o.fixedDt) || o.fixedDt < ProgramOptions::MinFixedDt || o.fixedDt > ProgramOptions::MaxFixedDt)
+                 return "--fixed-dt: expected seconds from 0.000001 to 10, got " + v;
              return "";
          }},
         {"--now",
          [&](const std::string& v) -> std::string {
              o.now = engine::DateTime::FromIso(v, engine::DateTimeKind::Local);
-             return o.now ? "" : "--now: expected YYYY-MM-DDTHH:MM:SS, got " + v;
+             if (!o.now) return "--now: expected YYYY-MM-DDTHH:MM:SS, got " + v;
+             if (!FitsSavedTime(*o.now))
+                 return "--now: saved times run from 1970-01-01 to 2038-01-19 03:14:07 UTC, got " + v;
+             return "";
+         }},
+        {"--seed",
+         [&](const std::string& v) -> std::string {
+             std::uint64_t seed = 0;
+             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+             if (v.empty() || ec != std::errc() || end != v.data() + v.size())
+                 return "--seed: expected a whole number from 0 to 18446744073709551615, got " + v;
+             o.seed = seed;
+             return "";
+         }},
+        {"--ads",
+         [&](const std::string& v) -> std::string {
+             if (v != "test" && v != "nofill" && v != "instant") return "--ads: expected test, nofill or instant, got " + v;
+             o.ads = v;
+             return "";
          }},
         {"--input", [&](const std::string& v) { return v.empty() ? "--input needs a file" : (o.inputFile = v, ""); }},
         {"--screenshot", [&](const std::string& v) { return v.empty() ? "--screenshot needs a file" : (o.screenshotFile = v, ""); }},
     };
     const std::map<std::string, bool*> flags = {
-        {"--headless", &o.headless}, {"--debug-panel", &o.debugPanel}, {"--help", &o.help}, {"--version", &o.version}};
+        {"--headless", &o.headless}, {"--debug-panel", &o.debugPanel}, {"--help", &o.help}, {"--version", &o.version},
+        {"--verbose", &o.verbose}};
 
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];

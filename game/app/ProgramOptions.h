@@ -1,8 +1,9 @@
 #pragma once
 // The program's command line:
 //   ondelle [--data-dir DIR] [--lang ja|en|NAME] [--window WxH] [--headless] [--frames N]
-//           [--fixed-dt S] [--now YYYY-MM-DDTHH:MM:SS] [--input FILE] [--screenshot FILE]
-//           [--debug-panel] [--help] [--version]
+//           [--fixed-dt S] [--seed N] [--now YYYY-MM-DDTHH:MM:SS] [--input FILE] [--screenshot FILE]
+//           [--ads test|nofill|instant] [--debug-panel] [--verbose] [--help] [--version]
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,11 +19,16 @@ struct ProgramOptions {
     int windowHeight = 960;
     bool headless = false;
     long long frames = 0;  // 0: run until the player quits
-    double fixedDt = 0.0;  // 0: real elapsed time
+    double fixedDt = 0.0;  // 0: real elapsed time, else MinFixedDt..MaxFixedDt
+    static constexpr double MinFixedDt = 1e-6;
+    static constexpr double MaxFixedDt = 10.0;
     std::optional<engine::DateTime> now;  // local wall-clock time at start
     std::optional<std::string> inputFile;
     std::optional<std::string> screenshotFile;
+    std::optional<std::uint64_t> seed;  // fixes every random stream
+    std::optional<std::string> ads;     // advert simulation: "test", "nofill" or "instant"
     bool debugPanel = false;
+    bool verbose = false;  // every log line on the terminal, not only warnings and errors
     bool help = false;
     bool version = false;
 };

@@ -10,13 +10,18 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SaveFile.h"
 #include "engine/storage/StorageError.h"
 #include "engine/ui/Font.h"
+#include "game/app/LogFile.h"
 #include "game/app/ProgramOptions.h"
+#include "game/app/QuitPathGuard.h"
+#include "game/app/QuitSignals.h"
 #include "game/content/SceneContent.h"
 #include "game/domain/ShopCatalogueLoader.h"
 
@@ -34,6 +39,27 @@ engine::PlatformOptions PlatformOptionsFor(const App::ProgramOptions& options) {
     p.programName = "ondelle";
     return p;
 }
+
+// Ctrl+Q quits like closing the window (desktop builds have no back button to leave by).
+bool CtrlQPressed() {
+    const bool ctrl = engine::Input::GetKey(engine::Key::LeftControl) || engine::Input::GetKey(engine::Key::RightControl);
+    return ctrl && engine::Input::GetKeyDown(engine::Key::Q);
+}
+
+// The terminal shows warnings and errors (every line with --verbose) while the game runs; a
+// program run in-process by a test leaves the level as it found it.
+class ConsoleLevelScope {
+public:
+    explicit ConsoleLevelScope(bool verbose) : _previous(engine::Log::ConsoleLevel()) {
+        engine::Log::SetConsoleLevel(verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+    }
+    ~ConsoleLevelScope() { engine::Log::SetConsoleLevel(_previous); }
+    ConsoleLevelScope(const ConsoleLevelScope&) = delete;
+    ConsoleLevelScope& operator=(const ConsoleLevelScope&) = delete;
+
+private:
+    engine::LogLevel _previous;
+};
 
 }  // namespace
 
@@ -60,6 +86,20 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         std::cerr << "ondelle: cannot create the data folder " << dataDir << ": " << ec.message() << "\n";
         return 1;
     }
+    // Before anything in the folder is touched, the log file included: it belongs to the game that holds it.
+    engine::DataFolderLock folderLock(dataDir);
+    if (folderLock.GetStatus() == engine::DataFolderLock::Status::Busy) {
+        std::cerr << "Ondelle is already running with data folder " << dataDir.string() << "\n";
+        return 1;
+    }
+    if (!folderLock.Held()) {
+        std::cerr << "ondelle: " << folderLock.Error() << "\n";
+        return 1;
+    }
+    ConsoleLevelScope consoleLevel(options.verbose);
+    App::LogFile logFile(dataDir);
+    if (!logFile.IsOpen()) engine::Log::Warning("ondelle: " + logFile.Error());
+    App::QuitSignals quitSignals;
 
     // A fixed step or a given start time makes the wall clock follow the frames exactly.
     std::shared_ptr<engine::ManualClock> manualClock;
@@ -98,7 +138,11 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         engine::PlatformOptions platformOptions = PlatformOptionsFor(options);
         engine::AudioSystem audio;
         platformOptions.onPause = [&audio](bool paused) { audio.SetPaused(paused); };
-        if (script) platformOptions.beforeStep = [&script](long long frame) { script->ApplyFrame(frame); };
+        engine::Runtime* running = nullptr;  // set once the runtime exists, before the first frame
+        platformOptions.beforeStep = [&script, &running](long long frame) {
+            if (script) script->ApplyFrame(frame);
+            if (running && (App::QuitSignals::Requested() || CtrlQPressed())) running->RequestQuit();
+        };
         if (manualClock) platformOptions.onAdvance = [clock = manualClock.get()](float dt) { clock->Advance(dt); };
 
         engine::Platform platform;
@@ -114,6 +158,7 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         }
 
         engine::Runtime rt;
+        running = &rt;
         audio.Start();  // without a device the game runs silent; the audio system says so once
         audio.BindTo(rt.ProjectContainer());
         rt.ProjectContainer().BindInstance<engine::SaveFile>(&saveFile);
@@ -121,7 +166,7 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         rt.ProjectContainer().BindInstance<const App::ProgramOptions>(&options);
         RegisterScenes(rt.Scenes());
         rt.Scenes().LoadScene(LoadingScenePath);
-        return platform.Run(rt);
+        return App::QuitPathGuard::Run([&] { return platform.Run(rt); }, [&] { rt.Shutdown(); });
     } catch (const engine::StorageError& e) {
         // The one fatal path: stop at once, writing nothing, so the file stays as it was.
         std::cerr << "ondelle: " << e.what() << "\n";

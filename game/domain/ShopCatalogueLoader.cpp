@@ -1,6 +1,7 @@
 #include "game/domain/ShopCatalogueLoader.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -21,6 +22,37 @@ std::optional<std::int32_t> ParseDecimal(const std::string& text) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+// "entry 3 (productId 4): field \"price\": " for the place where reading `text` throws, or "" when
+// it throws outside the entries.
+std::string WhereReadingStops(const std::string& text) {
+    std::string topKey, field;
+    long entry = -1;
+    std::optional<std::int64_t> productId;
+    auto follow = [&](int depth, json::parse_event_t event, json& parsed) {
+        using E = json::parse_event_t;
+        if (event == E::key && depth == 1) topKey = parsed.get<std::string>();
+        const bool inList = topKey == "shopData";
+        if (inList && depth == 2 && (event == E::object_start || event == E::array_start || event == E::value)) {
+            ++entry;
+            field.clear();
+            productId.reset();
+        }
+        if (inList && depth == 3 && event == E::key) field = parsed.get<std::string>();
+        if (inList && depth == 3 && event == E::value && field == "productId" && parsed.is_number_integer())
+            productId = parsed.get<std::int64_t>();
+        return true;
+    };
+    try {
+        [[maybe_unused]] const json ignored = json::parse(text, follow);
+    } catch (const json::exception&) {
+    }
+    if (entry < 0) return "";
+    std::string where = "entry " + std::to_string(entry);
+    if (productId) where += " (productId " + std::to_string(*productId) + ")";
+    if (!field.empty()) where += ": field \"" + field + "\"";
+    return where + ": ";
 }
 
 class EntryReader {
@@ -135,6 +167,9 @@ std::vector<ShopParam> ShopCatalogueLoader::LoadDefault(std::int32_t backgroundC
 }
 
 std::vector<ShopParam> ShopCatalogueLoader::Load(const std::string& path, std::int32_t backgroundCount) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw CatalogueError(path + ": the shop catalogue is a folder, not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw CatalogueError(path + ": the shop catalogue cannot be opened");
     std::ostringstream text;
@@ -148,7 +183,11 @@ std::vector<ShopParam> ShopCatalogueLoader::Parse(const std::string& text, const
     json document;
     try {
         document = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::out_of_range& e) {
+        // A number past the double range (1e400) is refused by the reader itself, before any entry
+        // exists to name: read again, following where the reader is, to say which entry it was.
+        throw CatalogueError(source + ": " + WhereReadingStops(text) + e.what());
+    } catch (const json::exception& e) {
         throw CatalogueError(source + ": not valid JSON (" + e.what() + ")");
     }
     if (!document.is_object() || !document.contains("shopData") || !document["shopData"].is_array())
@@ -156,8 +195,15 @@ std::vector<ShopParam> ShopCatalogueLoader::Parse(const std::string& text, const
 
     std::vector<ShopParam> entries;
     const json& list = document["shopData"];
-    for (std::size_t i = 0; i < list.size(); ++i)
-        entries.push_back(ReadEntry(EntryReader(source, i, list[i]), backgroundCount));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        try {
+            entries.push_back(ReadEntry(EntryReader(source, i, list[i]), backgroundCount));
+        } catch (const json::exception& e) {
+            // The checks above should leave nlohmann nothing to object to; if it still does (a
+            // value it cannot convert), the entry is as broken as any other.
+            throw CatalogueError(source + ": entry " + std::to_string(i) + ": " + e.what());
+        }
+    }
 
     // The header and the tank look up every species by id; the fresh save owns 5 and 6.
     for (std::int32_t id :

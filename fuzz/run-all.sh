@@ -1,0 +1,47 @@
+#!/bin/sh
+# Builds the fuzz targets with Clang in build/fuzz, replays the inputs kept in
+# fuzz/regressions/<target> (each once found a fault), then runs each target for SECONDS
+# (default 20) on its seeds in fuzz/corpus/<target>. New inputs go to build/fuzz/corpus/<target>, crashes to
+# build/fuzz/artifacts/<target>/. Exits 1 if any target found a fault.
+#   usage: fuzz/run-all.sh [SECONDS]
+set -eu
+seconds=${1:-20}
+case $seconds in ''|*[!0-9]*) echo "usage: $0 [SECONDS]" >&2; exit 2 ;; esac
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build/fuzz
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DONDELLE_FUZZ=ON >/dev/null
+targets="shop_catalogue input_script wav_file save_file"
+cmake --build "$build" -j 4 --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+failed=""
+for t in $targets; do
+  mkdir -p "$build/corpus/$t" "$build/artifacts/$t"
+  # Inputs that once found a fault are replayed first, each on its own.
+  if [ -d "$root/fuzz/regressions/$t" ] && [ -n "$(ls -A "$root/fuzz/regressions/$t")" ]; then
+    echo "== fuzz_$t: replaying fuzz/regressions/$t"
+    if ! "$build/fuzz/fuzz_$t" "$root/fuzz/regressions/$t"/* >"$build/fuzz_$t.regressions.log" 2>&1; then
+      failed="$failed $t(regression)"
+      echo "fuzz_$t FAILED on a kept regression input; the report is in $build/fuzz_$t.regressions.log"
+      grep -E '^Running:|accepted|ERROR|SUMMARY' "$build/fuzz_$t.regressions.log" | head -n 10
+    fi
+  fi
+  echo "== fuzz_$t for ${seconds}s"
+  if ! "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$build/artifacts/$t/" "$build/corpus/$t" "$root/fuzz/corpus/$t" \
+      >"$build/fuzz_$t.log" 2>&1; then
+    failed="$failed $t"
+    echo "fuzz_$t FAILED; the input is in $build/artifacts/$t/, the report in $build/fuzz_$t.log"
+    tail -n 30 "$build/fuzz_$t.log"
+  else
+    grep -E '^stat::number_of_executed_units|^Done' "$build/fuzz_$t.log" || true
+  fi
+done
+if [ -n "$failed" ]; then
+  echo "fuzzing found faults in:$failed"
+  exit 1
+fi
+echo "fuzzing: no faults in $targets"
