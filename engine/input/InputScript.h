@@ -28,6 +28,7 @@
 namespace engine {
 
 /// A script that cannot be read or parsed; the message names the source and the line number.
+/// Control bytes and bytes that are not UTF-8 show in it as \xNN.
 class InputScriptError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -51,8 +52,10 @@ public:
 
     /// Parses a script's text; throws InputScriptError naming sourceName and the line.
     static InputScript Parse(std::string_view text, std::string sourceName = "input script");
-    /// Reads and parses a file; throws InputScriptError if it cannot be read or parsed.
+    /// Reads and parses a file; throws InputScriptError if it cannot be read or parsed, is a
+    /// directory or is larger than MaxBytes (a device such as /dev/zero would never end).
     static InputScript Load(const std::string& path);
+    static constexpr size_t MaxBytes = 4u * 1024u * 1024u;
 
     /// Injects the input of this frame (and the releases that earlier taps, clicks and keys scheduled).
     void ApplyFrame(long long frame);

@@ -75,7 +75,6 @@ class InputScriptApply : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Screen::SetSize(540, 960);
-        Input::Reset();
     }
     void Frame(InputScript& s, long long f) {
         Input::NewFrame();
