@@ -6,7 +6,9 @@
 //   14 up 270 300
 //   20 tap 100 900         down on frame 20, up on frame 21 at the same spot
 //   30 click ShopButton    press on frame 30, release on frame 31, at the centre of the top-most
-//                          active UI element whose object is named ShopButton (found on frame 30)
+//                          active, interactable UI element whose object is named ShopButton
+//                          (found on frame 30); on a slider that sets the value under the centre
+//   31 click Product10/PurchaseButton   a PurchaseButton with an ancestor Product10 at any depth
 //   40 key LeftShift       key down on frame 40, up on frame 41
 //   50 scroll -1           wheel notches (positive away from the user)
 // '#' starts a comment; blank lines are skipped. Window pixels are what a screenshot shows; they
@@ -36,7 +38,7 @@ public:
 
 class InputScript {
 public:
-    /// Finds the centre (screen pixels, origin bottom-left) of the UI element named name.
+    /// Finds the centre (screen pixels, origin bottom-left) of the UI element a click names ("B", "A/B").
     using ElementLocator = std::function<std::optional<glm::vec2>(std::string_view name)>;
 
     enum class Action { Down, Up, Move, Tap, Click, Key, Scroll };

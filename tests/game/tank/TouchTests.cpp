@@ -5,6 +5,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/domain/CameraOrbit.h"
 #include "game/domain/FeedActor.h"
 #include "game/domain/FeedSpawner.h"
 #include "game/domain/TouchManager.h"
@@ -236,6 +237,30 @@ TEST_F(RoutedTouchTest, TheUiIsHitTestedOncePerFrame) {
         EXPECT_EQ(events.HitTestCount() - before, 1) << "release at " << at.y;
     }
     EXPECT_EQ(ObjectsNamed("Feed").size(), 1u) << "only the press beside the panel dropped food";
+}
+
+TEST_F(RoutedTouchTest, TheCameraOrbitsOnlyWithWhatTheUiDidNotTake) {
+    auto* pivot = engine::GameObject::Create("Pivot");
+    auto* orbit = engine::GameObject::Create("OrbitCamera", &pivot->GetTransform())
+                      ->AddComponent<Aquarium::Domain::CameraOrbit>();
+    Frame();
+    auto drag = [&](glm::vec2 from, glm::vec2 to) {
+        InputFrame([&] { Input::InjectPointerMove(from.x, from.y); });
+        const float yaw = orbit->LocalRotation().x;
+        InputFrame([&] { Input::InjectPointerDown(from.x, from.y); });
+        InputFrame([&] { Input::InjectPointerMove(to.x, to.y); });
+        InputFrame([&] { Input::InjectPointerUp(to.x, to.y); });
+        return orbit->LocalRotation().x - yaw;
+    };
+    EXPECT_EQ(drag({200, 480}, {300, 480}), 0.0f) << "a drag on the panel";
+    EXPECT_GT(drag({200, 300}, {300, 480}), 0.0f) << "a drag from the water, even onto the panel";
+
+    InputFrame([] { Input::InjectPointerMove(270, 480); });
+    InputFrame([] { Input::InjectScroll(10.0f); });
+    EXPECT_FLOAT_EQ(orbit->CameraDistance(), 10.0f) << "wheel over the panel";
+    InputFrame([] { Input::InjectPointerMove(270, 300); });
+    InputFrame([] { Input::InjectScroll(10.0f); });
+    EXPECT_LT(orbit->CameraDistance(), 10.0f) << "wheel over the water";
 }
 
 }  // namespace
