@@ -36,7 +36,6 @@ struct State {
     bool mouseOverUI = false;
     bool mouseOverOverlay = false;
     InputCapture scrollCapture = InputCapture::None;
-    long long routings = 0;
 };
 
 // The runtime's input service: the state plus the per-frame routing in the Input phase.
@@ -330,7 +329,6 @@ void InputService::Route(bool force) {
     State& s = state;
     if (!force && !s.dirty) return;
     s.dirty = false;
-    ++s.routings;
     std::vector<glm::vec2> points;
     points.reserve(s.touches.size() + 1);
     for (auto& t : s.touches) points.push_back(t.touch.position);
@@ -389,11 +387,6 @@ bool Input::MouseOverUI() {
     Route();
     State* s = TryS();
     return s && s->mouseOverUI;
-}
-
-long long Input::RoutingCount() {
-    State* s = TryS();
-    return s ? s->routings : 0;
 }
 
 int Input::TouchCount() {

@@ -81,8 +81,6 @@ public:
     [[nodiscard]] static bool ScrollCaptured();
     /// Whether the UI is under the mouse position, as this frame's routing found it.
     [[nodiscard]] static bool MouseOverUI();
-    /// Routings done by the current runtime (each asks every capturer once).
-    [[nodiscard]] static long long RoutingCount();
 
     /// Number of touches this frame, ended ones included (they read Ended for one frame).
     [[nodiscard]] static int TouchCount();

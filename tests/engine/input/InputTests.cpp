@@ -124,4 +124,20 @@ TEST_F(InputTest, KeyNames) {
     EXPECT_EQ(Input::KeyName(Key::LeftShift), "LeftShift");
 }
 
+TEST(InputService, EachRuntimeStartsWithNoFingersDownAndWithoutOneNothingIsHeld) {
+    {
+        engine::Runtime first;
+        Input::InjectPointerDown(10, 10);
+        Input::InjectKeyDown(Key::Space);
+        ASSERT_EQ(Input::TouchCount(), 1);
+    }
+    EXPECT_EQ(Input::TouchCount(), 0) << "no runtime: nothing is down";
+    Input::InjectPointerDown(20, 20);  // dropped
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    engine::Runtime second;
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_FALSE(Input::GetKey(Key::Space));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
 }  // namespace
