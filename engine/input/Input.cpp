@@ -1,7 +1,5 @@
 #include "engine/input/Input.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -19,12 +17,12 @@ constexpr long long MouseSource = -1;  // touch source id of the mouse's own tou
 
 struct TouchSlot {
     Touch touch;
-    long long source = MouseSource;  // SDL finger id, or MouseSource
+    long long source = MouseSource;  // the device's finger id, or MouseSource
     bool pendingEnd = false;         // released in the frame it began; reads Ended next frame
+    bool routed = false;             // its owner was decided
 };
 
 struct State {
-    unsigned generation = 0;
     std::vector<TouchSlot> touches;
     glm::vec2 mousePosition{0.0f};
     glm::vec2 mouseDelta{0.0f};
@@ -32,16 +30,39 @@ struct State {
     float scroll = 0.0f;
     std::array<bool, static_cast<size_t>(Key::Count)> keyHeld{}, keyDown{}, keyUp{};
     std::optional<long long> mouseFinger;  // the real finger that drives the mouse
+    // Routing.
+    std::array<InputCapturer*, 4> capturers{};  // by InputCapture slot
+    bool dirty = true;                          // events since the last routing
+    bool mouseOverUI = false;
+    bool mouseOverOverlay = false;
+    InputCapture scrollCapture = InputCapture::None;
 };
 
+// The runtime's input service: the state plus the per-frame routing in the Input phase.
+class InputService {
+public:
+    explicit InputService(Runtime& runtime)
+        : _route(runtime.AddFrameCallback(
+              FramePhase::Input, [this] { Route(true); }, Input::RouteOrder)) {}
+    State state;
+    void Route(bool force);
+
+private:
+    Subscription _route;
+};
+
+State* TryS() {
+    auto* service = Runtime::CurrentService<InputService>();
+    return service ? &service->state : nullptr;
+}
+
+// Every mutation goes through here; with no runtime there is nothing to change, so a scratch
+// state takes the write and is wiped.
 State& S() {
-    static State state;
-    // A new Runtime starts with a clean slate, so tests never see a previous test's fingers.
-    if (state.generation != Runtime::Generation()) {
-        state = State{};
-        state.generation = Runtime::Generation();
-    }
-    return state;
+    if (State* s = TryS()) return *s;
+    static State scratch;
+    scratch = State{};
+    return scratch;
 }
 
 size_t KeyIndex(Key key) { return static_cast<size_t>(key); }
@@ -60,10 +81,11 @@ int FreeFingerId() {
             return id;
 }
 
-void BeginTouch(long long source, glm::vec2 pos) {
+void BeginTouch(long long source, glm::vec2 pos, bool captured = false) {
     if (FindSlot(source)) return;  // a second press of the same source without a release
     TouchSlot slot;
     slot.source = source;
+    if (captured) slot.touch.capturedBy = InputCapture::Panel;
     slot.touch.fingerId = FreeFingerId();
     slot.touch.position = pos;
     slot.touch.phase = TouchPhase::Began;
@@ -110,80 +132,6 @@ void MouseUp(int button, glm::vec2 pos) {
     State& s = S();
     s.held[button] = false;
     s.up[button] = true;
-}
-
-// SDL reports window coordinates from the top-left; the engine works in drawable pixels from the
-// bottom-left. Window and drawable sizes differ on high-density screens.
-glm::vec2 FromWindow(Uint32 windowId, float x, float y) {
-    float sx = 1.0f, sy = 1.0f;
-    if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(w, &ww, &wh);
-        if (ww > 0 && wh > 0) {
-            sx = static_cast<float>(Screen::Width()) / static_cast<float>(ww);
-            sy = static_cast<float>(Screen::Height()) / static_cast<float>(wh);
-        }
-    }
-    return {x * sx, static_cast<float>(Screen::Height()) - y * sy};
-}
-
-glm::vec2 FromNormalised(float x, float y) {
-    return {x * static_cast<float>(Screen::Width()), (1.0f - y) * static_cast<float>(Screen::Height())};
-}
-
-int SdlButton(Uint8 button) {
-    switch (button) {
-        case SDL_BUTTON_LEFT:
-            return 0;
-        case SDL_BUTTON_RIGHT:
-            return 1;
-        case SDL_BUTTON_MIDDLE:
-            return 2;
-        default:
-            return -1;
-    }
-}
-
-Key KeyFromSdl(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(KeyIndex(Key::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(KeyIndex(Key::Alpha0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(KeyIndex(Key::F1) + (k - SDLK_F1));
-    switch (k) {
-        case SDLK_SPACE:
-            return Key::Space;
-        case SDLK_ESCAPE:
-            return Key::Escape;
-        case SDLK_RETURN:
-            return Key::Return;
-        case SDLK_TAB:
-            return Key::Tab;
-        case SDLK_BACKSPACE:
-            return Key::Backspace;
-        case SDLK_DELETE:
-            return Key::Delete;
-        case SDLK_LSHIFT:
-            return Key::LeftShift;
-        case SDLK_RSHIFT:
-            return Key::RightShift;
-        case SDLK_LCTRL:
-            return Key::LeftControl;
-        case SDLK_RCTRL:
-            return Key::RightControl;
-        case SDLK_LALT:
-            return Key::LeftAlt;
-        case SDLK_RALT:
-            return Key::RightAlt;
-        case SDLK_UP:
-            return Key::UpArrow;
-        case SDLK_DOWN:
-            return Key::DownArrow;
-        case SDLK_LEFT:
-            return Key::LeftArrow;
-        case SDLK_RIGHT:
-            return Key::RightArrow;
-        default:
-            return Key::None;
-    }
 }
 
 constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> KeyNames = {
@@ -273,12 +221,12 @@ void SetKey(Key key, bool pressed) {
     }
 }
 
-void FingerDown(long long finger, glm::vec2 pos) {
+void FingerDown(long long finger, glm::vec2 pos, bool captured) {
     bool first = FindSlot(MouseSource) == nullptr &&
                  std::none_of(S().touches.begin(), S().touches.end(), [](const TouchSlot& t) {
                      return t.touch.phase != TouchPhase::Ended && t.touch.phase != TouchPhase::Canceled;
                  });
-    BeginTouch(finger, pos);
+    BeginTouch(finger, pos, captured);
     if (first) {
         S().mouseFinger = finger;
         MouseDown(0, pos);
@@ -320,83 +268,147 @@ void Input::NewFrame() {
     s.scroll = 0.0f;
     s.keyDown.fill(false);
     s.keyUp.fill(false);
+    s.scrollCapture = InputCapture::None;
+    s.dirty = true;
 }
 
-void Input::ProcessEvent(const SDL_Event& e) {
+void Input::ProcessEvent(const InputEvent& e) {
+    using T = InputEvent::Type;
+    const long long finger = e.finger == MouseSource ? MouseSource - 1 : e.finger;  // never the mouse's id
     switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID) return;  // SDL's copy of a finger event
-            glm::vec2 pos =
-                FromWindow(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            int button = SdlButton(e.button.button);
-            if (e.type == SDL_MOUSEBUTTONDOWN) {
-                MouseDown(button, pos);
-                if (button == 0) BeginTouch(MouseSource, pos);
-            } else {
-                MouseUp(button, pos);
-                if (button == 0) EndTouch(MouseSource, pos);
-            }
+        case T::MouseDown:
+            MouseDown(e.button, e.position);
+            if (e.button == 0) BeginTouch(MouseSource, e.position, e.captured);
             break;
-        }
-        case SDL_MOUSEMOTION: {
-            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-            glm::vec2 pos =
-                FromWindow(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-            MouseMoveTo(pos);
-            MoveTouch(MouseSource, pos);
+        case T::MouseUp:
+            MouseUp(e.button, e.position);
+            if (e.button == 0) EndTouch(MouseSource, e.position);
             break;
-        }
-        case SDL_MOUSEWHEEL: {
-            if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
-            float y = e.wheel.preciseY;
-            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
-            S().scroll += y;
+        case T::MouseMove:
+            MouseMoveTo(e.position);
+            MoveTouch(MouseSource, e.position);
             break;
-        }
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // SDL's copy of a mouse event
-            glm::vec2 pos = FromNormalised(e.tfinger.x, e.tfinger.y);
-            auto finger = static_cast<long long>(e.tfinger.fingerId);
-            if (e.type == SDL_FINGERDOWN)
-                FingerDown(finger, pos);
-            else if (e.type == SDL_FINGERMOTION)
-                FingerMove(finger, pos);
-            else
-                FingerUp(finger, pos);
+        case T::TouchDown:
+            FingerDown(finger, e.position, e.captured);
             break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            SetKey(KeyFromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+        case T::TouchMove:
+            FingerMove(finger, e.position);
             break;
-        case SDL_APP_WILLENTERBACKGROUND:
+        case T::TouchUp:
+            FingerUp(finger, e.position);
+            break;
+        case T::Scroll:
+            if (!e.captured) S().scroll += e.amount;
+            break;
+        case T::KeyDown:
+        case T::KeyUp:
+            // A key typed into the debug panel is not also a game key; its release still lands,
+            // so a key held before the panel took focus does not stick.
+            if (!e.captured || e.type == T::KeyUp) SetKey(e.key, e.type == T::KeyDown);
+            break;
+        case T::CancelTouches:
             CancelTouches();
             break;
-        default:
-            break;
+    }
+    S().dirty = true;
+}
+
+void Input::SetCapturer(InputCapture slot, InputCapturer* capturer) {
+    ENGINE_ASSERT(slot == InputCapture::UI || slot == InputCapture::Overlay,
+                  "Input::SetCapturer: only the UI and the overlay slots take capturers");
+    if (!Runtime::HasCurrent() || (slot != InputCapture::UI && slot != InputCapture::Overlay)) return;
+    // Clearing never makes the service: it may run while the runtime's services are going away.
+    InputService* service = capturer ? &Runtime::Current().Service<InputService>()
+                                     : Runtime::Current().FindService<InputService>();
+    if (!service) return;
+    service->state.capturers[static_cast<size_t>(slot)] = capturer;
+    service->state.dirty = true;
+}
+
+void InputService::Route(bool force) {
+    State& s = state;
+    if (!force && !s.dirty) return;
+    s.dirty = false;
+    std::vector<glm::vec2> points;
+    points.reserve(s.touches.size() + 1);
+    for (auto& t : s.touches) points.push_back(t.touch.position);
+    points.push_back(s.mousePosition);
+    auto ask = [&](InputCapture slot) {
+        InputCapturer* c = s.capturers[static_cast<size_t>(slot)];
+        std::vector<bool> claims = c ? c->ClaimPoints(points) : std::vector<bool>{};
+        claims.resize(points.size(), false);
+        return claims;
+    };
+    const std::vector<bool> ui = ask(InputCapture::UI);
+    const std::vector<bool> overlay = ask(InputCapture::Overlay);
+    for (size_t i = 0; i < s.touches.size(); ++i) {
+        TouchSlot& slot = s.touches[i];
+        slot.touch.overUI = ui[i];
+        // The owner is settled when the touch is first seen: a drag from the water over a panel
+        // stays the world's, and one from a button onto the water stays the UI's.
+        if (slot.routed) continue;
+        slot.routed = true;
+        if (slot.touch.Captured()) continue;  // the debug panel took it
+        if (ui[i])
+            slot.touch.capturedBy = InputCapture::UI;
+        else if (overlay[i])
+            slot.touch.capturedBy = InputCapture::Overlay;
+    }
+    s.mouseOverUI = ui.back();
+    s.mouseOverOverlay = overlay.back();
+    s.scrollCapture = InputCapture::None;
+    if (s.scroll != 0.0f) {
+        if (s.mouseOverUI)
+            s.scrollCapture = InputCapture::UI;
+        else if (s.mouseOverOverlay)
+            s.scrollCapture = InputCapture::Overlay;
     }
 }
 
-void Input::Reset() {
-    S() = State{};
-    S().generation = Runtime::Generation();
+void Input::Route() {
+    if (auto* service = Runtime::CurrentService<InputService>()) service->Route(false);
 }
 
-int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
+bool Input::PointerCaptured() {
+    Route();
+    State* s = TryS();
+    if (!s) return false;
+    if (!s->touches.empty()) return s->touches.front().touch.Captured();
+    return s->mouseOverUI || s->mouseOverOverlay;
+}
+
+bool Input::ScrollCaptured() {
+    Route();
+    State* s = TryS();
+    return s && s->scrollCapture != InputCapture::None;
+}
+
+bool Input::MouseOverUI() {
+    Route();
+    State* s = TryS();
+    return s && s->mouseOverUI;
+}
+
+int Input::TouchCount() {
+    State* s = TryS();
+    return s ? static_cast<int>(s->touches.size()) : 0;
+}
 
 Touch Input::GetTouch(int index) {
-    auto& t = S().touches;
+    Route();
+    static std::vector<TouchSlot> none;
+    State* s = TryS();
+    auto& t = s ? s->touches : none;
     ENGINE_ASSERT(index >= 0 && index < static_cast<int>(t.size()), "Input::GetTouch: index out of range");
     if (index < 0 || index >= static_cast<int>(t.size())) return Touch{};
     return t[static_cast<size_t>(index)].touch;
 }
 
 std::vector<Touch> Input::Touches() {
+    Route();
     std::vector<Touch> out;
-    for (auto& t : S().touches) out.push_back(t.touch);
+    if (State* s = TryS())
+        for (auto& t : s->touches) out.push_back(t.touch);
     return out;
 }
 
@@ -432,24 +444,23 @@ float Input::GetAxis(std::string_view axisName) {
     return 0.0f;
 }
 
-void Input::InjectPointerDown(float x, float y) {
-    MouseDown(0, {x, y});
-    BeginTouch(MouseSource, {x, y});
+namespace {
+void Feed(InputEvent::Type type, glm::vec2 position = {}, float amount = 0.0f, Key key = Key::None) {
+    InputEvent e;
+    e.type = type;
+    e.position = position;
+    e.amount = amount;
+    e.key = key;
+    Input::ProcessEvent(e);
 }
+}  // namespace
 
-void Input::InjectPointerMove(float x, float y) {
-    MouseMoveTo({x, y});
-    MoveTouch(MouseSource, {x, y});
-}
-
-void Input::InjectPointerUp(float x, float y) {
-    MouseUp(0, {x, y});
-    EndTouch(MouseSource, {x, y});
-}
-
-void Input::InjectKeyDown(Key key) { SetKey(key, true); }
-void Input::InjectKeyUp(Key key) { SetKey(key, false); }
-void Input::InjectScroll(float notches) { S().scroll += notches; }
+void Input::InjectPointerDown(float x, float y) { Feed(InputEvent::Type::MouseDown, {x, y}); }
+void Input::InjectPointerMove(float x, float y) { Feed(InputEvent::Type::MouseMove, {x, y}); }
+void Input::InjectPointerUp(float x, float y) { Feed(InputEvent::Type::MouseUp, {x, y}); }
+void Input::InjectKeyDown(Key key) { Feed(InputEvent::Type::KeyDown, {}, 0.0f, key); }
+void Input::InjectKeyUp(Key key) { Feed(InputEvent::Type::KeyUp, {}, 0.0f, key); }
+void Input::InjectScroll(float notches) { Feed(InputEvent::Type::Scroll, {}, notches); }
 
 void Input::CancelTouches() {
     State& s = S();

@@ -3,15 +3,25 @@
 //
 // Frame contract with the platform loop:
 //   Input::NewFrame();                 // once, before the frame's events
-//   Input::ProcessEvent(event) ...     // every SDL event of the frame
+//   Input::ProcessEvent(event) ...     // every event of the frame, translated by the platform
 //   (scripted input is injected here)
-//   runtime.Step(dt);                  // components read the state
+//   runtime.Step(dt);                  // the Input phase routes, then components read the state
 // NewFrame clears the "this frame" flags, drops touches that ended last frame and turns Began and
 // Moved touches into Stationary until they move again.
+//
+// Routing: each touch belongs to whoever takes it first, decided once when it begins: the debug
+// panel (the platform marks its events captured), then the UI, then a full-screen overlay (an
+// advert). The UI and the overlay register as capturers; the runtime's Input phase asks each of
+// them once per frame about every pointer position at once, so nothing hit-tests the UI again.
+// The world (taps, food, camera) acts only on what nobody captured: Touch::captured,
+// PointerCaptured() and ScrollCaptured() are that recorded answer.
 //
 // The left mouse button acts as the first touch, and the first real finger drives the mouse
 // (button 0 and position), so code written for either works on both. A press and release that
 // arrive in the same frame still show the touch as Began in that frame; it reads Ended in the next.
+//
+// State lives in a service of the current Runtime: a new runtime starts with no fingers down.
+// Without a runtime the queries read as "nothing" and injections are dropped.
 //
 // Coordinates are screen pixels with the origin at the bottom-left and y up (engine::Screen).
 #include <glm/glm.hpp>
@@ -19,11 +29,24 @@
 #include <string_view>
 #include <vector>
 
-union SDL_Event;
+#include "engine/input/InputEvent.h"
+#include "engine/input/Key.h"
 
 namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// Who took a touch (or the wheel) before the world could see it.
+enum class InputCapture { None, Panel, UI, Overlay };
+
+/// A consumer that can take pointers: the UI, a full-screen overlay. Asked once per frame.
+class InputCapturer {
+public:
+    virtual ~InputCapturer() = default;
+    /// For each point (screen pixels), whether this consumer is under it. Called once per frame
+    /// with every touch position, then the mouse position, in one call.
+    virtual std::vector<bool> ClaimPoints(const std::vector<glm::vec2>& points) = 0;
+};
 
 /// One finger (or the mouse acting as one) during the current frame.
 struct Touch {
@@ -31,86 +54,33 @@ struct Touch {
     glm::vec2 position{0.0f};       // screen pixels, origin bottom-left
     glm::vec2 deltaPosition{0.0f};  // movement since the previous frame
     TouchPhase phase = TouchPhase::Began;
-};
-
-/// Keys the game and the tools can ask for. Letters and digits follow the keyboard layout.
-enum class Key {
-    None,
-    A,
-    B,
-    C,
-    D,
-    E,
-    F,
-    G,
-    H,
-    I,
-    J,
-    K,
-    L,
-    M,
-    N,
-    O,
-    P,
-    Q,
-    R,
-    S,
-    T,
-    U,
-    V,
-    W,
-    X,
-    Y,
-    Z,
-    Alpha0,
-    Alpha1,
-    Alpha2,
-    Alpha3,
-    Alpha4,
-    Alpha5,
-    Alpha6,
-    Alpha7,
-    Alpha8,
-    Alpha9,
-    Space,
-    Escape,
-    Return,
-    Tab,
-    Backspace,
-    Delete,
-    LeftShift,
-    RightShift,
-    LeftControl,
-    RightControl,
-    LeftAlt,
-    RightAlt,
-    UpArrow,
-    DownArrow,
-    LeftArrow,
-    RightArrow,
-    F1,
-    F2,
-    F3,
-    F4,
-    F5,
-    F6,
-    F7,
-    F8,
-    F9,
-    F10,
-    F11,
-    F12,
-    Count
+    /// Who took this touch when it began; None means it is the world's (taps, food, camera).
+    InputCapture capturedBy = InputCapture::None;
+    /// Whether the UI is under the touch's current position, as this frame's routing found it.
+    bool overUI = false;
+    [[nodiscard]] bool Captured() const { return capturedBy != InputCapture::None; }
 };
 
 class Input {
 public:
     /// Starts a frame: clears per-frame flags and advances touch phases. Call before the frame's events.
     static void NewFrame();
-    /// Feeds one SDL event (mouse, finger, wheel, key, app background); others are ignored.
-    static void ProcessEvent(const SDL_Event& event);
-    /// Forgets all state (touches, buttons, keys); a new Runtime does this by itself.
-    static void Reset();
+    /// Feeds one event of the frame, as the platform translated it.
+    static void ProcessEvent(const InputEvent& event);
+
+    /// Registers the UI (InputCapture::UI) or the overlay (InputCapture::Overlay) slot; nullptr
+    /// empties it. The capturer must unregister before it dies.
+    static void SetCapturer(InputCapture slot, InputCapturer* capturer);
+    /// Routes the pointers now if events came in since the last routing; the Input phase of
+    /// every frame routes anyway. Queries of the routed answer call this themselves.
+    static void Route();
+    /// Whether the pointer is taken: the first touch's capture, or with no touch whether the
+    /// mouse is over a capturer. Camera orbiting ignores pointer movement then.
+    [[nodiscard]] static bool PointerCaptured();
+    /// Whether this frame's wheel notches were taken by the UI or the overlay under the mouse.
+    [[nodiscard]] static bool ScrollCaptured();
+    /// Whether the UI is under the mouse position, as this frame's routing found it.
+    [[nodiscard]] static bool MouseOverUI();
 
     /// Number of touches this frame, ended ones included (they read Ended for one frame).
     [[nodiscard]] static int TouchCount();
@@ -160,6 +130,8 @@ public:
     static void InjectScroll(float notches);
     /// Ends every touch as Canceled (the app went to the background).
     static void CancelTouches();
+    /// Runtime phase order of the routing: ahead of everything else in the Input phase.
+    static constexpr int RouteOrder = -2000;
 };
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -43,6 +45,38 @@ bool ParseNumber(std::string_view word, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// The length of the valid UTF-8 sequence starting at s[i] (2 to 4 bytes), or 0.
+size_t Utf8SequenceLength(std::string_view s, size_t i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b = byte(i);
+    const size_t n = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+// Text fit for a terminal and a log file: control bytes and broken UTF-8 become \xNN.
+std::string Printable(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b >= 0x20 && b < 0x7F) {
+            out += s[i++];
+        } else if (size_t n = b >= 0x80 ? Utf8SequenceLength(s, i) : 0) {
+            out.append(s.substr(i, n));
+            i += n;
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", b);
+            out += hex;
+            ++i;
+        }
+    }
+    return out;
+}
+
 glm::vec2 ToScreen(glm::vec2 window) { return {window.x, static_cast<float>(Screen::Height()) - window.y}; }
 
 }  // namespace
@@ -64,8 +98,13 @@ InputScript InputScript::Parse(std::string_view text, std::string sourceName) {
         if (line.empty()) continue;
 
         auto fail = [&](const std::string& why) {
-            throw InputScriptError(script._source + " line " + std::to_string(lineNo) + ": " + why + ": \"" +
-                                   std::string(Trim(raw)) + "\"");
+            constexpr size_t Shown = 120;  // of the line, so a runaway line does not flood the log
+            std::string_view shown = Trim(raw);
+            std::string more = shown.size() > Shown ? "..." : "";
+            shown = shown.substr(0, Shown);
+            const std::string reason = why.size() > 2 * Shown ? why.substr(0, 2 * Shown) + "..." : why;
+            throw InputScriptError(Printable(script._source + " line " + std::to_string(lineNo) + ": " + reason +
+                                             ": \"" + std::string(shown) + more + "\""));
         };
         auto words = SplitWords(line);
         Command c;
@@ -115,11 +154,22 @@ InputScript InputScript::Parse(std::string_view text, std::string sourceName) {
 }
 
 InputScript InputScript::Load(const std::string& path) {
+    const std::string what = "input script " + Printable(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw InputScriptError(what + ": is a directory, not a script file");
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw InputScriptError("input script " + path + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path);
+    if (!in) throw InputScriptError(what + ": cannot be read");
+    // Read in chunks up to one byte past the limit: a device never ends, and a file of exactly
+    // MaxBytes must still be told from a longer one.
+    std::string text;
+    char chunk[64 * 1024];
+    while (text.size() <= MaxBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+    if (in.bad()) throw InputScriptError(what + ": cannot be read");
+    if (text.size() > MaxBytes)
+        throw InputScriptError(what + ": is larger than " + std::to_string(MaxBytes / (1024 * 1024)) +
+                               " MiB; a script is a text file of lines \"<frame> <action> [args]\"");
+    return Parse(text, path);
 }
 
 void InputScript::ApplyFrame(long long frame) {

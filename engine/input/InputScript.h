@@ -6,7 +6,9 @@
 //   14 up 270 300
 //   20 tap 100 900         down on frame 20, up on frame 21 at the same spot
 //   30 click ShopButton    press on frame 30, release on frame 31, at the centre of the top-most
-//                          active UI element whose object is named ShopButton (found on frame 30)
+//                          active, interactable UI element whose object is named ShopButton
+//                          (found on frame 30); on a slider that sets the value under the centre
+//   31 click Product10/PurchaseButton   a PurchaseButton with an ancestor Product10 at any depth
 //   40 key LeftShift       key down on frame 40, up on frame 41
 //   50 scroll -1           wheel notches (positive away from the user)
 // '#' starts a comment; blank lines are skipped. Window pixels are what a screenshot shows; they
@@ -28,6 +30,7 @@
 namespace engine {
 
 /// A script that cannot be read or parsed; the message names the source and the line number.
+/// Control bytes and bytes that are not UTF-8 show in it as \xNN.
 class InputScriptError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -35,7 +38,7 @@ public:
 
 class InputScript {
 public:
-    /// Finds the centre (screen pixels, origin bottom-left) of the UI element named name.
+    /// Finds the centre (screen pixels, origin bottom-left) of the UI element a click names ("B", "A/B").
     using ElementLocator = std::function<std::optional<glm::vec2>(std::string_view name)>;
 
     enum class Action { Down, Up, Move, Tap, Click, Key, Scroll };
@@ -51,8 +54,10 @@ public:
 
     /// Parses a script's text; throws InputScriptError naming sourceName and the line.
     static InputScript Parse(std::string_view text, std::string sourceName = "input script");
-    /// Reads and parses a file; throws InputScriptError if it cannot be read or parsed.
+    /// Reads and parses a file; throws InputScriptError if it cannot be read or parsed, is a
+    /// directory or is larger than MaxBytes (a device such as /dev/zero would never end).
     static InputScript Load(const std::string& path);
+    static constexpr size_t MaxBytes = 4u * 1024u * 1024u;
 
     /// Injects the input of this frame (and the releases that earlier taps, clicks and keys scheduled).
     void ApplyFrame(long long frame);

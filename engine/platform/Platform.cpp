@@ -11,11 +11,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/platform/SdlEventCapturer.h"
+#include "engine/platform/SdlEventTranslator.h"
 #include "engine/render/Gl.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/gl/GlContext.h"
@@ -187,18 +190,27 @@ void Platform::HandleEvent(const SDL_Event& e, Runtime& runtime) {
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     _minimised = true;
-                    SetPaused(runtime, true);
+                    UpdateSuspended(runtime);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     _minimised = false;
-                    SetPaused(runtime, false);
+                    UpdateSuspended(runtime);
                     break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    _hidden = true;
+                    UpdateSuspended(runtime);
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    _hidden = false;
+                    UpdateSuspended(runtime);
+                    break;
+                // Focus only sets the frame rate: the game and its music go on behind other windows.
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    SetPaused(runtime, true);
+                    _focused = false;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    if (!_minimised) SetPaused(runtime, false);
+                    _focused = true;
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     runtime.RequestQuit();
@@ -212,13 +224,42 @@ void Platform::HandleEvent(const SDL_Event& e, Runtime& runtime) {
     }
 }
 
+void Platform::UpdateSuspended(Runtime& runtime) { SetPaused(runtime, IsSuspended()); }
+
 void Platform::PumpEvents(Runtime& runtime) {
     Input::NewFrame();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        Input::ProcessEvent(event);
-        HandleEvent(event, runtime);
+    while (SDL_PollEvent(&event)) DeliverEvent(event, runtime);
+}
+
+void Platform::DeliverEvent(const SDL_Event& event, Runtime& runtime) {
+    bool captured = false;
+    for (SdlEventCapturer* c : _capturers)
+        if (c->CaptureEvent(event)) {
+            captured = true;
+            break;
+        }
+    if (auto input = SdlEventTranslator::Translate(event)) {
+        input->captured = captured;
+        Input::ProcessEvent(*input);
     }
+    HandleEvent(event, runtime);
+}
+
+void Platform::AddEventCapturer(SdlEventCapturer* capturer) {
+    if (capturer && std::find(_capturers.begin(), _capturers.end(), capturer) == _capturers.end())
+        _capturers.push_back(capturer);
+}
+
+void Platform::RemoveEventCapturer(SdlEventCapturer* capturer) { std::erase(_capturers, capturer); }
+
+void Platform::WaitForNextFrame() {
+    double fps = _focused ? FramePacer::FocusedFps : FramePacer::UnfocusedFps;
+    if (_options.headless) fps = _options.fixedDeltaTime > 0.0f ? 0.0 : FramePacer::FocusedFps;
+    _pacer.SetInterval(FramePacer::IntervalFor(fps));
+    const auto now = FramePacer::Clock::now();
+    const auto start = _pacer.NextStart(now);
+    if (start > now) std::this_thread::sleep_until(start);
 }
 
 void Platform::Present() {
@@ -230,8 +271,16 @@ int Platform::Run(Runtime& runtime) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     int status = 0;
-    for (long long frame = 0; _options.frameLimit == 0 || frame < _options.frameLimit; ++frame) {
+    for (long long frame = 0; _options.frameLimit == 0 || frame < _options.frameLimit;) {
         PumpEvents(runtime);
+        if (IsSuspended()) {
+            if (runtime.QuitRequested()) break;
+            // Nothing to show and the game is paused: sleep until the window system says something.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = Clock::now();
+            _pacer.Restart();
+            continue;
+        }
         if (_options.beforeStep) _options.beforeStep(frame);
 
         float dt = _options.fixedDeltaTime;
@@ -253,8 +302,12 @@ int Platform::Run(Runtime& runtime) {
             }
         }
         Present();
-        if (runtime.QuitRequested()) break;
-        if (_minimised) SDL_Delay(10);  // nothing to show; do not spin
+        // Nobody looks at a headless frame, so nothing else would stop the driver queueing frames
+        // (and their memory) faster than it draws them.
+        if (_options.headless) GlContext::Finish();
+        ++frame;
+        if (runtime.QuitRequested() || lastFrame) break;
+        WaitForNextFrame();
     }
     runtime.Shutdown();
     ScreenCapture::WaitForPendingWrites();

@@ -4,10 +4,16 @@
 // window appears, yet the frame is rendered into the same kind of framebuffer, so captures and
 // pixels match a windowed run.
 //
-// Each frame of Run: Input::NewFrame -> every pending SDL event to Input::ProcessEvent (window
-// events also become Screen::SetSize, pause/resume and quit requests) -> beforeStep(frame) ->
-// runtime.Step(dt) -> onAdvance(dt) -> screenshot of the last frame if asked -> present.
+// Each frame of Run: Input::NewFrame -> every pending SDL event, first to the event capturers (the
+// debug panel), then translated to Input::ProcessEvent (window events also become
+// Screen::SetSize, pause/resume and quit requests) -> beforeStep(frame) -> runtime.Step(dt) ->
+// onAdvance(dt) -> screenshot of the last frame if asked -> present -> wait for the next frame.
 // When the frame limit is reached or a quit was requested, Run ends through runtime.Shutdown().
+//
+// Pacing: a window never runs above 60 fps, 30 while it is not focused (the game and its music go
+// on); minimised or hidden, the game is paused and no frame is stepped or drawn until it is back.
+// Headless runs wait for the GPU to finish each frame, so queued frames cannot pile up in memory;
+// with a fixed time step they run as fast as they can, otherwise at the window's 60 fps.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +21,9 @@
 
 #include <glm/glm.hpp>
 
+#include <vector>
+
+#include "engine/platform/FramePacer.h"
 #include "engine/reactive/Subscription.h"
 
 struct SDL_Window;
@@ -24,6 +33,7 @@ namespace engine {
 
 class GlRenderer;
 class Runtime;
+class SdlEventCapturer;
 
 struct PlatformOptions {
     bool headless = false;
@@ -65,6 +75,20 @@ public:
     [[nodiscard]] Subscription AttachRenderer(Runtime& runtime);
     /// Pumps this frame's events: Input, window size, pause and quit. Run does this every frame.
     void PumpEvents(Runtime& runtime);
+    /// One event as PumpEvents handles it: offered to the capturers in order, then to Input
+    /// (marked captured when one took it) and to the window handling.
+    void DeliverEvent(const SDL_Event& event, Runtime& runtime);
+
+    /// Adds a consumer that sees every SDL event before the game (the debug panel); later ones
+    /// come after earlier ones. It must be removed before it dies.
+    void AddEventCapturer(SdlEventCapturer* capturer);
+    void RemoveEventCapturer(SdlEventCapturer* capturer);
+
+    /// Whether the window has the input focus (a headless run always has).
+    [[nodiscard]] bool IsFocused() const { return _focused; }
+    /// Whether the window is minimised or hidden (a headless surface is hidden from the start and
+    /// does not count): no frames are stepped or drawn then, and the game is paused.
+    [[nodiscard]] bool IsSuspended() const { return _minimised || (_hidden && !_options.headless); }
     /// Shows the frame drawn so far.
     void Present();
 
@@ -77,6 +101,8 @@ private:
     void HandleEvent(const SDL_Event& event, Runtime& runtime);
     void UpdateScreenSize();
     void SetPaused(Runtime& runtime, bool paused);
+    void UpdateSuspended(Runtime& runtime);
+    void WaitForNextFrame();
     void Close();
 
     PlatformOptions _options;
@@ -86,6 +112,10 @@ private:
     bool _sdlStarted = false;
     bool _paused = false;
     bool _minimised = false;
+    bool _hidden = false;
+    bool _focused = true;  // a new window is given the focus; SDL only reports changes
+    std::vector<SdlEventCapturer*> _capturers;
+    FramePacer _pacer;
 };
 
 }  // namespace engine

@@ -9,20 +9,11 @@
 #include "engine/input/InputScript.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiTree.h"
 
 namespace engine {
 namespace {
-
-struct Instance {
-    unsigned generation = 0;
-    std::unique_ptr<EventSystem> system;
-};
-
-Instance& TheInstance() {
-    static Instance instance;
-    return instance;
-}
 
 // The first active, enabled component implementing H on the object or its ancestors.
 template <class H>
@@ -43,20 +34,42 @@ bool Hits(const UiElement& e, glm::vec2 p) {
            (!e.clipped || e.clip.Contains(p)) && e.graphic->GetRectTransform().ScreenRect().Contains(p);
 }
 
-}  // namespace
-
-EventSystem& EventSystem::Current() {
-    Instance& inst = TheInstance();
-    if (!inst.system || inst.generation != Runtime::Generation()) {
-        inst.system.reset();
-        inst.system = std::make_unique<EventSystem>();
-        inst.generation = Runtime::Generation();
-    }
-    return *inst.system;
+GameObject* TopHit(const std::vector<UiElement>& elements, glm::vec2 p) {
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+        if (Hits(*it, p)) return it->object;
+    return nullptr;
 }
 
-EventSystem::EventSystem() {
-    _dispatch = Runtime::Current().AddFrameCallback(
+// Whether the object is `path`'s last name with the earlier names on ancestors, in order.
+bool MatchesPath(GameObject* go, std::string_view path) {
+    size_t slash = path.rfind('/');
+    if (go->Name() != path.substr(slash == std::string_view::npos ? 0 : slash + 1)) return false;
+    Transform* t = go->GetTransform().Parent();
+    while (slash != std::string_view::npos) {
+        path = path.substr(0, slash);
+        slash = path.rfind('/');
+        std::string_view want = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
+        while (t && t->GetGameObject().Name() != want) t = t->Parent();
+        if (!t) return false;
+        t = t->Parent();
+    }
+    return true;
+}
+
+bool Interactable(const UiElement& e) {
+    if (!e.blocksRaycasts) return false;
+    for (Selectable* s : e.object->GetComponents<Selectable>())
+        if (s->IsActiveAndEnabled() && !s->IsInteractable()) return false;
+    return true;
+}
+
+}  // namespace
+
+EventSystem& EventSystem::Current() { return Runtime::Current().Service<EventSystem>(); }
+
+EventSystem::EventSystem(Runtime& runtime) {
+    Input::SetCapturer(InputCapture::UI, this);
+    _dispatch = runtime.AddFrameCallback(
         FramePhase::Input, [this] { Dispatch(); }, DispatchOrder);
     // Scripts name UI objects ("click ShopButton"); the UI layer is what can find them.
     InputScript::SetElementLocator([](std::string_view name) -> std::optional<glm::vec2> {
@@ -65,43 +78,62 @@ EventSystem::EventSystem() {
     });
 }
 
-EventSystem::~EventSystem() = default;
+EventSystem::~EventSystem() { Input::SetCapturer(InputCapture::UI, nullptr); }
 
 GameObject* EventSystem::Raycast(glm::vec2 p) const {
-    auto elements = UiTree::Collect();
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
-        if (Hits(*it, p)) return it->object;
-    return nullptr;
+    ++_hitTests;
+    return TopHit(UiTree::Collect(), p);
+}
+
+std::vector<bool> EventSystem::ClaimPoints(const std::vector<glm::vec2>& points) {
+    ++_hitTests;
+    _routedHits.clear();
+    std::vector<bool> claims;
+    claims.reserve(points.size());
+    const auto elements = UiTree::Collect();
+    for (glm::vec2 p : points) {
+        GameObject* hit = TopHit(elements, p);
+        _routedHits.emplace_back(p, hit);
+        claims.push_back(hit != nullptr);
+    }
+    return claims;
+}
+
+GameObject* EventSystem::RoutedHit(glm::vec2 point) const {
+    for (const auto& [p, hit] : _routedHits)
+        if (p == point) return hit.Get();
+    return Raycast(point);
 }
 
 bool EventSystem::IsPointerOverGameObject() const {
-    glm::vec2 p = Input::TouchCount() > 0 ? Input::GetTouch(0).position : Input::MousePosition();
-    return Raycast(p) != nullptr;
+    return Input::TouchCount() > 0 ? Input::GetTouch(0).overUI : Input::MouseOverUI();
 }
 
 bool EventSystem::IsPointerOverGameObject(int fingerId) const {
     for (const Touch& t : Input::Touches())
-        if (t.fingerId == fingerId) return Raycast(t.position) != nullptr;
+        if (t.fingerId == fingerId) return t.overUI;
     return false;
 }
 
-std::optional<glm::vec2> EventSystem::FindElementCenter(std::string_view name) const {
+std::optional<glm::vec2> EventSystem::FindElementCenter(std::string_view path) const {
     auto elements = UiTree::Collect();
     for (auto it = elements.rbegin(); it != elements.rend(); ++it)
-        if (!it->graphic && it->object->Name() == name)
+        if (!it->graphic && MatchesPath(it->object, path) && Interactable(*it))
             if (auto* rt = it->object->GetComponent<RectTransform>()) return rt->ScreenRect().Center();
     return std::nullopt;
 }
 
 void EventSystem::Dispatch() {
     for (const Touch& t : Input::Touches()) {
+        // What the debug panel or the overlay took never reaches the widgets.
+        if (t.capturedBy == InputCapture::Panel || t.capturedBy == InputCapture::Overlay) continue;
         PointerEventData e;
         e.pointerId = t.fingerId;
         e.position = t.position;
         e.delta = t.deltaPosition;
         switch (t.phase) {
             case TouchPhase::Began:
-                e.hit = Raycast(t.position);
+                e.hit = RoutedHit(t.position);
                 Press(t.fingerId, e);
                 break;
             case TouchPhase::Moved:
@@ -164,7 +196,7 @@ void EventSystem::Release(int id, PointerEventData& e, bool canceled) {
     PointerState s = it->second;
     _pointers.erase(it);
     e.pressPosition = s.pressPosition;
-    e.hit = Raycast(e.position);
+    e.hit = RoutedHit(e.position);
 
     if (auto* up = As<IPointerUpHandler>(s.press)) up->OnPointerUp(e);
     if (!canceled && s.eligibleForClick && s.click && FindHandler<IPointerClickHandler>(e.hit) == s.click.Get())
@@ -179,7 +211,7 @@ void EventSystem::DispatchScroll() {
     PointerEventData e;
     e.position = Input::MousePosition();
     e.scrollDelta = notches;
-    e.hit = Raycast(e.position);
+    e.hit = RoutedHit(e.position);
     if (auto* h = dynamic_cast<IScrollHandler*>(FindHandler<IScrollHandler>(e.hit))) h->OnScroll(e);
 }
 

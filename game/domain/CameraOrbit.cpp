@@ -33,13 +33,15 @@ void CameraOrbit::Start() {
 }
 
 void CameraOrbit::ReadInput() {
-    const float mouseX = engine::Input::GetAxis("Mouse X");
-    const float mouseY = engine::Input::GetAxis("Mouse Y");
+    // A drag on a panel or a scroll of a list moves the UI, not the camera.
+    const bool pointerFree = !engine::Input::PointerCaptured();
+    const float mouseX = pointerFree ? engine::Input::GetAxis("Mouse X") : 0.0f;
+    const float mouseY = pointerFree ? engine::Input::GetAxis("Mouse Y") : 0.0f;
     if (mouseX != 0.0f || mouseY != 0.0f) {
         _LocalRotation.x += mouseX * MouseSensitivity;
         _LocalRotation.y = engine::Mathf::Clamp(_LocalRotation.y + mouseY * MouseSensitivity, MinPitch, MaxPitch);
     }
-    const float scroll = engine::Input::GetAxis("Mouse ScrollWheel");
+    const float scroll = engine::Input::ScrollCaptured() ? 0.0f : engine::Input::GetAxis("Mouse ScrollWheel");
     if (scroll != 0.0f) {
         const float zoom = scroll * ScrollSensitvity * (_CameraDistance * ScrollDistanceFactor);
         _CameraDistance = engine::Mathf::Clamp(_CameraDistance + zoom, MinDistance, MaxDistance);

@@ -2,6 +2,8 @@
 // An optional orbit camera: pointer movement turns the camera's parent (the pivot) in yaw and
 // pitch, the scroll wheel zooms in proportion to the distance, and both follow with damping. Left
 // Shift switches the input off and on. Runs after every frame's updates so it sees the final state.
+// Pointer movement and wheel notches that the input routing gave to the UI (or the debug panel, or
+// an advert) are not the camera's.
 //
 // Pitch is held within -90..90 degrees and the distance within 1.5..100 units.
 #include <glm/glm.hpp>

@@ -5,7 +5,6 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
-#include "engine/ui/EventSystem.h"
 #include "game/domain/TouchManager.h"
 #include "game/framework/HapticFeedback.h"
 
@@ -13,9 +12,8 @@ namespace Aquarium::Domain {
 
 void FeedSpawner::Update() {
     if (engine::Input::TouchCount() == 0) return;
-    if (engine::EventSystem::Current().IsPointerOverGameObject(engine::Input::GetTouch(0).fingerId)) return;
     TouchManager* touch = TouchManager::Instance();
-    if (!touch || touch->GetTouch() != TouchInfo::Began) return;
+    if (!touch || touch->IsTouchCaptured() || touch->GetTouch() != TouchInfo::Began) return;
 
     const glm::vec2 pointer = engine::Input::MousePosition();
     tapPosition = glm::vec3(pointer.x, pointer.y, FeedPositionZ);

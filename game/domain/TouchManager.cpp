@@ -22,6 +22,10 @@ TouchInfo TouchManager::GetTouch() const {
     return TouchInfo::None;
 }
 
+bool TouchManager::IsTouchCaptured() const {
+    return engine::Input::TouchCount() > 0 && engine::Input::GetTouch(0).Captured();
+}
+
 glm::vec3 TouchManager::GetTouchPosition() {
     if (engine::Input::TouchCount() == 0) return glm::vec3(0.0f);
     const glm::vec2 p = engine::Input::GetTouch(0).position;

@@ -21,8 +21,12 @@ public:
     /// The last position GetTouchPosition returned for a touch; (0, 0, 0) at first.
     glm::vec3 TouchPosition{0.0f};
 
-    /// None when there is no touch, else the phase of the first touch.
+    /// None when there is no touch, else the phase of the first touch (on the UI or not: the
+    /// menus react to any touch).
     [[nodiscard]] TouchInfo GetTouch() const;
+    /// Whether the first touch was taken before the water could see it (UI, debug panel, advert),
+    /// as the frame's input routing recorded; false without a touch.
+    [[nodiscard]] bool IsTouchCaptured() const;
     /// (x, y, 10) of the first touch, also stored in TouchPosition; (0, 0, 0) without a touch (then
     /// TouchPosition is left as it was).
     glm::vec3 GetTouchPosition();

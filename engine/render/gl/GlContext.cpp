@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlContext.h"
 
+#include "engine/render/Gl.h"
+
 namespace engine {
 
 void GlContext::NotifyCreated(bool isEs) {
@@ -9,5 +11,9 @@ void GlContext::NotifyCreated(bool isEs) {
 }
 
 void GlContext::NotifyDestroyed() { _available = false; }
+
+void GlContext::Finish() {
+    if (_available) glFinish();
+}
 
 }  // namespace engine

@@ -16,6 +16,8 @@ public:
     [[nodiscard]] static unsigned Generation() { return _available ? _generation : 0; }
     /// True for an OpenGL ES context (shaders then start with "#version 300 es").
     [[nodiscard]] static bool IsEs() { return _isEs; }
+    /// Waits until the GPU has finished every command issued so far; nothing without a context.
+    static void Finish();
 
 private:
     static inline bool _available = false;

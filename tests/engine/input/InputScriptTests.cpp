@@ -71,11 +71,77 @@ TEST(InputScriptParse, MissingFileIsAClearError) {
     EXPECT_THROW((void)InputScript::Load("/nonexistent/dir/script.txt"), InputScriptError);
 }
 
+TEST(InputScriptLoad, RefusesWhatIsNoScriptFileWithAClearError) {
+    TestSupport::TempDir dir;
+    const std::string atLimit = (dir / "limit.txt").string();
+    const std::string tooBig = (dir / "big.txt").string();
+    {
+        // Exactly the limit: comment lines, which parse to nothing.
+        std::string text(InputScript::MaxBytes, '#');
+        for (size_t i = 99; i < text.size(); i += 100) text[i] = '\n';
+        std::ofstream(atLimit, std::ios::binary) << text;
+        std::ofstream(tooBig, std::ios::binary) << text << '#';
+    }
+    struct Case {
+        std::string path;
+        const char* error;  // nullptr: it loads
+    };
+    const Case cases[] = {
+        {atLimit, nullptr},
+        {tooBig, "is larger than 4 MiB"},
+        {"/dev/zero", "is larger than 4 MiB"},  // a device that never ends
+        {dir.Path().string(), "is a directory"},
+        {(dir / "missing.txt").string(), "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        try {
+            auto script = InputScript::Load(c.path);
+            EXPECT_EQ(c.error, nullptr) << c.path << " loaded";
+            EXPECT_TRUE(script.Commands().empty());
+        } catch (const InputScriptError& e) {
+            const std::string msg = e.what();
+            ASSERT_NE(c.error, nullptr) << c.path << ": " << msg;
+            EXPECT_NE(msg.find(c.error), std::string::npos) << msg;
+            EXPECT_EQ(msg.rfind("input script " + c.path, 0), 0u) << "names the file: " << msg;
+        }
+    }
+}
+
+TEST(InputScriptParse, JunkBytesShowEscapedInTheError) {
+    struct Case {
+        std::string line;
+        std::string shown;  // as the message quotes the line
+    };
+    const Case cases[] = {
+        {"5 tap\x01 1 2", "\"5 tap\\x01 1 2\""},
+        {std::string("5 \x1b[31mdown 1 2"), "\"5 \\x1b[31mdown 1 2\""},
+        {std::string("5 d\xffwn 1 2"), "\"5 d\\xffwn 1 2\""},         // not UTF-8
+        {std::string("5 \xe3\x81\x82 1 2"), "\"5 \xe3\x81\x82 1 2\""},  // valid UTF-8 stays
+        {std::string("5 up\0 1 2", 9), "\"5 up\\x00 1 2\""},
+    };
+    for (const Case& c : cases) {
+        try {
+            (void)InputScript::Parse(c.line + "\n", "s.txt");
+            ADD_FAILURE() << "accepted: " << c.shown;
+        } catch (const InputScriptError& e) {
+            const std::string msg = e.what();
+            EXPECT_NE(msg.find(c.shown), std::string::npos) << msg;
+            for (char ch : msg) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20) << msg;
+        }
+    }
+    // A runaway line is cut short in the message.
+    try {
+        (void)InputScript::Parse("5 " + std::string(100000, 'x') + "\n", "s.txt");
+        ADD_FAILURE() << "accepted a runaway line";
+    } catch (const InputScriptError& e) {
+        EXPECT_LT(std::string(e.what()).size(), 600u);
+    }
+}
+
 class InputScriptApply : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Screen::SetSize(540, 960);
-        Input::Reset();
     }
     void Frame(InputScript& s, long long f) {
         Input::NewFrame();

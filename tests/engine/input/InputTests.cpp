@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
@@ -16,7 +15,6 @@ class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Screen::SetSize(540, 960);
-        Input::Reset();
     }
     engine::Runtime rt;
 };
@@ -126,76 +124,20 @@ TEST_F(InputTest, KeyNames) {
     EXPECT_EQ(Input::KeyName(Key::LeftShift), "LeftShift");
 }
 
-TEST_F(InputTest, SdlMouseEventsUseBottomLeftOriginAndIgnoreTouchCopies) {
-    Input::NewFrame();
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = 40;
-    e.button.y = 60;  // from the top
-    Input::ProcessEvent(e);
-    ASSERT_EQ(Input::TouchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(40, 900));
-    EXPECT_EQ(Input::MousePosition(), glm::vec2(40, 900));
-
-    SDL_Event copy = e;  // what SDL makes of a finger: must not become a second touch
-    copy.button.which = SDL_TOUCH_MOUSEID;
-    copy.button.x = 300;
-    Input::ProcessEvent(copy);
-    EXPECT_EQ(Input::TouchCount(), 1);
-    EXPECT_EQ(Input::MousePosition(), glm::vec2(40, 900));
-
-    e.type = SDL_MOUSEBUTTONUP;
-    Input::ProcessEvent(e);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began) << "released in the frame it began";
-    Input::NewFrame();
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
-}
-
-TEST_F(InputTest, SdlFingersBecomeTouchesAndTheFirstDrivesTheMouse) {
-    Input::NewFrame();
-    SDL_Event e{};
-    e.type = SDL_FINGERDOWN;
-    e.tfinger.touchId = 1;
-    e.tfinger.fingerId = 7001;
-    e.tfinger.x = 0.5f;
-    e.tfinger.y = 0.25f;
-    Input::ProcessEvent(e);
-    SDL_Event second = e;
-    second.tfinger.fingerId = 7002;
-    second.tfinger.x = 0.1f;
-    Input::ProcessEvent(second);
-
-    ASSERT_EQ(Input::TouchCount(), 2);
-    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(270, 720));
-    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
-    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
-    EXPECT_TRUE(Input::GetMouseButtonDown(0));
-    EXPECT_EQ(Input::MousePosition(), glm::vec2(270, 720)) << "the second finger does not move the mouse";
-
-    Input::NewFrame();
-    e.type = SDL_FINGERUP;
-    Input::ProcessEvent(e);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
-    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Stationary);
-    EXPECT_TRUE(Input::GetMouseButtonUp(0));
-
-    Input::NewFrame();
-    ASSERT_EQ(Input::TouchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
-}
-
-TEST_F(InputTest, BackgroundCancelsTouches) {
-    Input::NewFrame();
-    Input::InjectPointerDown(1, 1);
-    Input::NewFrame();
-    SDL_Event e{};
-    e.type = SDL_APP_WILLENTERBACKGROUND;
-    Input::ProcessEvent(e);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+TEST(InputService, EachRuntimeStartsWithNoFingersDownAndWithoutOneNothingIsHeld) {
+    {
+        engine::Runtime first;
+        Input::InjectPointerDown(10, 10);
+        Input::InjectKeyDown(Key::Space);
+        ASSERT_EQ(Input::TouchCount(), 1);
+    }
+    EXPECT_EQ(Input::TouchCount(), 0) << "no runtime: nothing is down";
+    Input::InjectPointerDown(20, 20);  // dropped
     EXPECT_FALSE(Input::GetMouseButton(0));
-    Input::NewFrame();
+    engine::Runtime second;
     EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_FALSE(Input::GetKey(Key::Space));
+    EXPECT_FALSE(Input::GetMouseButton(0));
 }
 
 }  // namespace

@@ -114,11 +114,16 @@ TEST(Platform, WindowEventsBecomePauseQuitInputAndScreenSize) {
         for (SDL_Event& e : events) SDL_PushEvent(&e);
         platform.PumpEvents(rt);
     };
-    pump({WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), WindowEvent(SDL_WINDOWEVENT_MINIMIZED)});
+    pump({WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
+    EXPECT_TRUE(events.empty()) << "behind another window the game (and its music) goes on";
+    EXPECT_FALSE(platform.IsFocused());
+    pump({WindowEvent(SDL_WINDOWEVENT_MINIMIZED), WindowEvent(SDL_WINDOWEVENT_HIDDEN)});
     EXPECT_EQ(events, std::vector<std::string>{"pause"}) << "one pause, however many reasons";
     EXPECT_TRUE(rt.ApplicationPaused());
+    EXPECT_TRUE(platform.IsSuspended());
     pump({WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
     EXPECT_TRUE(rt.ApplicationPaused()) << "still minimised";
+    EXPECT_TRUE(platform.IsFocused());
     pump({WindowEvent(SDL_WINDOWEVENT_RESTORED)});
     EXPECT_EQ(events, (std::vector<std::string>{"pause", "resume"}));
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -324,6 +325,72 @@ TEST_F(EventSystemTest, ClickByNameFromAScript) {
 
     b->GetGameObject().SetActive(false);
     EXPECT_FALSE(EventSystem::Current().FindElementCenter("ShopButton")) << "inactive objects are not found";
+}
+
+TEST_F(EventSystemTest, ScriptClickPathsFindTheTopMostInteractableElement) {
+    // Two shop rows, each with a PurchaseButton; the second row is drawn later, so on top.
+    GameObject* row1 = MakeImage("Product10", {270, 300}, {540, 100});
+    GameObject* row2 = MakeImage("Product11", {270, 600}, {540, 100});
+    GameObject* inner = MakeImage("Inner", {270, 50}, {540, 100}, {1, 1, 1, 1}, row1);
+    GameObject* buy10 = MakeImage("PurchaseButton", {100, 50}, {100, 50}, {1, 1, 1, 1}, inner);
+    GameObject* buy11 = MakeImage("PurchaseButton", {400, 50}, {100, 50}, {1, 1, 1, 1}, row2);
+    buy10->AddComponent<Button>();
+    auto* button11 = buy11->AddComponent<Button>();
+    auto centreOf = [](GameObject* go) { return go->GetComponent<RectTransform>()->ScreenRect().Center(); };
+
+    auto& es = EventSystem::Current();
+    struct Case {
+        const char* path;
+        GameObject* found;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"PurchaseButton", buy11},            // the top-most of the two
+        {"Product10/PurchaseButton", buy10},  // an ancestor at any depth
+        {"Product10/Inner/PurchaseButton", buy10},
+        {"Inner/Product10/PurchaseButton", nullptr},  // ancestors in order
+        {"Product11/PurchaseButton", buy11},
+        {"Product12/PurchaseButton", nullptr},
+        {"Product10/Inner", inner},
+    };
+    for (const Case& c : cases) {
+        auto centre = es.FindElementCenter(c.path);
+        if (!c.found) {
+            EXPECT_FALSE(centre) << c.path;
+            continue;
+        }
+        ASSERT_TRUE(centre) << c.path;
+        EXPECT_EQ(*centre, centreOf(c.found)) << c.path;
+    }
+
+    button11->SetInteractable(false);
+    EXPECT_EQ(es.FindElementCenter("PurchaseButton"), centreOf(buy10)) << "a disabled button does not count";
+    button11->SetInteractable(true);
+    row2->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+    EXPECT_EQ(es.FindElementCenter("PurchaseButton"), centreOf(buy10)) << "nor one that takes no touches";
+}
+
+TEST_F(EventSystemTest, ScriptClickOnASliderSetsTheValueUnderThePoint) {
+    GameObject* go = MakeImage("BGMSlider", {270, 480}, {400, 40});
+    auto* slider = go->AddComponent<Slider>();
+    GameObject* handle = MakeImage("Handle", {0, 20}, {30, 40}, {1, 1, 1, 1}, go);  // over the left end
+    (void)handle;
+    slider->SetValue(0.0f);
+    TestSupport::LogCapture log;
+    auto script = InputScript::Parse("1 click BGMSlider\n3 click Settings/BGMSlider\n", "settings.txt");
+    for (long long f = 0; f < 5; ++f) {
+        Input::NewFrame();
+        script.ApplyFrame(f);
+        Frame();
+        if (f == 2) {
+            EXPECT_FLOAT_EQ(slider->Value(), 0.5f) << "the centre is half way";
+            slider->SetValue(1.0f);
+        }
+    }
+    EXPECT_FLOAT_EQ(slider->Value(), 1.0f) << "no element named so: nothing pressed";
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_NE(log.Lines()[0].text.find("settings.txt line 2"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[0].text.find("\"Settings/BGMSlider\""), std::string::npos) << log.Lines()[0].text;
 }
 
 TEST_F(EventSystemTest, DestroyedWhilePressedIsHarmless) {

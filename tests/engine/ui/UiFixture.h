@@ -23,7 +23,6 @@ class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Screen::SetSize(540, 960);
-        engine::Input::Reset();
         rt.Scenes().CreateScene("UiTest");
         canvas = engine::GameObject::Create("Canvas");
         canvas->AddComponent<engine::RectTransform>();

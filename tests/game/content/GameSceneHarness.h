@@ -40,7 +40,6 @@ public:
     GameSceneHarness() {
         engine::Random::Seed(20250307);
         engine::Screen::SetSize(ScreenWidth, ScreenHeight);
-        engine::Input::Reset();
         clock->SetLocal(engine::DateTime(2025, 3, 7, 12, 0, 0, 0, engine::DateTimeKind::Local));
         audio.BindTo(rt.ProjectContainer());
         rt.ProjectContainer().BindInstance<engine::SaveFile>(&saveFile);

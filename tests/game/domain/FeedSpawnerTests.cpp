@@ -1,5 +1,4 @@
 // Dropping food under the finger: one portion per first touch that begins on the water.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -29,19 +28,17 @@ namespace {
 constexpr int ScreenWidth = 540;
 constexpr int ScreenHeight = 960;
 
-// A phone finger as SDL reports it (positions in pixels, origin bottom-left).
-void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
+// A phone finger as the platform reports it (positions in pixels, origin bottom-left).
+void Finger(engine::InputEvent::Type type, long long id, float x, float y) {
+    engine::InputEvent e;
     e.type = type;
-    e.tfinger.touchId = 1;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x / ScreenWidth;
-    e.tfinger.y = 1.0f - y / ScreenHeight;
+    e.finger = id;
+    e.position = {x, y};
     Input::ProcessEvent(e);
 }
-void Down(SDL_FingerID id, float x, float y) { Finger(SDL_FINGERDOWN, id, x, y); }
-void Move(SDL_FingerID id, float x, float y) { Finger(SDL_FINGERMOTION, id, x, y); }
-void Up(SDL_FingerID id, float x, float y) { Finger(SDL_FINGERUP, id, x, y); }
+void Down(long long id, float x, float y) { Finger(engine::InputEvent::Type::TouchDown, id, x, y); }
+void Move(long long id, float x, float y) { Finger(engine::InputEvent::Type::TouchMove, id, x, y); }
+void Up(long long id, float x, float y) { Finger(engine::InputEvent::Type::TouchUp, id, x, y); }
 
 class FeedSpawnerTest : public DomainTest::DomainFixture {
 protected:
@@ -49,7 +46,6 @@ protected:
 
     FeedSpawnerTest() {
         engine::Screen::SetSize(ScreenWidth, ScreenHeight);
-        Input::Reset();
         engine::Resources::RegisterTemplate(FeedTemplate, [](engine::Transform* parent) {
             auto* go = engine::GameObject::Create("Feed", parent);
             go->AddComponent<FeedActor>();

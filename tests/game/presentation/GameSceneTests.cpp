@@ -77,7 +77,6 @@ protected:
     GameSceneTest() {
         clock->SetLocal(Local(2025, 3, 7));
         engine::Screen::SetSize(540, 960);
-        engine::Input::Reset();
         rt.ProjectContainer().BindInstance<engine::SaveFile>(&saveFile);
         rt.ProjectContainer().BindInstance<engine::Preferences>(&prefs);
         audio.BindTo(rt.ProjectContainer());

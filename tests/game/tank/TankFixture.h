@@ -62,7 +62,6 @@ protected:
     TankFixture() {
         engine::Random::Seed(20250307);
         engine::Screen::SetSize(540, 960);
-        engine::Input::Reset();
         clock->SetLocal(Local(2025, 3, 7));
         rt.ProjectContainer().BindInstance<engine::SaveFile>(&saveFile);
         rt.ProjectContainer().BindInstance<engine::Preferences>(&prefs);

@@ -2,8 +2,12 @@
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/domain/CameraOrbit.h"
+#include "game/domain/FeedActor.h"
+#include "game/domain/FeedSpawner.h"
 #include "game/domain/TouchManager.h"
 #include "tests/game/tank/TankFixture.h"
 
@@ -31,12 +35,14 @@ protected:
         button->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0.5f});
         button->GetComponent<engine::RectTransform>()->SetAnchoredPosition({50, 50});
         button->AddComponent<engine::Image>();
+        canvasObject = canvas;
 
         subscription = tap->TapEvent().Subscribe([this](const engine::Unit&) { ++taps; });
         Frame();  // everything starts
     }
 
     engine::Camera* camera = nullptr;
+    engine::GameObject* canvasObject = nullptr;
     int taps = 0;
     engine::Subscription subscription;
 };
@@ -144,6 +150,117 @@ TEST_F(TapTest, TouchManagerReportsTheFirstTouchAndNoneAs99) {
                 1e-5);
     touches->Initialize();
     EXPECT_EQ(touches->TouchPosition, glm::vec3(0.0f));
+}
+
+// Stands in for a full-screen advert: it covers every point while shown.
+class FullScreenOverlay : public engine::InputCapturer {
+public:
+    std::vector<bool> ClaimPoints(const std::vector<glm::vec2>& points) override {
+        return std::vector<bool>(points.size(), true);
+    }
+};
+
+// A settings-like panel in the middle of the water, food dropping and tap handling together.
+class RoutedTouchTest : public TapTest {
+protected:
+    static constexpr const char* FeedTemplate = "Tests/Feed";
+    void SetUp() override {
+        TapTest::SetUp();
+        engine::Resources::RegisterTemplate(FeedTemplate, [](engine::Transform* parent) {
+            auto* go = engine::GameObject::Create("Feed", parent);
+            go->AddComponent<Aquarium::Domain::FeedActor>();
+            return go;
+        });
+        auto* panel = engine::GameObject::Create("Panel", &canvasObject->GetTransform());
+        auto* rect = panel->AddComponent<engine::RectTransform>();
+        rect->Place({0, 0}, {0, 0}, {300, 200});
+        rect->SetPivot({0.5f, 0.5f});
+        rect->SetAnchoredPosition({270, 480});
+        panel->AddComponent<engine::Image>();
+        auto* spawner = engine::GameObject::Create("FeedSpawner")->AddComponent<Aquarium::Domain::FeedSpawner>();
+        spawner->feedPrefab = engine::Resources::LoadTemplate(FeedTemplate);
+        save->Save("NumberOfJellyFish1", 2);
+        save->SaveCurrentJellyfishDisplayNum(1, 2);
+        changer->CreateJellyfishes();
+        Frame();
+    }
+    void TearDown() override { engine::Input::SetCapturer(engine::InputCapture::Overlay, nullptr); }
+};
+
+TEST_F(RoutedTouchTest, OnlyTouchesNobodyCapturedDropFoodAndEarnHearts) {
+    FullScreenOverlay advert;
+    struct Case {
+        const char* what;
+        glm::vec2 at;
+        bool panelTookIt;  // the debug panel captured the press
+        bool advertShown;
+        bool reachesWater;
+    };
+    const Case cases[] = {
+        {"on the UI panel over the water", {270, 480}, false, false, false},
+        {"just inside the panel's edge", {121, 381}, false, false, false},
+        {"beside the panel", {270, 300}, false, false, true},
+        {"beside the panel, taken by the debug panel", {270, 300}, true, false, false},
+        {"beside the panel, under a full-screen advert", {270, 300}, false, true, false},
+        {"on the UI panel, under a full-screen advert", {270, 480}, false, true, false},
+    };
+    for (const Case& c : cases) {
+        engine::Input::SetCapturer(engine::InputCapture::Overlay, c.advertShown ? &advert : nullptr);
+        const int hearts = save->GetHeartPoint();
+        const size_t food = ObjectsNamed("Feed").size();
+        const int tapsBefore = taps;
+        InputFrame([&] {
+            engine::InputEvent down;
+            down.type = engine::InputEvent::Type::MouseDown;
+            down.position = c.at;
+            down.captured = c.panelTookIt;
+            Input::ProcessEvent(down);
+        });
+        EXPECT_EQ(ObjectsNamed("Feed").size(), food + (c.reachesWater ? 1u : 0u)) << c.what;
+        EXPECT_EQ(save->GetHeartPoint(), hearts + (c.reachesWater ? 2 : 0)) << c.what;
+        EXPECT_EQ(taps, tapsBefore + (c.reachesWater ? 1 : 0)) << c.what;
+        InputFrame([&] { Input::InjectPointerUp(c.at.x, c.at.y); });
+        InputFrame([] {});
+    }
+}
+
+TEST_F(RoutedTouchTest, TheUiIsHitTestedOncePerFrame) {
+    // Tap handling, food dropping, the UI check and the event system all want to know whether
+    // the touch is over the UI; one walk of the UI answers them all.
+    engine::EventSystem& events = engine::EventSystem::Current();
+    for (glm::vec2 at : {glm::vec2(270, 480), glm::vec2(270, 300)}) {
+        long long before = events.HitTestCount();
+        InputFrame([&] { Input::InjectPointerDown(at.x, at.y); });
+        EXPECT_EQ(events.HitTestCount() - before, 1) << "press at " << at.y;
+        before = events.HitTestCount();
+        InputFrame([&] { Input::InjectPointerUp(at.x, at.y); });
+        EXPECT_EQ(events.HitTestCount() - before, 1) << "release at " << at.y;
+    }
+    EXPECT_EQ(ObjectsNamed("Feed").size(), 1u) << "only the press beside the panel dropped food";
+}
+
+TEST_F(RoutedTouchTest, TheCameraOrbitsOnlyWithWhatTheUiDidNotTake) {
+    auto* pivot = engine::GameObject::Create("Pivot");
+    auto* orbit = engine::GameObject::Create("OrbitCamera", &pivot->GetTransform())
+                      ->AddComponent<Aquarium::Domain::CameraOrbit>();
+    Frame();
+    auto drag = [&](glm::vec2 from, glm::vec2 to) {
+        InputFrame([&] { Input::InjectPointerMove(from.x, from.y); });
+        const float yaw = orbit->LocalRotation().x;
+        InputFrame([&] { Input::InjectPointerDown(from.x, from.y); });
+        InputFrame([&] { Input::InjectPointerMove(to.x, to.y); });
+        InputFrame([&] { Input::InjectPointerUp(to.x, to.y); });
+        return orbit->LocalRotation().x - yaw;
+    };
+    EXPECT_EQ(drag({200, 480}, {300, 480}), 0.0f) << "a drag on the panel";
+    EXPECT_GT(drag({200, 300}, {300, 480}), 0.0f) << "a drag from the water, even onto the panel";
+
+    InputFrame([] { Input::InjectPointerMove(270, 480); });
+    InputFrame([] { Input::InjectScroll(10.0f); });
+    EXPECT_FLOAT_EQ(orbit->CameraDistance(), 10.0f) << "wheel over the panel";
+    InputFrame([] { Input::InjectPointerMove(270, 300); });
+    InputFrame([] { Input::InjectScroll(10.0f); });
+    EXPECT_LT(orbit->CameraDistance(), 10.0f) << "wheel over the water";
 }
 
 }  // namespace

@@ -1,0 +1,174 @@
+// Frame pacing: the deadline schedule, a window held to 60 fps (30 unfocused) even when the swap
+// does not wait, a minimised window that steps nothing until it is restored, and fixed-step
+// headless runs that are not held to wall time.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/Platform.h"
+
+namespace {
+
+using Clock = engine::FramePacer::Clock;
+using std::chrono::milliseconds;
+
+TEST(FramePacer, DeadlinesFollowByTheIntervalAndALateFrameStartsAfresh) {
+    engine::FramePacer pacer;
+    pacer.SetInterval(milliseconds(10));
+    const Clock::time_point t0{};
+    struct Step {
+        int shownAtMs;  // when the frame was shown
+        int startMs;    // when the next one may start
+    };
+    const Step steps[] = {
+        {0, 10},   // first frame: one interval from now
+        {3, 20},   // a quick frame waits for its slot
+        {20, 30},  // on time
+        {34, 40},  // a little late: the schedule holds, the next wait is shorter
+        {41, 50},
+        {75, 85},  // more than an interval late: start afresh, no burst of catch-up frames
+        {86, 95},
+    };
+    for (const Step& s : steps)
+        EXPECT_EQ(pacer.NextStart(t0 + milliseconds(s.shownAtMs)), t0 + milliseconds(s.startMs)) << s.shownAtMs;
+
+    pacer.SetInterval(Clock::duration{0});
+    EXPECT_EQ(pacer.NextStart(t0 + milliseconds(90)), t0 + milliseconds(90)) << "no pacing";
+    EXPECT_EQ(engine::FramePacer::IntervalFor(60.0), std::chrono::duration_cast<Clock::duration>(
+                                                         std::chrono::duration<double>(1.0 / 60.0)));
+}
+
+// Frame numbers of the pauses and resumes, kept outside: the quit path destroys the component.
+struct Pauses {
+    std::vector<long long> pausedAt, resumedAt;
+};
+struct PauseLog : engine::Component {
+    explicit PauseLog(Pauses& out) : log(out) {}
+    Pauses& log;
+    void OnApplicationPause(bool paused) override {
+        (paused ? log.pausedAt : log.resumedAt).push_back(engine::Time::FrameCount());
+    }
+};
+
+SDL_Event WindowEvent(Uint8 kind) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = kind;
+    e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    return e;
+}
+
+class WindowedRun : public ::testing::Test {
+protected:
+    WindowedRun() {
+        rt.Scenes().CreateScene("Main");
+        options.width = 64;
+        options.height = 96;
+        options.vsync = false;
+    }
+    // A real window on the offscreen driver: its swap never waits, like a driver whose vsync
+    // does not throttle. Returns the wall time of the run, or a negative number without a window.
+    double Seconds(long long frames) {
+        options.frameLimit = frames;
+        if (auto error = platform.Init(options)) {
+            skipped = *error;
+            return -1.0;
+        }
+        const auto start = Clock::now();
+        platform.Run(rt);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    engine::Runtime rt;
+    engine::PlatformOptions options;
+    engine::Platform platform;
+    std::string skipped;
+};
+
+#define SKIP_WITHOUT_WINDOW() \
+    if (!skipped.empty()) GTEST_SKIP() << "no window here: " << skipped
+
+TEST_F(WindowedRun, NeverRunsAbove60FramesPerSecond) {
+    // 13 frames are 12 waits of at least 1/60 s each.
+    const double s = Seconds(13);
+    SKIP_WITHOUT_WINDOW();
+    EXPECT_GE(s, 12.0 / 60.0 - 0.002);
+}
+
+TEST_F(WindowedRun, RunsAt30FramesPerSecondWhileUnfocusedAndKeepsPlaying) {
+    Pauses pauses;
+    engine::GameObject::Create("Log")->AddComponent<PauseLog>(pauses);
+    const Pauses* log = &pauses;
+    options.beforeStep = [](long long frame) {
+        if (frame != 0) return;
+        SDL_Event lost = WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        SDL_PushEvent(&lost);
+    };
+    // The focus goes during frame 0's step; frames 1..13 follow at 1/30 s.
+    const double s = Seconds(14);
+    SKIP_WITHOUT_WINDOW();
+    EXPECT_GE(s, 12.0 / 30.0 - 0.002);
+    EXPECT_FALSE(platform.IsFocused());
+    EXPECT_TRUE(log->pausedAt.empty()) << "losing the focus does not pause the game";
+}
+
+TEST_F(WindowedRun, MinimisedStepsNothingAndPausesUntilRestored) {
+    Pauses pauses;
+    engine::GameObject::Create("Log")->AddComponent<PauseLog>(pauses);
+    const Pauses* log = &pauses;
+    std::thread restorer;
+    long long minimisedFor = 0;
+    Clock::time_point minimisedAt;
+    options.beforeStep = [&](long long frame) {
+        if (frame != 2) return;
+        SDL_Event minimised = WindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+        SDL_PushEvent(&minimised);
+        minimisedAt = Clock::now();
+        const Uint32 window = minimised.window.windowID;
+        restorer = std::thread([window] {
+            std::this_thread::sleep_for(milliseconds(150));
+            SDL_Event restored{};
+            restored.type = SDL_WINDOWEVENT;
+            restored.window.event = SDL_WINDOWEVENT_RESTORED;
+            restored.window.windowID = window;
+            SDL_PushEvent(&restored);
+        });
+    };
+    options.onPause = [&](bool paused) {
+        if (!paused) minimisedFor = std::chrono::duration_cast<milliseconds>(Clock::now() - minimisedAt).count();
+    };
+    Seconds(6);
+    if (restorer.joinable()) restorer.join();
+    SKIP_WITHOUT_WINDOW();
+    ASSERT_EQ(log->pausedAt.size(), 1u);
+    ASSERT_EQ(log->resumedAt.size(), 1u);
+    EXPECT_EQ(log->pausedAt[0], log->resumedAt[0]) << "no frame was stepped while minimised";
+    EXPECT_GE(minimisedFor, 140);
+    EXPECT_EQ(rt.FrameCount(), 6) << "the frame limit counts frames shown";
+}
+
+TEST(HeadlessRun, FixedStepsRunAsFastAsTheyCan) {
+    engine::Runtime rt;
+    rt.Scenes().CreateScene("Main");
+    engine::PlatformOptions options;
+    options.headless = true;
+    options.width = 64;
+    options.height = 96;
+    options.fixedDeltaTime = 0.02f;
+    options.frameLimit = 60;
+    engine::Platform platform;
+    ASSERT_EQ(platform.Init(options).value_or(""), "");
+    const auto start = Clock::now();
+    platform.Run(rt);
+    // Held to 60 fps this would take a full second.
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 0.9);
+    EXPECT_EQ(rt.FrameCount(), 60);
+}
+
+}  // namespace
