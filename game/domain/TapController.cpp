@@ -1,7 +1,10 @@
 #include "game/domain/TapController.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
@@ -37,7 +40,15 @@ void TapController::Constructor(SaveDataManager& saveDataManager, PointOverUIChe
 void TapController::Update() {
     if (!engine::Input::GetMouseButtonDown(0)) return;
     if (!_pointOverUIChecker || _pointOverUIChecker->IsPointerOverUI()) return;
+    if (!IsOnScreen(engine::Input::MousePosition())) return;
     OnTap();
+}
+
+bool TapController::IsOnScreen(glm::vec2 pointer) {
+    // A scripted or synthesised press can lie outside the window or carry NaN: no water was touched.
+    return std::isfinite(pointer.x) && std::isfinite(pointer.y) && pointer.x >= 0.0f && pointer.y >= 0.0f &&
+           pointer.x < static_cast<float>(engine::Screen::Width()) &&
+           pointer.y < static_cast<float>(engine::Screen::Height());
 }
 
 void TapController::OnTap() {

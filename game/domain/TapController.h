@@ -3,6 +3,8 @@
 // under the finger, and paid with hearts, one per owned jellyfish of the current species.
 #include <memory>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/reactive/Subject.h"
@@ -37,6 +39,8 @@ public:
 
     /// A press of the primary pointer that is not over the UI is a tap.
     void Update() override;
+    /// True for a finite point inside the window (pixels); anything else touched no water.
+    [[nodiscard]] static bool IsOnScreen(glm::vec2 pointer);
 
 private:
     void OnTap();

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
@@ -95,6 +97,25 @@ TEST_F(TapTest, ATouchThatBeginsOnAButtonIsNoAquariumTap) {
     EXPECT_EQ(save->GetHeartPoint(), hearts);
     EXPECT_TRUE(ObjectsNamed("TapEffect").empty());
     EXPECT_TRUE(ObjectsNamed("JellyTapEffect").empty());
+}
+
+TEST_F(TapTest, APressOutsideTheWindowOrAtNaNEarnsNothing) {
+    save->Save("NumberOfJellyFish1", 3);
+    changer->CreateJellyfishes();
+    const int hearts = save->GetHeartPoint();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const glm::vec2 outside[] = {{-1, 480}, {540, 480}, {270, -0.5f}, {270, 960}, {nan, 480}, {270, nan}, {inf, 480}};
+    for (glm::vec2 p : outside) {
+        InputFrame([p] { Input::InjectPointerDown(p.x, p.y); });
+        InputFrame([p] { Input::InjectPointerUp(p.x, p.y); });
+    }
+    EXPECT_EQ(taps, 0);
+    EXPECT_EQ(save->GetHeartPoint(), hearts);
+    // The last pixel inside still counts.
+    InputFrame([] { Input::InjectPointerDown(539, 959); });
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(save->GetHeartPoint(), hearts + 3);
 }
 
 TEST_F(TapTest, WithoutACameraTheTapStillCountsButShowsNoEffectUnderTheFinger) {
