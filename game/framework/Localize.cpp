@@ -26,7 +26,13 @@ const std::vector<std::pair<std::string_view, std::string_view>>& LanguageCodes(
 
 }  // namespace
 
+std::set<std::string, std::less<>>& Localize::AskedKeySet() {
+    static std::set<std::string, std::less<>> keys;
+    return keys;
+}
+
 std::string Localize::GetText(std::string_view key) const {
+    if (AskedKeySet().find(key) == AskedKeySet().end()) AskedKeySet().emplace(key);
     if (!localizeDataMaster) return {};
     for (const LocalizeData& entry : localizeDataMaster->LocalizeDataList)
         if (entry.key == key) return GetDeviceLanguage() == DeviceLanguageJapanese ? entry.Japanese : entry.English;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,9 @@ public:
     /// "Japanese" on a Japanese device, otherwise "English".
     [[nodiscard]] std::string GetDeviceLanguage() const;
 
+    /// Every key asked for since the start of the run (the table test checks them all).
+    static const std::set<std::string, std::less<>>& AskedKeys() { return AskedKeySet(); }
+
     /// Where the system language name comes from; empty reads the locale environment.
     void SetSystemLanguageSource(std::function<std::string()> source) { _systemLanguage = std::move(source); }
     /// The name of the system language right now.
@@ -49,6 +53,8 @@ public:
     static std::string Format(std::string_view format, std::initializer_list<std::string> args);
 
 private:
+    static std::set<std::string, std::less<>>& AskedKeySet();
+
     std::function<std::string()> _systemLanguage;
 };
 
