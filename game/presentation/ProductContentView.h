@@ -35,7 +35,7 @@ public:
     engine::Ref<engine::Text> _jellyfishSelectButtonText;
     std::vector<engine::Ref<engine::GameObject>> _priceTypeImage;
 
-    void Initialize(Framework::Localize* localize) { _localize = localize; }
+    void Initialize(Framework::Localize* localize);
     /// Shows the icon of the currency and hides the others.
     void ShowCurrencyTypeImage(CurrencyImageIndex index);
     void HidePrice();
