@@ -19,7 +19,7 @@ class Text;
 namespace Aquarium::Content::UiKit {
 
 // The palette: deep sea blues, with light text.
-inline constexpr glm::vec4 PanelColor{0.05f, 0.13f, 0.24f, 0.92f};
+inline constexpr glm::vec4 PanelColor{0.05f, 0.13f, 0.24f, 0.97f};
 inline constexpr glm::vec4 StripColor{0.03f, 0.09f, 0.18f, 0.55f};
 inline constexpr glm::vec4 RowColor{0.10f, 0.22f, 0.36f, 0.95f};
 inline constexpr glm::vec4 AccentColor{0.20f, 0.62f, 0.78f, 1.0f};

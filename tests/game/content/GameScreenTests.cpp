@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/content/EscapeCloser.h"
 #include "game/domain/Creature.h"
 #include "game/domain/FeedActor.h"
 #include "game/framework/Localize.h"
@@ -86,7 +87,6 @@ TEST_F(GameScreenTest, TheHeaderRefreshesOnceASecondAndRepairsANonPositiveSpecie
 TEST_F(GameScreenTest, SelectingATrackRewritesTheSpeciesNameOfTheHeader) {
     options.lang = "ja";
     StartGame([](SaveDataManager& s) { s.SavePurchaseProduct(2, Aquarium::Category::BGM); });
-    Named("HeaderMenu");
     Under(Named("HeaderMenu"), "NameText")->GetComponent<engine::Text>()->SetText("placeholder");
     OpenStore();
     PressIn(2, "PurchaseButton");
@@ -238,6 +238,22 @@ TEST_F(GameScreenTest, TheMenuButtonAndHeaderHideAfterFiveIdleSecondsUnlessTheMe
     TapOn("MenuCloseButton");
     EXPECT_FALSE(Named("FooterMenu")->ActiveSelf());
     EXPECT_TRUE(Named("MenuButton")->ActiveSelf());
+}
+
+TEST_F(GameScreenTest, EscapeClosesTheTopMostScreenThenTheMenu) {
+    StartGame();
+    OpenStore();
+    TapOn("SettingButton");  // covered by the store: the tap lands on its sheet
+    EXPECT_FALSE(Named("SettingScreen")->ActiveSelf());
+    EXPECT_TRUE(Aquarium::Content::EscapeCloser::CloseTopMost());
+    EXPECT_FALSE(Named("StoreScreen")->ActiveSelf());
+    TapOn("SettingButton");
+    EXPECT_TRUE(Aquarium::Content::EscapeCloser::CloseTopMost());
+    EXPECT_FALSE(Named("SettingScreen")->ActiveSelf());
+    EXPECT_FLOAT_EQ(prefs.GetFloat("BGMVolume", 0.0f), -20.0f) << "closed as by its close button";
+    EXPECT_TRUE(Aquarium::Content::EscapeCloser::CloseTopMost());
+    EXPECT_FALSE(Named("FooterMenu")->ActiveSelf());
+    EXPECT_FALSE(Aquarium::Content::EscapeCloser::CloseTopMost());
 }
 
 TEST_F(GameScreenTest, TheVideoBonusPaysTenUpToFiveTimesADay) {
