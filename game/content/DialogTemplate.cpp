@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/content/FadeIn.h"
 #include "game/content/UiKit.h"
 #include "game/framework/Localize.h"
 #include "game/presentation/DialogPresenter.h"
@@ -25,6 +26,7 @@ void RegisterDialogTemplate(Framework::Localize* localize) {
             root->AddComponent<engine::Canvas>()->SetSortOrder(DialogCanvasSortOrder);
             auto* view = root->AddComponent<Presentation::DialogView>();
             root->AddComponent<Presentation::DialogPresenter>();
+            root->AddComponent<FadeIn>();
 
             view->_background = UiKit::Panel("Backdrop", root, UiKit::BackdropColor);
             engine::Image* box = UiKit::Panel("DialogPanel", root);

@@ -17,10 +17,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/content/EscapeCloser.h"
-#include "game/domain/BackgroundChanger.h"
-#include "game/domain/JellyfishDisplayController.h"
+#include "game/content/FadeIn.h"
 #include "game/content/UiKit.h"
 #include "game/content/VerticalStack.h"
+#include "game/domain/BackgroundChanger.h"
+#include "game/domain/JellyfishDisplayController.h"
 #include "game/framework/Localize.h"
 #include "game/presentation/FooterMenuPresenter.h"
 #include "game/presentation/FooterMenuView.h"
@@ -48,7 +49,8 @@ struct Screen {
 };
 
 // A caption over a figure, one cell of the header strip.
-engine::Text* HeaderCell(engine::GameObject* strip, const char* name, const std::string& caption, float x, float width) {
+engine::Text* HeaderCell(engine::GameObject* strip, const char* name, const std::string& caption, float x,
+                         float width) {
     engine::GameObject* cell = Node(name, strip);
     Place(cell, {0.0f, 1.0f}, {x, -10.0f}, {width, 70.0f});
     engine::Text* value = Label("Value", cell, "", 28);
@@ -85,7 +87,8 @@ engine::GameObject* BuildHeader(const Screen& s, engine::GameObject* canvas) {
     return header;
 }
 
-engine::Button* FooterButton(const Screen& s, engine::GameObject* footer, const char* name, const char* key, int index) {
+engine::Button* FooterButton(const Screen& s, engine::GameObject* footer, const char* name, const char* key,
+                             int index) {
     engine::Button* button = MakeButton(name, footer, s.Text(key), 17, AccentColor);
     Place(&button->GetGameObject(), {0.0f, 0.0f}, {9.0f + 87.0f * static_cast<float>(index), 24.0f}, {78, 78});
     return button;
@@ -161,6 +164,7 @@ engine::GameObject* BuildProductRow(engine::Transform* parent, const std::string
 // A full-screen dimmed sheet with a panel: the shared frame of the store and the settings.
 engine::GameObject* Sheet(engine::GameObject* canvas, const char* name, engine::GameObject** panel) {
     engine::Image* backdrop = Panel(name, canvas, BackdropColor);
+    backdrop->GetGameObject().AddComponent<FadeIn>();
     engine::Image* box = Panel("Panel", &backdrop->GetGameObject());
     Span(&box->GetGameObject(), {0, 0}, {1, 1}, {16, 40}, {16, 40});
     *panel = &box->GetGameObject();
@@ -349,8 +353,8 @@ void BindGameScreen(engine::Scene& scene, engine::Container& c) {
         BindNamed<engine::Button>(scene, c, name);
     BindNamed<engine::Toggle>(scene, c, "SoundToggle");
     BindNamed<engine::Text>(scene, c, "SoundToggleLabel", "SoundToggle");
-    for (const char* name : {"SettingCaptionText", "SoundSettingCaption", "EtcGameButtonText", "CollectionText",
-                             "CollectionLabel"})
+    for (const char* name :
+         {"SettingCaptionText", "SoundSettingCaption", "EtcGameButtonText", "CollectionText", "CollectionLabel"})
         BindNamed<engine::Text>(scene, c, name);
     BindFirst<StoreView>(scene, c);
     BindFirst<Presentation::StorePresenter>(scene, c);

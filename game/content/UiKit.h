@@ -4,10 +4,9 @@
 // once the UI draws them; today they are plain rectangles).
 //
 // Sizes and positions are reference units of the 540x960 portrait layout (see engine::Canvas).
-#include <string>
-
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <string>
 
 namespace engine {
 class Button;

@@ -18,7 +18,8 @@ LocalizeDataMaster LocalizeDataMaster::Parse(const std::string& json, const std:
     size_t index = 0;
     for (const auto& entry : doc["LocalizeDataList"]) {
         auto field = [&](const char* name, bool required) -> std::string {
-            if (entry.is_object() && entry.contains(name) && entry[name].is_string()) return entry[name].get<std::string>();
+            if (entry.is_object() && entry.contains(name) && entry[name].is_string())
+                return entry[name].get<std::string>();
             if (required || (entry.is_object() && entry.contains(name)))
                 throw LocalizeDataError(source + ": entry " + std::to_string(index) + ": \"" + name +
                                         "\" must be a string");

@@ -56,16 +56,24 @@ DialogPresenter* DialogPresenter::ShowDialog(const std::string& description, Dia
             SetButtonActive(view->OKButton(), true);
             SetButtonActive(view->YesButton(), false);
             SetButtonActive(view->NoButton(), false);
-            if (view->OKButton()) dialog->Own(view->OKButton()->OnClick().Subscribe([host = engine::Ref<DialogPresenter>(this), dialog](auto&) { Answer(host, dialog, nullptr); }));
+            if (view->OKButton())
+                dialog->Own(view->OKButton()->OnClick().Subscribe(
+                    [host = engine::Ref<DialogPresenter>(this), dialog](auto&) { Answer(host, dialog, nullptr); }));
             break;
         case DialogType::YesNo:
             SetButtonActive(view->OKButton(), false);
             SetButtonActive(view->YesButton(), true);
             SetButtonActive(view->NoButton(), true);
             if (view->YesButton())
-                dialog->Own(view->YesButton()->OnClick().Subscribe([host = engine::Ref<DialogPresenter>(this), dialog](auto&) { Answer(host, dialog, &DialogPresenter::onYes); }));
+                dialog->Own(
+                    view->YesButton()->OnClick().Subscribe([host = engine::Ref<DialogPresenter>(this), dialog](auto&) {
+                        Answer(host, dialog, &DialogPresenter::onYes);
+                    }));
             if (view->NoButton())
-                dialog->Own(view->NoButton()->OnClick().Subscribe([host = engine::Ref<DialogPresenter>(this), dialog](auto&) { Answer(host, dialog, &DialogPresenter::onNo); }));
+                dialog->Own(
+                    view->NoButton()->OnClick().Subscribe([host = engine::Ref<DialogPresenter>(this), dialog](auto&) {
+                        Answer(host, dialog, &DialogPresenter::onNo);
+                    }));
             break;
     }
     copy->SetActive(true);

@@ -28,7 +28,8 @@ void FooterMenuPresenter::Inject(engine::Container& container) {
 
 void FooterMenuPresenter::Awake() {
     if (FooterMenuView* v = view.Get()) {
-        if (v->FeedButton()) Own(v->FeedButton()->OnClick().Subscribe([](auto&) { engine::Log::Info("OnFeedButton"); }));
+        if (v->FeedButton())
+            Own(v->FeedButton()->OnClick().Subscribe([](auto&) { engine::Log::Info("OnFeedButton"); }));
         if (v->SettingButton())
             Own(v->SettingButton()->OnClick().Subscribe([this](auto&) {
                 engine::Log::Info("OnSettingButton");
@@ -42,7 +43,8 @@ void FooterMenuPresenter::Awake() {
     }
     _mode = Mode::Normal;
     if (engine::GameObject* guard = touchGuard.Get()) {
-        if (auto* tap = guard->GetComponent<engine::Button>()) Own(tap->OnClick().Subscribe([this](auto&) { OnTouchGuard(); }));
+        if (auto* tap = guard->GetComponent<engine::Button>())
+            Own(tap->OnClick().Subscribe([this](auto&) { OnTouchGuard(); }));
         guard->SetActive(false);
     }
 }
@@ -54,8 +56,10 @@ void FooterMenuPresenter::OnSkinButton() {
             FadeMenusTo(0.0f);
             if (touchGuard) touchGuard->SetActive(true);
             break;
-        case Mode::Appreciation: break;
-        default: throw std::invalid_argument("FooterMenuPresenter mode " + std::to_string(static_cast<int>(_mode)));
+        case Mode::Appreciation:
+            break;
+        default:
+            throw std::invalid_argument("FooterMenuPresenter mode " + std::to_string(static_cast<int>(_mode)));
     }
 }
 
@@ -68,9 +72,13 @@ void FooterMenuPresenter::Update() {
     auto* touches = Domain::TouchManager::Instance();
     if (touches && touches->GetTouch() == Domain::TouchInfo::Began) {
         switch (_mode) {
-            case Mode::Appreciation: FadeMenusTo(1.0f); break;
-            case Mode::Normal: break;
-            default: throw std::invalid_argument("FooterMenuPresenter mode " + std::to_string(static_cast<int>(_mode)));
+            case Mode::Appreciation:
+                FadeMenusTo(1.0f);
+                break;
+            case Mode::Normal:
+                break;
+            default:
+                throw std::invalid_argument("FooterMenuPresenter mode " + std::to_string(static_cast<int>(_mode)));
         }
     }
     StepFade(footerMenu.Get());

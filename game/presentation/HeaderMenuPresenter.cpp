@@ -39,7 +39,8 @@ void HeaderMenuPresenter::Start() {
         if (Domain::Satiety* satiety = creature->GetSatietyComponent())
             Own(satiety->SubscribePoint([this](const std::int32_t&) { UpdateView(); }));
     }
-    if (StoreView* store = _storeView.Get()) Own(store->OnCreatureChanged().Subscribe([this](auto&) { OnCreatureChanged(); }));
+    if (StoreView* store = _storeView.Get())
+        Own(store->OnCreatureChanged().Subscribe([this](auto&) { OnCreatureChanged(); }));
     if (SaveDataManager* save = _saveDataManager.Get()) {
         Own(save->MoneyUpdated.Add([this] { OnMoneyUpdated(); }));
         Own(save->FeedUpdated.Add([this] { OnFeedUpdated(); }));

@@ -31,6 +31,8 @@ std::string HeaderMenuView::NumberLabelText() const { return TextOf(numberLabelT
 void HeaderMenuView::SetNumberLabelText(const std::string& value) {
     Write(numberLabelText, Format("JellyfishNumberLabelText", value));
 }
-void HeaderMenuView::SetWeightLabelTex(const std::string& value) { Write(weightLabelText, Format("WeightText", value)); }
+void HeaderMenuView::SetWeightLabelTex(const std::string& value) {
+    Write(weightLabelText, Format("WeightText", value));
+}
 
 }  // namespace Aquarium::Presentation

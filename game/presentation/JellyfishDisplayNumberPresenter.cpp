@@ -15,7 +15,8 @@ void JellyfishDisplayNumberPresenter::Start() {
     _productId = _saveDataManager->LoadCurrentCreatureProductId();
     _currentJellyfishDisplayNum = _saveDataManager->LoadCurrentJellyfishDisplyNum(_productId);
     Show();
-    if (_jellyfishDisplayController) _jellyfishDisplayController->UpdateDisplayNumOfJellyfish(_currentJellyfishDisplayNum);
+    if (_jellyfishDisplayController)
+        _jellyfishDisplayController->UpdateDisplayNumOfJellyfish(_currentJellyfishDisplayNum);
     if (JellyfishDisplayNumberView* view = _view.Get()) {
         if (view->LeftButton()) Own(view->LeftButton()->OnClick().Subscribe([this](auto&) { OnLeftButton(); }));
         if (view->RightButton()) Own(view->RightButton()->OnClick().Subscribe([this](auto&) { OnRightButton(); }));
@@ -39,11 +40,13 @@ void JellyfishDisplayNumberPresenter::OnRightButton() {
 }
 
 void JellyfishDisplayNumberPresenter::Show() {
-    if (_view && _view->DisplayNumberText()) _view->DisplayNumberText()->SetText(std::to_string(_currentJellyfishDisplayNum));
+    if (_view && _view->DisplayNumberText())
+        _view->DisplayNumberText()->SetText(std::to_string(_currentJellyfishDisplayNum));
 }
 
 void JellyfishDisplayNumberPresenter::UpdateView() {
-    if (_jellyfishDisplayController) _jellyfishDisplayController->UpdateDisplayNumOfJellyfish(_currentJellyfishDisplayNum);
+    if (_jellyfishDisplayController)
+        _jellyfishDisplayController->UpdateDisplayNumOfJellyfish(_currentJellyfishDisplayNum);
     Show();
     if (_saveDataManager) _saveDataManager->SaveCurrentJellyfishDisplayNum(_productId, _currentJellyfishDisplayNum);
 }

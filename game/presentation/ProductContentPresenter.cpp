@@ -33,17 +33,22 @@ void SetText(engine::Text* text, const std::string& value) {
 
 std::optional<std::int32_t> ProductContentPresenter::SpeciesIndexOf(std::int32_t id) {
     switch (id) {
-        case 1: return 1;
-        case 8: return 2;
-        case 9: return 3;
-        default: return std::nullopt;
+        case 1:
+            return 1;
+        case 8:
+            return 2;
+        case 9:
+            return 3;
+        default:
+            return std::nullopt;
     }
 }
 
 void ProductContentPresenter::Awake() {
     view = GetComponent<ProductContentView>();
     if (!view) throw std::runtime_error("productContentView の取得に失敗");
-    if (engine::Button* buy = view->PurchaseButton()) Own(buy->OnClick().Subscribe([this](auto&) { OnPurchaseButton(); }));
+    if (engine::Button* buy = view->PurchaseButton())
+        Own(buy->OnClick().Subscribe([this](auto&) { OnPurchaseButton(); }));
     if (engine::Button* select = view->JellyfishSelectButton())
         Own(select->OnClick().Subscribe([this](auto&) { OnSelectButton(); }));
 }
@@ -93,7 +98,8 @@ void ProductContentPresenter::UpdateView() {
             if (select && owned > 0 && SpeciesIndexOf(productId)) {
                 select->GetGameObject().SetActive(true);
                 bool inUse = _saveDataManager->LoadCurrentCreatureProductId() == productId;
-                SetText(view->JellyfishSelectButtonText(), _localize ? _localize->GetText(inUse ? "SelectButton" : "ChangeButton") : "");
+                SetText(view->JellyfishSelectButtonText(),
+                        _localize ? _localize->GetText(inUse ? "SelectButton" : "ChangeButton") : "");
             }
             break;
         }
@@ -116,9 +122,14 @@ void ProductContentPresenter::UpdateView() {
     }
     SetText(view->PriceText(), std::to_string(product->price));
     switch (product->currencyType) {
-        case CurrencyType::Diamond: view->ShowCurrencyTypeImage(ProductContentView::CurrencyImageIndex::Diamond); break;
-        case CurrencyType::Heart: view->ShowCurrencyTypeImage(ProductContentView::CurrencyImageIndex::Heart); break;
-        default: throw std::invalid_argument("currencyType " + std::to_string(static_cast<int>(product->currencyType)));
+        case CurrencyType::Diamond:
+            view->ShowCurrencyTypeImage(ProductContentView::CurrencyImageIndex::Diamond);
+            break;
+        case CurrencyType::Heart:
+            view->ShowCurrencyTypeImage(ProductContentView::CurrencyImageIndex::Heart);
+            break;
+        default:
+            throw std::invalid_argument("currencyType " + std::to_string(static_cast<int>(product->currencyType)));
     }
     SetButton(*product, _shopModel->IsPurchased(productId));
 }
@@ -138,7 +149,8 @@ void ProductContentPresenter::SetButton(const Data::ShopParam& product, bool pur
             inUse = product.prefabFileName == std::to_string(_saveDataManager->LoadBackgroundIndex());
             selectable = true;
             break;
-        case Category::Diamond: break;
+        case Category::Diamond:
+            break;
     }
     if (inUse) {
         view->HidePrice();
@@ -169,7 +181,9 @@ void ProductContentPresenter::OnPurchaseButton() {
         return;
     }
     switch (product->categoryId) {
-        case Category::Jellyfish: Purchase(*product); break;
+        case Category::Jellyfish:
+            Purchase(*product);
+            break;
         case Category::BGM:
             _saveDataManager->SaveCurrentBGM(product->prefabFileName);
             if (auto* sound = Framework::SoundManager::Instance()) sound->PlayBGM(product->prefabFileName, true);
@@ -186,15 +200,18 @@ void ProductContentPresenter::OnPurchaseButton() {
             _changed.OnNext({});
             break;
         }
-        case Category::Diamond: break;
+        case Category::Diamond:
+            break;
     }
 }
 
 bool ProductContentPresenter::IsPurchasable(const Data::ShopParam& product) const {
     if (_shopModel->IsPurchased(productId)) return false;
     switch (product.currencyType) {
-        case CurrencyType::Heart: return _saveDataManager->GetHeartPoint() >= product.price;
-        case CurrencyType::Diamond: return _saveDataManager->GetMoney() >= product.price;
+        case CurrencyType::Heart:
+            return _saveDataManager->GetHeartPoint() >= product.price;
+        case CurrencyType::Diamond:
+            return _saveDataManager->GetMoney() >= product.price;
     }
     return false;
 }

@@ -44,7 +44,9 @@ public:
     void UpdateView();
 
     /// Raised after a purchase.
-    [[nodiscard]] engine::Observable<engine::Unit> OnPurchased() { return engine::Observable<engine::Unit>(_purchased); }
+    [[nodiscard]] engine::Observable<engine::Unit> OnPurchased() {
+        return engine::Observable<engine::Unit>(_purchased);
+    }
     /// Raised after the track, the background or the species in use changed through this row.
     [[nodiscard]] engine::Observable<engine::Unit> OnChanged() { return engine::Observable<engine::Unit>(_changed); }
 

@@ -11,7 +11,8 @@ void ProductContentView::Initialize(Framework::Localize* localize) { _localize =
 
 void ProductContentView::ShowCurrencyTypeImage(CurrencyImageIndex index) {
     for (size_t i = 0; i < _priceTypeImage.size(); ++i)
-        if (engine::GameObject* icon = _priceTypeImage[i].Get()) icon->SetActive(static_cast<int>(i) == static_cast<int>(index));
+        if (engine::GameObject* icon = _priceTypeImage[i].Get())
+            icon->SetActive(static_cast<int>(i) == static_cast<int>(index));
 }
 
 void ProductContentView::HidePrice() {

@@ -51,7 +51,8 @@ void SettingPresenter::Awake() {
     if (v.LicenseButton()) Own(v.LicenseButton()->OnClick().Subscribe([this](auto&) { OnLicenseButton(); }));
     if (v.EtcGameButton()) Own(v.EtcGameButton()->OnClick().Subscribe([this](auto&) { OnEtcGameButton(); }));
     if (v.CloseButton()) Own(v.CloseButton()->OnClick().Subscribe([this](auto&) { OnCloseButton(); }));
-    if (v.SoundToggle()) Own(v.SoundToggle()->OnValueChanged().Subscribe([this](const bool& on) { OnSoundValueChanged(on); }));
+    if (v.SoundToggle())
+        Own(v.SoundToggle()->OnValueChanged().Subscribe([this](const bool& on) { OnSoundValueChanged(on); }));
     if (v.BgmSlider()) Own(v.BgmSlider()->OnValueChanged().Subscribe([this](const float& x) { OnChangeBGMVolume(x); }));
     if (v.SeSlider()) Own(v.SeSlider()->OnValueChanged().Subscribe([this](const float& x) { OnChangeSEVolume(x); }));
 }

@@ -80,8 +80,9 @@ std::int32_t StoreView::CollectionRate() const {
 void StoreView::UpdateHeader() {
     if (coinNum && _saveDataManager) coinNum->SetText(std::to_string(_saveDataManager->GetMoney()));
     if (collectionLabel)
-        collectionLabel->SetText(_localize ? _localize->GetFormat("ShopCollectionText", {std::to_string(CollectionRate())})
-                                           : std::to_string(CollectionRate()));
+        collectionLabel->SetText(_localize
+                                     ? _localize->GetFormat("ShopCollectionText", {std::to_string(CollectionRate())})
+                                     : std::to_string(CollectionRate()));
 }
 
 void StoreView::OnPurchased() {

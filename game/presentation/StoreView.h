@@ -53,7 +53,8 @@ public:
     /// Rebuilds every row and the header figures.
     void Initialize();
     /// A copy of child under parent, keeping the copy's own placement; the name is not used.
-    static engine::Transform* SetChild(engine::Transform* parent, const engine::Template& child, const std::string& name);
+    static engine::Transform* SetChild(engine::Transform* parent, const engine::Template& child,
+                                       const std::string& name);
 
     /// Raised when any row reports a change of what is in use.
     [[nodiscard]] engine::Observable<engine::Unit> OnCreatureChanged() {
@@ -68,7 +69,8 @@ public:
     [[nodiscard]] const std::vector<engine::Ref<ProductContentPresenter>>& Products() const { return products; }
 
     /// For scenes and tests that wire by hand.
-    void Construct(SaveDataManager* save, Data::ShopData* shop, Data::ShopModel* model, Domain::CreatureChanger* creatures);
+    void Construct(SaveDataManager* save, Data::ShopData* shop, Data::ShopModel* model,
+                   Domain::CreatureChanger* creatures);
 
 private:
     void CreateProduct(std::int32_t productId);

@@ -45,7 +45,9 @@ struct GameScreenHarness : GameSceneHarness {
         TapOn("ShopButton");
         Frame();
     }
-    engine::GameObject* Row(int productId) { return Under(Named("StoreScreen"), "Product" + std::to_string(productId)); }
+    engine::GameObject* Row(int productId) {
+        return Under(Named("StoreScreen"), "Product" + std::to_string(productId));
+    }
     /// Scrolls the store's list (as the wheel would) until the row's centre is in view.
     void ScrollTo(engine::GameObject* row) {
         ASSERT_NE(row, nullptr);
@@ -54,7 +56,8 @@ struct GameScreenHarness : GameSceneHarness {
         glm::vec2 centre = engine::RectTransform::Of(*row).ScreenRect().Center();
         scroll->ScrollBy(view.Center().y - centre.y);
         Frame();
-        ASSERT_TRUE(view.Contains(engine::RectTransform::Of(*row).ScreenRect().Center())) << row->Name() << " not in view";
+        ASSERT_TRUE(view.Contains(engine::RectTransform::Of(*row).ScreenRect().Center()))
+            << row->Name() << " not in view";
     }
     /// Scrolls the row into view and taps its button.
     void PressIn(int productId, const std::string& button) {

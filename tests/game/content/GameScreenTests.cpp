@@ -285,8 +285,9 @@ TEST_F(GameScreenTest, EveryKeyTheScreensAskForIsInTheTable) {
     TapOn("BackButton");
     TapOn("SettingButton");
     TapOn("CloseButton");
-    Named("DialogPresenter")->GetComponent<Aquarium::Presentation::DialogPresenter>()->ShowDialog(
-        "x", Aquarium::Presentation::DialogPresenter::DialogType::YesNo);
+    Named("DialogPresenter")
+        ->GetComponent<Aquarium::Presentation::DialogPresenter>()
+        ->ShowDialog("x", Aquarium::Presentation::DialogPresenter::DialogType::YesNo);
     Frame();
     auto table = Aquarium::Framework::LocalizeDataMaster::LoadDefault();
     for (const std::string& key : Aquarium::Framework::Localize::AskedKeys()) {

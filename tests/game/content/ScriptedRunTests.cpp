@@ -24,14 +24,17 @@ struct ScriptedRunTest : testing::Test, GameScreenHarness {
             Frame();
         }
     }
-    bool Locatable(const std::string& name) { return engine::EventSystem::Current().FindElementCenter(name).has_value(); }
+    bool Locatable(const std::string& name) {
+        return engine::EventSystem::Current().FindElementCenter(name).has_value();
+    }
 };
 
 TEST_F(ScriptedRunTest, TheMusicSliderAtItsCentreIsStoredAsMinusFortyByTheCloseButtonOnly) {
     StartGame();
-    Play("0 click MenuButton\n"
-         "3 click SettingButton\n"
-         "6 click BgmSlider\n");
+    Play(
+        "0 click MenuButton\n"
+        "3 click SettingButton\n"
+        "6 click BgmSlider\n");
     EXPECT_FLOAT_EQ(prefs.GetFloat("BGMVolume", 0.0f), -20.0f) << "not stored without the close";
     Play("0 click CloseButton\n");
     EXPECT_NEAR(prefs.GetFloat("BGMVolume", 0.0f), -40.0f, 0.8f);
@@ -40,10 +43,11 @@ TEST_F(ScriptedRunTest, TheMusicSliderAtItsCentreIsStoredAsMinusFortyByTheCloseB
 
 TEST_F(ScriptedRunTest, BuyingAndThenShowingBackgroundTenWithFourHundredDiamonds) {
     StartGame();
-    Play("0 click MenuButton\n"
-         "3 click ShopButton\n"
-         "6 move 270 400\n"
-         "7 scroll -15\n");
+    Play(
+        "0 click MenuButton\n"
+        "3 click ShopButton\n"
+        "6 move 270 400\n"
+        "7 scroll -15\n");
     // The wheel brought the row into view, so a click on its button lands inside the list.
     auto* list = GameSceneTesting::Under(Named("StoreScreen"), "Viewport")->GetComponent<engine::ScrollRect>();
     engine::GameObject* button = GameSceneTesting::Under(Row(10), "PurchaseButton");

@@ -58,15 +58,11 @@ TEST_F(StoreScreenTest, EveryRowShowsTheButtonStateOfWhatIsOwnedAndInUse) {
         int id;
         const char* state;
     } cases[] = {
-        {1, "price [Buy]"},  // species: always the buy label, one more each time
-        {8, "price [Buy]"},
-        {5, "(In use)"},   // the first track is the one playing
-        {2, "(Use)"},      // bought, not in use
-        {4, "price [Buy]"},
-        {6, "(In use)"},   // background 1
-        {10, "(Use)"},
-        {11, "price [Buy]"},
-        {13, "(Owned)"},   // a bought pack cannot be used or bought again
+        {1, "price [Buy]"},                                         // species: always the buy label, one more each time
+        {8, "price [Buy]"},  {5, "(In use)"},                       // the first track is the one playing
+        {2, "(Use)"},                                               // bought, not in use
+        {4, "price [Buy]"},  {6, "(In use)"},                       // background 1
+        {10, "(Use)"},       {11, "price [Buy]"}, {13, "(Owned)"},  // a bought pack cannot be used or bought again
         {14, "price [Buy]"},
     };
     for (const Case& c : cases) EXPECT_EQ(State(c.id), c.state) << "product " << c.id;
@@ -125,10 +121,11 @@ TEST(StoreScreenPurchase, PurchasesPayInTheirCurrencyOnlyWhenAffordableAndOncePe
         else
             EXPECT_EQ(listed, c.bought);
         auto* view = game.Row(c.id)->GetComponent<ProductContentView>();
-        std::string state = (view->Price()->ActiveSelf() ? "price " : std::string()) +
-                            (view->ButtonText()->Enabled() ? "[" + view->ButtonText()->GetText() + "]" : std::string()) +
-                            (view->ChangeButtonText()->GetGameObject().ActiveSelf() ? "(" + view->ChangeButtonText()->GetText() + ")"
-                                                                                   : std::string());
+        std::string state =
+            (view->Price()->ActiveSelf() ? "price " : std::string()) +
+            (view->ButtonText()->Enabled() ? "[" + view->ButtonText()->GetText() + "]" : std::string()) +
+            (view->ChangeButtonText()->GetGameObject().ActiveSelf() ? "(" + view->ChangeButtonText()->GetText() + ")"
+                                                                    : std::string());
         EXPECT_EQ(state, c.stateAfter);
         game.PressIn(c.id, "PurchaseButton");
         EXPECT_EQ(save.GetMoney(), c.moneyAfter) << "a second press never charges or grants again";

@@ -121,7 +121,8 @@ TEST(Localize, FormatFillsNumberedPlaceHoldersAndLeavesOthers) {
 TEST(LocalizeDataMaster, RefusesATableThatIsNotTheLayout) {
     EXPECT_THROW(LocalizeDataMaster::Parse("not json", "t"), LocalizeDataError);
     EXPECT_THROW(LocalizeDataMaster::Parse(R"({"entries": []})", "t"), LocalizeDataError);
-    EXPECT_THROW(LocalizeDataMaster::Parse(R"({"LocalizeDataList": [{"Japanese": "鍵なし"}]})", "t"), LocalizeDataError);
+    EXPECT_THROW(LocalizeDataMaster::Parse(R"({"LocalizeDataList": [{"Japanese": "鍵なし"}]})", "t"),
+                 LocalizeDataError);
     EXPECT_THROW(LocalizeDataMaster::Parse(R"({"LocalizeDataList": [{"key": "K", "English": 3}]})", "t"),
                  LocalizeDataError);
     EXPECT_THROW(LocalizeDataMaster::LoadFile("/nonexistent/localize.json"), LocalizeDataError);
@@ -141,10 +142,12 @@ TEST(LocalizeTable, HoldsBothTextsOfEveryKeyOnceAndEveryKeyTheGameAsksFor) {
     std::ifstream shopFile(engine::Resources::AssetPath("data/shop.json"));
     ASSERT_TRUE(shopFile) << "the catalogue";
     nlohmann::json shop = nlohmann::json::parse(shopFile);
-    for (const auto& product : shop["shopData"]) EXPECT_TRUE(keys.count(product["name"].get<std::string>())) << product["name"];
+    for (const auto& product : shop["shopData"])
+        EXPECT_TRUE(keys.count(product["name"].get<std::string>())) << product["name"];
 
     // Literal keys in calls of GetText / GetFormat and of the screen's own helpers.
-    const std::regex call(R"re((?:GetText|GetFormat|\bText|\blabel|ShowChangeLabel|FooterButton\(s, footer, "\w+",)\s*\(?\s*"([A-Za-z][A-Za-z ]*)")re");
+    const std::regex call(
+        R"re((?:GetText|GetFormat|\bText|\blabel|ShowChangeLabel|FooterButton\(s, footer, "\w+",)\s*\(?\s*"([A-Za-z][A-Za-z ]*)")re");
     const std::filesystem::path gameDir = std::filesystem::path(ONDELLE_ASSET_DIR).parent_path() / "game";
     ASSERT_TRUE(std::filesystem::exists(gameDir)) << gameDir;
     int found = 0;

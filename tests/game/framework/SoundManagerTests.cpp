@@ -24,7 +24,8 @@ using Aquarium::Framework::SoundManager;
 namespace {
 
 std::shared_ptr<engine::AudioClip> Clip(const std::string& name, float seconds = 1.0f, float level = 0.25f) {
-    return std::make_shared<engine::AudioClip>(name, 48000, 1, std::vector<float>(static_cast<size_t>(48000 * seconds), level));
+    return std::make_shared<engine::AudioClip>(name, 48000, 1,
+                                               std::vector<float>(static_cast<size_t>(48000 * seconds), level));
 }
 
 class SoundManagerTest : public testing::Test, public TestSupport::SaveWorld {
@@ -113,7 +114,6 @@ TEST_F(SoundManagerTest, EffectsUseAtMostMaxSEChannelsAndReuseIdleOnes) {
     sound->PlaySE("SE_Tap");
     EXPECT_TRUE(log.Has("SE AudioSource is full"));
     EXPECT_EQ(sound->SeChannelCount(), 10u);
-
 }
 
 TEST_F(SoundManagerTest, AnIdleEffectChannelIsReusedBeforeANewOneIsMade) {
