@@ -12,6 +12,7 @@
 #include "game/domain/Satiety.h"
 #include "game/domain/SaveStoreAccess.h"
 #include "game/domain/ShopModel.h"
+#include "game/framework/Localize.h"
 #include "game/presentation/HeaderMenuView.h"
 #include "game/presentation/StoreView.h"
 #include "game/save/SaveDataManager.h"
@@ -83,8 +84,12 @@ void HeaderMenuPresenter::OnCreatureChanged() {
     HeaderMenuView* view = _headerMenuView.Get();
     SaveDataManager* save = _saveDataManager.Get();
     if (!view || !save || !_shopModel || !view->NameText()) return;
-    if (auto product = _shopModel->GetProduct(save->LoadCurrentCreatureProductId()))
-        view->NameText()->SetText(product->name);
+    // The catalogue's name is a text key: shown in the player's language like the store's rows
+    // (the raw key would put English into a Japanese header).
+    if (auto product = _shopModel->GetProduct(save->LoadCurrentCreatureProductId())) {
+        std::string name = localize ? localize->GetText(product->name) : std::string();
+        view->NameText()->SetText(name.empty() ? product->name : name);
+    }
 }
 
 }  // namespace Aquarium::Presentation

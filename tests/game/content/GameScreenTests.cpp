@@ -91,7 +91,7 @@ TEST_F(GameScreenTest, SelectingATrackRewritesTheSpeciesNameOfTheHeader) {
     OpenStore();
     PressIn(2, "PurchaseButton");
     EXPECT_EQ(Save().GetCurrentBGM().value_or(""), "Moonlit_Reef");
-    EXPECT_EQ(Header("NameText"), "Moon Jelly") << "the catalogue name, as stored";
+    EXPECT_EQ(Header("NameText"), "ミズクラゲ") << "the species' catalogue name, in the player's language";
 }
 
 TEST_F(GameScreenTest, VolumeSlidersMapToDecibelsBothWays) {
