@@ -10,13 +10,17 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/di/Container.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "game/app/ProgramOptions.h"
 #include "game/content/Backgrounds.h"
+#include "game/content/DialogTemplate.h"
 #include "game/content/EffectTemplates.h"
+#include "game/content/GameScreenContent.h"
 #include "game/content/JellyfishTemplates.h"
 #include "game/content/SceneContent.h"
 #include "game/content/SoundContent.h"
@@ -25,6 +29,7 @@
 #include "game/content/TreasureBoxTemplate.h"
 #include "game/domain/BackgroundChanger.h"
 #include "game/domain/BackgroundController.h"
+#include "game/domain/Creature.h"
 #include "game/domain/CreatureChanger.h"
 #include "game/domain/DailyBonus.h"
 #include "game/domain/FeedSpawner.h"
@@ -35,8 +40,10 @@
 #include "game/domain/TapController.h"
 #include "game/domain/TouchManager.h"
 #include "game/domain/TreasureBoxSpawner.h"
+#include "game/framework/Localize.h"
 #include "game/framework/SoundManager.h"
 #include "game/presentation/AquariumInstaller.h"
+#include "game/presentation/DialogPresenter.h"
 #include "game/presentation/GameScene.h"
 #include "game/save/SaveDataManager.h"
 #include "game/util/NotPlayingGameTime.h"
@@ -50,8 +57,22 @@ struct GameSceneParts {
     TankObjects tank;
     std::vector<engine::GameObject*> backgrounds;
     engine::GameObject* treasureBoxDialog = nullptr;
+    engine::GameObject* canvas = nullptr;
+    Framework::Localize* localize = nullptr;
     Presentation::AquariumInstaller* installer = nullptr;
 };
+
+// The text table, in the language that --lang names or else the system's.
+Framework::Localize* AddLocalize(engine::Scene& scene) {
+    auto* localize = scene.CreateGameObject("Localize")->AddComponent<Framework::Localize>();
+    localize->localizeDataMaster = Framework::LocalizeDataMaster::LoadDefault();
+    auto* options = engine::Runtime::Current().ProjectContainer().TryResolve<const App::ProgramOptions>();
+    if (options && options->lang) {
+        std::string name = Framework::Localize::LanguageNameFromOption(*options->lang);
+        localize->SetSystemLanguageSource([name] { return name; });
+    }
+    return localize;
+}
 
 template <class T>
 T* AddObjectWith(engine::Scene& scene, const char* name) {
@@ -64,6 +85,7 @@ void BuildContext(engine::Scene& scene, GameSceneParts& parts) {
     engine::GameObject* context = scene.CreateGameObject("SceneContext");
     context->AddComponent<Data::ShopData>()->SetData(Data::ShopCatalogueLoader::LoadDefault(GameSceneBackgroundCount));
     parts.installer = context->AddComponent<Presentation::AquariumInstaller>();
+    parts.localize = AddLocalize(scene);
 }
 
 // The UI root (the event system's touch-over-UI test needs it), the objects later screens hang
@@ -71,15 +93,20 @@ void BuildContext(engine::Scene& scene, GameSceneParts& parts) {
 void BuildUiAndSingletons(engine::Scene& scene, GameSceneParts& parts) {
     engine::GameObject* canvas = scene.CreateGameObject("Canvas");
     canvas->AddComponent<engine::Canvas>();
-    // Stand-ins until the dialogs exist: the installer holds the presenter's object, every
-    // treasure box opens the dialog object.
-    parts.installer->SetDialogPresenter(scene.CreateGameObject("DialogPresenter", &canvas->GetTransform()));
+    parts.canvas = canvas;
+    engine::GameObject* dialogHost = scene.CreateGameObject("DialogPresenter", &canvas->GetTransform());
+    dialogHost->AddComponent<Presentation::DialogPresenter>();
+    parts.installer->SetDialogPresenter(dialogHost);
+    RegisterDialogTemplate(parts.localize);
+    // Stand-in until the treasure box dialog exists: every treasure box opens this object.
     parts.treasureBoxDialog = scene.CreateGameObject("TreasureBoxDialog", &canvas->GetTransform());
     parts.treasureBoxDialog->SetActive(false);
 
     AddObjectWith<Domain::TouchManager>(scene, "TouchManager");
     AddObjectWith<Framework::NotPlayingGameTime>(scene, "NotPlayingGameTime");
     BuildSoundManager(scene);
+    // The tank's condition and hunger; the header reads them.
+    AddObjectWith<Domain::Creature>(scene, "Creature");
 }
 
 void BuildAquarium(engine::Scene& scene, GameSceneParts& parts) {
@@ -114,6 +141,8 @@ void BuildAquarium(engine::Scene& scene, GameSceneParts& parts) {
     bootstrap->SetCreatureChanger(creatures);
     bootstrap->SetBackgroundChanger(backgrounds);
     bootstrap->SetDailyBonus(dailyBonus);
+
+    BuildGameScreen(scene, GameScreenParts{parts.canvas, parts.localize, creatures, backgrounds, display});
 }
 
 // Binds the scene's first component of type T, so that every injected T is that one.
@@ -141,6 +170,9 @@ void BindSceneInstances(engine::Scene& scene) {
         BindSceneInstance<Domain::BackgroundController>(scene, c);
         BindSceneInstance<Domain::TreasureBoxSpawner>(scene, c);
         BindSceneInstance<Domain::DailyBonus>(scene, c);
+        BindSceneInstance<Domain::Creature>(scene, c);
+        BindSceneInstance<Framework::Localize>(scene, c);
+        BindGameScreen(scene, c);
     });
 }
 

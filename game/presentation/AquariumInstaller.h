@@ -1,10 +1,6 @@
 #pragma once
 // The game scene's installer: registers the shared plain objects that the scene's components
-// receive by injection (one container-made instance each).
-//
-// FIXME: the dialog presenter's binding (the DialogPresenter component found on _dialogPresenter,
-// one shared instance) is added here together with the DialogPresenter class; until then the
-// scene object is only held.
+// receive by injection (one container-made instance each), and the scene's dialog host.
 #include "engine/core/Object.h"
 #include "engine/di/Installer.h"
 
@@ -20,7 +16,8 @@ public:
     void SetDialogPresenter(engine::GameObject* dialogPresenter) { _dialogPresenter = dialogPresenter; }
     [[nodiscard]] engine::GameObject* DialogPresenterObject() const { return _dialogPresenter.Get(); }
 
-    /// Binds ShopModel, PointOverUIChecker and JellyfishScaleCalculator as single instances.
+    /// Binds ShopModel, PointOverUIChecker and JellyfishScaleCalculator as single instances, and the
+    /// DialogPresenter on the dialog presenter's object (when it carries one).
     void InstallBindings(engine::Container& container) override;
 
 private:

@@ -1,0 +1,44 @@
+#include "game/content/EscapeCloser.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "game/presentation/DialogView.h"
+
+namespace Aquarium::Content {
+namespace {
+
+bool Press(engine::Button* button) {
+    if (!button || !button->GetGameObject().ActiveInHierarchy()) return false;
+    button->Click();
+    return true;
+}
+
+// The active button of this name under the active object `screen`.
+bool PressIn(const char* screen, const char* buttonName) {
+    engine::GameObject* root = engine::GameObject::Find(screen);
+    if (!root) return false;
+    for (engine::Button* button : root->GetComponentsInChildren<engine::Button>())
+        if (button->GetGameObject().Name() == buttonName) return Press(button);
+    return false;
+}
+
+}  // namespace
+
+void EscapeCloser::Update() {
+    if (engine::Input::GetKeyDown(engine::Key::Escape)) CloseTopMost();
+}
+
+bool EscapeCloser::CloseTopMost() {
+    auto dialogs = engine::Runtime::Current().FindObjectsOfType<Presentation::DialogView>();
+    for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) {
+        Presentation::DialogView* view = *it;
+        if (!view->GetGameObject().ActiveInHierarchy()) continue;
+        if (Press(view->NoButton()) || Press(view->OKButton())) return true;
+    }
+    return PressIn("StoreScreen", "BackButton") || PressIn("SettingScreen", "CloseButton") ||
+           PressIn("FooterMenu", "MenuCloseButton");
+}
+
+}  // namespace Aquarium::Content

@@ -1,0 +1,23 @@
+#include "game/content/FadeIn.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace Aquarium::Content {
+
+void FadeIn::OnEnable() {
+    auto* group = GetComponent<engine::CanvasGroup>();
+    if (!group) group = GetGameObject().AddComponent<engine::CanvasGroup>();
+    group->SetAlpha(0.0f);
+}
+
+void FadeIn::Update() {
+    auto* group = GetComponent<engine::CanvasGroup>();
+    if (!group || group->Alpha() >= 1.0f) return;
+    group->SetAlpha(seconds > 0.0f ? std::min(1.0f, group->Alpha() + engine::Time::DeltaTime() / seconds) : 1.0f);
+}
+
+}  // namespace Aquarium::Content

@@ -1,0 +1,26 @@
+#include "game/content/VerticalStack.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Aquarium::Content {
+
+void VerticalStack::Arrange() {
+    float y = -padding;
+    for (engine::Transform* child : GetTransform().Children()) {
+        engine::GameObject& row = child->GetGameObject();
+        if (!row.ActiveSelf() || !row.IsAlive()) continue;
+        engine::RectTransform& rt = engine::RectTransform::Of(row);
+        rt.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+        rt.SetPivot({0.5f, 1.0f});
+        rt.SetSizeDelta({-2.0f * padding, rowHeight});
+        rt.SetAnchoredPosition({0.0f, y});
+        y -= rowHeight + spacing;
+    }
+    engine::RectTransform& own = engine::RectTransform::Of(GetGameObject());
+    own.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    own.SetPivot({0.5f, 1.0f});
+    own.SetSizeDelta({0.0f, -y + padding - spacing});
+}
+
+}  // namespace Aquarium::Content

@@ -1,0 +1,21 @@
+#pragma once
+// Lays out the active children of its object top to bottom at a fixed row height and spacing, and
+// sizes its own rect to hold them (the content of a scroll view). Runs late in the frame so rows
+// added during the frame are placed before the draw.
+#include "engine/core/Component.h"
+
+namespace Aquarium::Content {
+
+class VerticalStack : public engine::Component {
+public:
+    float rowHeight = 100.0f;
+    float spacing = 10.0f;
+    float padding = 10.0f;
+
+    VerticalStack() { SetExecutionOrder(-100); }
+    void LateUpdate() override { Arrange(); }
+    /// Places the rows now.
+    void Arrange();
+};
+
+}  // namespace Aquarium::Content

@@ -1,0 +1,116 @@
+#include "game/presentation/SettingPresenter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/device/LinkOpener.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/domain/SaveStoreAccess.h"
+#include "game/framework/SoundManager.h"
+#include "game/presentation/SettingView.h"
+#include "game/save/SaveDataManager.h"
+
+namespace Aquarium::Presentation {
+namespace {
+
+engine::AudioMixer* Mixer() {
+    auto* sound = Framework::SoundManager::Instance();
+    return sound ? sound->audioMixer : nullptr;
+}
+
+std::string FloatText(float value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+}  // namespace
+
+float SettingPresenter::SliderToDecibels(float value) {
+    if (std::isnan(value) || value < 0.0f) return -80.0f;
+    return std::min(value, 1.0f) * 80.0f - 80.0f;
+}
+
+float SettingPresenter::DecibelsToSlider(float decibels) { return std::clamp((decibels + 80.0f) / 80.0f, 0.0f, 1.0f); }
+
+void SettingPresenter::Inject(engine::Container& container) { _saveDataManager = ResolveSaveDataManager(container); }
+
+void SettingPresenter::Awake() {
+    settingView = GetComponent<SettingView>();
+    if (!settingView) throw std::runtime_error("settingView の取得に失敗");
+    SettingView& v = *settingView;
+    if (v.PrivacyButton()) Own(v.PrivacyButton()->OnClick().Subscribe([this](auto&) { OnPrivacyButton(); }));
+    if (v.LicenseButton()) Own(v.LicenseButton()->OnClick().Subscribe([this](auto&) { OnLicenseButton(); }));
+    if (v.EtcGameButton()) Own(v.EtcGameButton()->OnClick().Subscribe([this](auto&) { OnEtcGameButton(); }));
+    if (v.CloseButton()) Own(v.CloseButton()->OnClick().Subscribe([this](auto&) { OnCloseButton(); }));
+    if (v.SoundToggle())
+        Own(v.SoundToggle()->OnValueChanged().Subscribe([this](const bool& on) { OnSoundValueChanged(on); }));
+    if (v.BgmSlider()) Own(v.BgmSlider()->OnValueChanged().Subscribe([this](const float& x) { OnChangeBGMVolume(x); }));
+    if (v.SeSlider()) Own(v.SeSlider()->OnValueChanged().Subscribe([this](const float& x) { OnChangeSEVolume(x); }));
+}
+
+void SettingPresenter::Show() { GetGameObject().SetActive(true); }
+
+void SettingPresenter::Initialize() {
+    auto* sound = Framework::SoundManager::Instance();
+    engine::AudioMixer* mixer = Mixer();
+    if (!sound || !mixer || !settingView) return;
+    float bgm = -20.0f, se = -20.0f;
+    mixer->GetFloat(sound->BGMVolumeKey, bgm);
+    mixer->GetFloat(sound->SEVolumeKey, se);
+    if (settingView->BgmSlider()) settingView->BgmSlider()->SetValueWithoutNotify(DecibelsToSlider(bgm));
+    if (settingView->SeSlider()) settingView->SeSlider()->SetValueWithoutNotify(DecibelsToSlider(se));
+}
+
+void SettingPresenter::OnChangeBGMVolume(float value) {
+    auto* sound = Framework::SoundManager::Instance();
+    if (engine::AudioMixer* mixer = Mixer()) mixer->SetFloat(sound->BGMVolumeKey, SliderToDecibels(value));
+    engine::Log::Info("BGMVolume: " + FloatText(value));
+}
+
+void SettingPresenter::OnChangeSEVolume(float value) {
+    auto* sound = Framework::SoundManager::Instance();
+    if (engine::AudioMixer* mixer = Mixer()) mixer->SetFloat(sound->SEVolumeKey, SliderToDecibels(value));
+    engine::Log::Info("SEVolume: " + FloatText(value));
+}
+
+void SettingPresenter::OnSoundValueChanged(bool on) {
+    if (settingView && settingView->SoundToggleLabel()) settingView->SoundToggleLabel()->SetText(on ? "ON" : "OFF");
+    auto* sound = Framework::SoundManager::Instance();
+    if (!sound) return;
+    if (on)
+        sound->PlayEnvironmentalSound();
+    else
+        sound->StopEnvironmentalSound();
+}
+
+void SettingPresenter::Hide() { GetGameObject().SetActive(false); }
+
+void SettingPresenter::OnCloseButton() {
+    Hide();
+    Save();
+}
+
+void SettingPresenter::Save() {
+    auto* sound = Framework::SoundManager::Instance();
+    engine::AudioMixer* mixer = Mixer();
+    if (!sound || !mixer || !_saveDataManager) return;
+    float bgm = -20.0f, se = -20.0f;
+    mixer->GetFloat(sound->BGMVolumeKey, bgm);
+    mixer->GetFloat(sound->SEVolumeKey, se);
+    _saveDataManager->SaveSoundSetting(bgm, se);
+}
+
+void SettingPresenter::OnPrivacyButton() { engine::LinkOpener::Open(privacyURL); }
+void SettingPresenter::OnLicenseButton() { engine::LinkOpener::Open(licenseURL); }
+void SettingPresenter::OnEtcGameButton() { engine::LinkOpener::Open(etcGameURL); }
+
+}  // namespace Aquarium::Presentation
