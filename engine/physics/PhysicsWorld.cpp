@@ -79,9 +79,9 @@ void Deliver(const PendingEvent& e) {
         Component* c = ref.Get();
         if (!c) continue;
         if (e.trigger)
-            c->OnTriggerEnter(collision);
+            Runtime::CallHook(*c, "OnTriggerEnter", [c, &collision] { c->OnTriggerEnter(collision); });
         else
-            c->OnCollisionEnter(collision);
+            Runtime::CallHook(*c, "OnCollisionEnter", [c, &collision] { c->OnCollisionEnter(collision); });
     }
 }
 
