@@ -6,9 +6,12 @@
 // touches again begins again. Pairs in which neither collider moved or changed since the last step
 // keep their state, so static scenery (walls touching walls) never reports anything.
 //
-// The world is created on first use for the current Runtime and replaced when a new Runtime starts.
-// All pairs are tested (O(n^2)); meant for the few hundred colliders of a tank.
-#include <set>
+// The world is a service of the runtime: made on first use, destroyed with it.
+// Broad phase: the bounds are sorted on x and swept, so only pairs that overlap on x are tested
+// exactly and the cost stays near linear in the number of colliders while few of them touch.
+#include <cstdint>
+#include <functional>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -59,11 +62,19 @@ private:
 
     void DetectContacts();
 
-    unsigned _generation;
     Subscription _hook;
     std::vector<Entry> _entries;
     std::vector<Rigidbody*> _bodies;
-    std::set<std::pair<const Collider*, const Collider*>> _contacts;
+    using ContactKey = std::pair<const Collider*, const Collider*>;  // (lower, higher) address
+    struct ContactHash {
+        size_t operator()(const ContactKey& k) const {
+            const auto a = reinterpret_cast<std::uintptr_t>(k.first);
+            const auto b = reinterpret_cast<std::uintptr_t>(k.second);
+            return std::hash<std::uintptr_t>()(a * 0x9E3779B97F4A7C15ull ^ b);
+        }
+    };
+    using ContactSet = std::unordered_set<ContactKey, ContactHash>;
+    ContactSet _contacts;
     glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
 };
 
