@@ -32,7 +32,7 @@ bool ValidLanguage(const std::string& lang) {
 
 std::string ProgramUsage() {
     return "usage: ondelle [--data-dir DIR] [--lang ja|en|NAME] [--window WxH] [--headless] [--frames N]\n"
-           "               [--fixed-dt S] [--now YYYY-MM-DDTHH:MM:SS] [--input FILE] [--screenshot FILE]\n"
+           "               [--fixed-dt S] [--seed N] [--now YYYY-MM-DDTHH:MM:SS] [--input FILE] [--screenshot FILE]\n"
            "               [--debug-panel] [--help] [--version]\n"
            "  --data-dir DIR     where the save file and preferences live (default $XDG_DATA_HOME/ondelle)\n"
            "  --lang LANG        text language (ja, en, or a system language name)\n"
@@ -40,6 +40,7 @@ std::string ProgramUsage() {
            "  --headless         no window and no sound device\n"
            "  --frames N         run N frames, then quit normally\n"
            "  --fixed-dt S       every frame advances game time and the clock by S seconds\n"
+           "  --seed N           fixes every random stream (with --fixed-dt a fixed one is used anyway)\n"
            "  --now TIME         the local wall-clock time at start\n"
            "  --input FILE       replay an input script (lines: <frame> <action> [args])\n"
            "  --screenshot FILE  write a PNG of the last frame\n"
@@ -73,6 +74,13 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
          [&](const std::string& v) -> std::string {
              if (!ParseDouble(v, o.fixedDt) || o.fixedDt <= 0.0 || o.fixedDt > 10.0)
                  return "--fixed-dt: expected seconds above 0 and at most 10, got " + v;
+             return "";
+         }},
+        {"--seed",
+         [&](const std::string& v) -> std::string {
+             long long seed = 0;
+             if (!ParseInt(v, seed) || seed < 0) return "--seed: expected a whole number of 0 or more, got " + v;
+             o.seed = static_cast<std::uint64_t>(seed);
              return "";
          }},
         {"--now",
@@ -111,6 +119,14 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
     }
     return r;
 }
+
+std::optional<std::uint64_t> EffectiveSeed(const ProgramOptions& options) {
+    if (options.seed) return options.seed;
+    if (options.fixedDt > 0) return 1;
+    return std::nullopt;
+}
+
+engine::DateTime FixedRunStart() { return engine::DateTime(2026, 1, 1, 12, 0, 0, 0, engine::DateTimeKind::Local); }
 
 std::string ResolveDataDir(const ProgramOptions& options) {
     if (options.dataDir) return *options.dataDir;

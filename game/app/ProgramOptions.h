@@ -1,8 +1,9 @@
 #pragma once
 // The program's command line:
 //   ondelle [--data-dir DIR] [--lang ja|en|NAME] [--window WxH] [--headless] [--frames N]
-//           [--fixed-dt S] [--now YYYY-MM-DDTHH:MM:SS] [--input FILE] [--screenshot FILE]
+//           [--fixed-dt S] [--seed N] [--now YYYY-MM-DDTHH:MM:SS] [--input FILE] [--screenshot FILE]
 //           [--debug-panel] [--help] [--version]
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ struct ProgramOptions {
     bool headless = false;
     long long frames = 0;  // 0: run until the player quits
     double fixedDt = 0.0;  // 0: real elapsed time
+    std::optional<std::uint64_t> seed;  // fixes every random stream
     std::optional<engine::DateTime> now;  // local wall-clock time at start
     std::optional<std::string> inputFile;
     std::optional<std::string> screenshotFile;
@@ -38,6 +40,11 @@ struct ParseResult {
 ParseResult ParseProgramOptions(const std::vector<std::string>& args);
 /// The usage text printed by --help and after a bad option.
 std::string ProgramUsage();
+/// The seed of the run's random streams: --seed, else a fixed one under --fixed-dt (so a scripted
+/// run repeats to the byte), else none (seeded from the system).
+std::optional<std::uint64_t> EffectiveSeed(const ProgramOptions& options);
+/// With --fixed-dt and no --now the clock starts at this local time, not at the system's.
+engine::DateTime FixedRunStart();
 /// The data folder: --data-dir, else $XDG_DATA_HOME/ondelle, else ~/.local/share/ondelle.
 std::string ResolveDataDir(const ProgramOptions& options);
 
