@@ -10,7 +10,7 @@
 // dropped.
 //
 // Anything else shared across threads is atomic or locked and covered by a test under the TSan
-// preset (ThreadSafeEvent, MainLoopQueue, Log sinks, Clock, the audio mixer's parameters).
+// preset (ThreadSafeEvent, MainLoopQueue, Clock, the audio mixer's parameters and voices).
 #include <thread>
 
 namespace engine {
