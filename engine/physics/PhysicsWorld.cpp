@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 #include <tuple>
-#include <unordered_map>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -102,8 +101,18 @@ void PhysicsWorld::Register(Collider* collider) {
 }
 
 void PhysicsWorld::Unregister(Collider* collider) {
-    std::erase_if(_entries, [&](const Entry& e) { return e.collider == collider; });
-    std::erase_if(_contacts, [&](const auto& pair) { return pair.first == collider || pair.second == collider; });
+    auto found = std::find_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.collider == collider; });
+    if (found == _entries.end()) return;
+    const auto gone = static_cast<ContactKey>(found - _entries.begin());
+    _entries.erase(found);
+    ContactSet renumbered;
+    renumbered.reserve(_contacts.size());
+    for (ContactKey key : _contacts) {
+        ContactKey i = key >> 32, j = key & 0xffffffffu;
+        if (i == gone || j == gone) continue;
+        renumbered.insert(KeyOf(i > gone ? i - 1 : i, j > gone ? j - 1 : j));
+    }
+    _contacts.swap(renumbered);
 }
 
 void PhysicsWorld::Register(Rigidbody* body) {
@@ -131,8 +140,6 @@ void PhysicsWorld::DetectContacts() {
     const size_t n = _entries.size();
     std::vector<bool> changed(n);
     std::vector<Shape> shapes(n);
-    std::unordered_map<const Collider*, size_t> indexOf;
-    indexOf.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         Entry& e = _entries[i];
         shapes[i] = ShapeOf(*e.collider);
@@ -142,15 +149,14 @@ void PhysicsWorld::DetectContacts() {
         e.lastMatrix = m;
         e.lastShapeVersion = version;
         e.fresh = false;
-        indexOf.emplace(e.collider, i);
     }
 
     // Pairs in which neither collider changed keep their state; every other touching pair is
     // found again by the sweep below. A pair that is not found again has come apart.
     ContactSet next;
     next.reserve(_contacts.size() + 16);
-    for (const ContactKey& key : _contacts)
-        if (!changed[indexOf.at(key.first)] && !changed[indexOf.at(key.second)]) next.insert(key);
+    for (ContactKey key : _contacts)
+        if (!changed[key >> 32] && !changed[key & 0xffffffffu]) next.insert(key);
 
     // Sort and sweep on x: only pairs whose bounds overlap on x are tested exactly.
     std::vector<size_t> order;
@@ -179,7 +185,7 @@ void PhysicsWorld::DetectContacts() {
             if (&a->GetGameObject() == &b->GetGameObject()) continue;  // an object never touches itself
             auto contact = Overlap(shapes[i], shapes[j]);
             if (!contact) continue;
-            const ContactKey key = std::minmax<const Collider*>(a, b);
+            const ContactKey key = KeyOf(i, j);
             next.insert(key);
             if (!_contacts.contains(key)) begins.push_back({i, j, *contact});
         }

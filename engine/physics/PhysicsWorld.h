@@ -10,7 +10,6 @@
 // Broad phase: the bounds are sorted on x and swept, so only pairs that overlap on x are tested
 // exactly and the cost stays near linear in the number of colliders while few of them touch.
 #include <cstdint>
-#include <functional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -65,15 +64,11 @@ private:
     Subscription _hook;
     std::vector<Entry> _entries;
     std::vector<Rigidbody*> _bodies;
-    using ContactKey = std::pair<const Collider*, const Collider*>;  // (lower, higher) address
-    struct ContactHash {
-        size_t operator()(const ContactKey& k) const {
-            const auto a = reinterpret_cast<std::uintptr_t>(k.first);
-            const auto b = reinterpret_cast<std::uintptr_t>(k.second);
-            return std::hash<std::uintptr_t>()(a * 0x9E3779B97F4A7C15ull ^ b);
-        }
-    };
-    using ContactSet = std::unordered_set<ContactKey, ContactHash>;
+    // A touching pair as its two entry indices, lower one in the high half. Entries keep their
+    // order; removing one renumbers the keys (rare, unlike the per-step lookups this makes cheap).
+    using ContactKey = std::uint64_t;
+    static ContactKey KeyOf(size_t i, size_t j) { return (static_cast<ContactKey>(i) << 32) | static_cast<ContactKey>(j); }
+    using ContactSet = std::unordered_set<ContactKey>;
     ContactSet _contacts;
     glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
 };

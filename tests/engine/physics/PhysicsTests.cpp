@@ -262,3 +262,20 @@ TEST_F(PhysicsTest, ContactBeginsAmongManyMovingBallsMatchAnAllPairsCount) {
     }
     EXPECT_GT(total, 100u) << "the case should produce plenty of contacts";
 }
+
+TEST_F(PhysicsTest, RemovingAColliderKeepsTheOtherPairsTouchingWithoutNewBegins) {
+    auto* a = Ball("a", {0, 0, 0});
+    auto* gone = Ball("gone", {20, 0, 0});
+    Ball("b", {0.8f, 0, 0});
+    Ball("c", {-10, 0, 0});
+    auto* d = Ball("d", {-10.8f, 0, 0});
+    Steps(1);
+    ASSERT_EQ(engine::PhysicsWorld::Current().ContactCount(), 2u);
+    engine::Object::DestroyImmediate(gone);  // registered between the members of both pairs
+    a->GetTransform().SetPosition({0.05f, 0, 0});  // moves, still touching b
+    d->GetTransform().SetPosition({-10.7f, 0, 0});  // moves, still touching c
+    Steps(2);
+    EXPECT_EQ(engine::PhysicsWorld::Current().ContactCount(), 2u);
+    EXPECT_EQ(Events(a), (std::vector<std::string>{"collision:b"}));
+    EXPECT_EQ(Events(d), (std::vector<std::string>{"collision:c"}));
+}
