@@ -42,6 +42,17 @@ std::string TypeName(const std::type_info& type) {
     return out;
 }
 
+const char* PhaseName(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::Input: return "Input";
+        case FramePhase::Physics: return "Physics";
+        case FramePhase::AfterUpdate: return "AfterUpdate";
+        case FramePhase::Render: return "Render";
+        case FramePhase::EndOfFrame: return "EndOfFrame";
+    }
+    return "frame";
+}
+
 }  // namespace
 
 bool OnMainThread() {
@@ -186,7 +197,14 @@ void Runtime::RunPhase(FramePhase phase) {
         auto found = std::find_if(live.begin(), live.end(), [id](const Callback& c) { return c.id == id; });
         if (found == live.end()) continue;  // removed by an earlier callback
         auto fn = found->fn;
-        fn();
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("A ") + PhaseName(phase) + " callback threw: " + e.what() +
+                       " (the frame goes on without it)");
+        } catch (...) {
+            Log::Error(std::string("A ") + PhaseName(phase) + " callback threw a non-standard exception");
+        }
     }
 }
 

@@ -11,7 +11,8 @@
 // Walks tolerate changes: a component destroyed during a walk gets no further calls; one added
 // during a walk starts in the next Start phase.
 // A lifecycle hook that throws is logged with its object name, component type and the exception
-// text, and the walk goes on with the next component (CallHook below).
+// text, and the walk goes on with the next component (CallHook below); a frame-phase callback
+// (a timer, the renderer) that throws is logged with its phase and the phase goes on.
 //
 // Threads: see engine/core/Threading.h. The runtime belongs to the thread that made it; Post,
 // PostToCurrent and PostQueue are the only members safe to call from other threads.

@@ -75,3 +75,19 @@ TEST(HookFailureTest, AHookCalledDirectlyStillLetsTheErrorReachItsCaller) {
     rt.Step(0.01f);
     EXPECT_THROW(t->Update(), std::runtime_error);
 }
+
+TEST(HookFailureTest, AThrowingFrameCallbackIsLoggedAndTheRestOfTheFrameRuns) {
+    TestSupport::LogCapture log;
+    auto journal = std::make_shared<Journal>();
+    engine::Runtime rt;
+    rt.Scenes().CreateScene("Test");
+    engine::GameObject::Create("a")->AddComponent<Recorder>(journal, "a");
+    auto broken = rt.AddFrameCallback(engine::FramePhase::AfterUpdate, [] { throw std::runtime_error("timer broke"); });
+    int later = 0;
+    auto next = rt.AddFrameCallback(engine::FramePhase::AfterUpdate, [&] { ++later; }, 1);
+    rt.Step(0.01f);
+    rt.Step(0.01f);
+    EXPECT_EQ(later, 2);
+    EXPECT_EQ(TestSupport::CountOf(*journal, "a.LateUpdate"), 2);
+    EXPECT_TRUE(log.HasContaining("AfterUpdate callback threw: timer broke"));
+}
