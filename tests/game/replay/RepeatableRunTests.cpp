@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/ProgramOptions.h"
 #include "game/content/GameProgram.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/TempDir.h"
@@ -98,4 +99,20 @@ TEST(RepeatableRun, TwoScriptedFixedStepRunsGiveTheSameScreenshotAndSaveRecords)
     }
     // The seed is what fixes the picture: another seed, another tank.
     EXPECT_FALSE(firsts[0].screenshot == firsts[1].screenshot) << "the seed made no difference";
+}
+
+TEST(RepeatableRun, TheSeedComesFromTheCommandLineElseAFixedStepFixesIt) {
+    using Aquarium::App::EffectiveSeed;
+    using Aquarium::App::ParseProgramOptions;
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::uint64_t> seed;
+    };
+    for (const Case& c : {Case{{}, std::nullopt}, Case{{"--seed", "7"}, 7}, Case{{"--fixed-dt", "0.02"}, 1},
+                          Case{{"--fixed-dt", "0.02", "--seed", "0"}, 0}}) {
+        auto parsed = ParseProgramOptions(c.args);
+        ASSERT_TRUE(parsed.Ok()) << parsed.error;
+        EXPECT_EQ(EffectiveSeed(parsed.options), c.seed) << testing::PrintToString(c.args);
+    }
+    for (const char* bad : {"-1", "abc", ""}) EXPECT_FALSE(ParseProgramOptions({"--seed", bad}).Ok()) << bad;
 }
