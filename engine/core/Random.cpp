@@ -3,15 +3,24 @@
 #include <algorithm>
 #include <random>
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 namespace {
 
+std::uint64_t SystemSeed() {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+struct RandomStream {
+    std::mt19937_64 generator{SystemSeed()};
+};
+
 std::mt19937_64& Generator() {
-    static std::mt19937_64 generator{[] {
-        std::random_device device;
-        return (static_cast<std::uint64_t>(device()) << 32) ^ device();
-    }()};
-    return generator;
+    if (Runtime::HasCurrent()) return Runtime::Current().Service<RandomStream>().generator;
+    static std::mt19937_64 outsideAnyRuntime{SystemSeed()};
+    return outsideAnyRuntime;
 }
 
 // A uniform double in [0, 1], both ends included: 53 random bits over 2^53 - 1.
@@ -23,6 +32,8 @@ double UnitInclusive() {
 }  // namespace
 
 void Random::Seed(std::uint64_t seed) { Generator().seed(seed); }
+
+std::uint64_t Random::NextSeed() { return Generator()(); }
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

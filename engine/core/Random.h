@@ -1,7 +1,10 @@
 #pragma once
-// The engine's random numbers: one process-wide generator, seeded from the system at start-up.
-// It is for the main loop only and is NOT thread-safe: a worker thread that needs random numbers
-// keeps a generator of its own. Tests call Seed() to get a repeatable sequence.
+// The engine's random numbers: one stream per runtime (a service), seeded from the system when the
+// runtime is made unless Seed() fixes it. Every random choice of the game and the engine draws from
+// it, directly or through a generator seeded with NextSeed(), so one seed (the program's --seed)
+// makes a whole run repeatable. With no runtime alive the calls draw from a stream of the process.
+// Main loop only, NOT thread-safe: a worker thread that needs random numbers keeps a generator of
+// its own, seeded with NextSeed() on the main loop.
 #include <compare>
 #include <cstdint>
 
@@ -18,8 +21,10 @@ struct Guid128 {
 
 class Random {
 public:
-    /// Restarts the generator's sequence from `seed`.
+    /// Restarts the live runtime's sequence from `seed`.
     static void Seed(std::uint64_t seed);
+    /// A seed for a generator of its own (a particle system's), drawn from the stream.
+    static std::uint64_t NextSeed();
     /// A uniform integer in [min, max): max is exclusive. Yields min when max <= min.
     static int Range(int min, int max);
     /// A uniform float in [min, max], both ends included; the bounds may come in either order.

@@ -1,7 +1,13 @@
 #include "engine/core/Runtime.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <typeinfo>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -15,15 +21,64 @@ namespace {
 Runtime* current = nullptr;
 unsigned generation = 0;
 
+// What other threads may read of the live runtime: its thread and its queue. Guarded, because a
+// worker may ask while the main thread is making or destroying a runtime.
+struct MainLoopHandle {
+    std::mutex mutex;
+    std::thread::id thread;
+    std::weak_ptr<MainLoopQueue> queue;
+};
+
+MainLoopHandle& Handle() {
+    static MainLoopHandle handle;
+    return handle;
+}
+
+std::string TypeName(const std::type_info& type) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && readable ? readable : type.name();
+    std::free(readable);
+    return out;
+}
+
+const char* PhaseName(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::Input: return "Input";
+        case FramePhase::Physics: return "Physics";
+        case FramePhase::AfterUpdate: return "AfterUpdate";
+        case FramePhase::Render: return "Render";
+        case FramePhase::EndOfFrame: return "EndOfFrame";
+    }
+    return "frame";
+}
+
 }  // namespace
+
+bool OnMainThread() {
+    auto& h = Handle();
+    std::lock_guard lock(h.mutex);
+    return !h.queue.expired() && h.thread == std::this_thread::get_id();
+}
 
 Runtime::Runtime() : _scenes(*this) {
     if (current) throw std::logic_error("a Runtime already exists");
     current = this;
     ++generation;
+    auto& h = Handle();
+    std::lock_guard lock(h.mutex);
+    h.thread = std::this_thread::get_id();
+    h.queue = _posted;
 }
 
 Runtime::~Runtime() {
+    {
+        auto& h = Handle();
+        std::lock_guard lock(h.mutex);
+        h.queue.reset();
+        h.thread = {};
+    }
+    _posted->Close();  // workers holding the queue now post into nothing
     _coroutines.CancelAll();
     _scenes.UnloadAll();
     CollectGarbage();
@@ -42,6 +97,29 @@ bool Runtime::HasCurrent() { return current != nullptr; }
 
 unsigned Runtime::Generation() { return generation; }
 
+bool Runtime::PostToCurrent(std::function<void()> fn) {
+    std::shared_ptr<MainLoopQueue> queue;
+    {
+        auto& h = Handle();
+        std::lock_guard lock(h.mutex);
+        queue = h.queue.lock();
+    }
+    return queue && queue->Post(std::move(fn));
+}
+
+void Runtime::ReportHookFailure(Component& c, const char* hook, std::exception_ptr error) {
+    std::string what = "a non-standard exception";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    const std::string object = c._gameObject ? c._gameObject->Name() : std::string("?");
+    Log::Error(TypeName(typeid(c)) + "." + hook + " on '" + object + "' threw: " + what +
+               " (the frame goes on without it)");
+}
+
 template <class F>
 void Runtime::ForEachComponent(F&& f) {
     // Index walk: slots may be cleared or appended while f runs.
@@ -54,6 +132,7 @@ void Runtime::Step(float deltaTime) {
     _deltaTime = deltaTime;
     _gameTime += deltaTime;
     _coroutines.BeginFrame();
+    _posted->Drain();
     RunPhase(FramePhase::Input);
     _scenes.StepLoads();
 
@@ -61,7 +140,7 @@ void Runtime::Step(float deltaTime) {
     while (_fixedAccumulator + 1e-7 >= FixedDeltaTime) {
         _fixedAccumulator -= FixedDeltaTime;
         ForEachComponent([](Component* c) {
-            if (c->_started && c->IsActiveAndEnabled()) c->FixedUpdate();
+            if (c->_started && c->IsActiveAndEnabled()) CallHook(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
         });
         RunPhase(FramePhase::Physics);
     }
@@ -71,16 +150,16 @@ void Runtime::Step(float deltaTime) {
         Component* c = _registry[i];
         if (c && c->_awoken && !c->_started && c->IsActiveAndEnabled()) {
             c->_started = true;
-            c->Start();
+            CallHook(*c, "Start", [c] { c->Start(); });
         }
     }
     ForEachComponent([](Component* c) {
-        if (c->_started && c->IsActiveAndEnabled()) c->Update();
+        if (c->_started && c->IsActiveAndEnabled()) CallHook(*c, "Update", [c] { c->Update(); });
     });
     _coroutines.ResumeAfterUpdate(_gameTime);
     RunPhase(FramePhase::AfterUpdate);
     ForEachComponent([](Component* c) {
-        if (c->_started && c->IsActiveAndEnabled()) c->LateUpdate();
+        if (c->_started && c->IsActiveAndEnabled()) CallHook(*c, "LateUpdate", [c] { c->LateUpdate(); });
     });
     RunPhase(FramePhase::Render);
     _coroutines.ResumeEndOfFrame();
@@ -118,7 +197,14 @@ void Runtime::RunPhase(FramePhase phase) {
         auto found = std::find_if(live.begin(), live.end(), [id](const Callback& c) { return c.id == id; });
         if (found == live.end()) continue;  // removed by an earlier callback
         auto fn = found->fn;
-        fn();
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("A ") + PhaseName(phase) + " callback threw: " + e.what() +
+                       " (the frame goes on without it)");
+        } catch (...) {
+            Log::Error(std::string("A ") + PhaseName(phase) + " callback threw a non-standard exception");
+        }
     }
 }
 
@@ -151,12 +237,13 @@ void Runtime::Activate(Component* c) {
     if (!scene.IsActivated()) return;  // woken with its scene
     if (!c->_injected) {
         c->_injected = true;
-        c->Inject(scene._container ? *scene._container : _projectContainer);
+        Container& from = scene._container ? *scene._container : _projectContainer;
+        CallHook(*c, "Inject", [c, &from] { c->Inject(from); });
     }
     if (!c->IsAlive() || !c->_gameObject->ActiveInHierarchy()) return;
     if (!c->_awoken) {
         c->_awoken = true;
-        c->Awake();
+        CallHook(*c, "Awake", [c] { c->Awake(); });
     }
     if (c->IsAlive()) ApplyEnabledState(c);
 }
@@ -165,10 +252,10 @@ void Runtime::ApplyEnabledState(Component* c) {
     bool want = c->_awoken && c->IsActiveAndEnabled();
     if (want && !c->_onEnableCalled) {
         c->_onEnableCalled = true;
-        c->OnEnable();
+        CallHook(*c, "OnEnable", [c] { c->OnEnable(); });
     } else if (!want && c->_onEnableCalled) {
         c->_onEnableCalled = false;
-        c->OnDisable();
+        CallHook(*c, "OnDisable", [c] { c->OnDisable(); });
     }
 }
 
@@ -182,7 +269,8 @@ void Runtime::EndConstruction() {
         if (!c || c->_injected || !c->_gameObject->GetScene().IsActivated()) continue;
         Scene& scene = c->_gameObject->GetScene();
         c->_injected = true;
-        c->Inject(scene._container ? *scene._container : _projectContainer);
+        Container& from = scene._container ? *scene._container : _projectContainer;
+        CallHook(*c, "Inject", [c, &from] { c->Inject(from); });
     }
     for (auto& r : batch)
         if (Component* c = r.Get()) Activate(c);
@@ -209,7 +297,7 @@ void Runtime::ActivateScene(Scene& scene) {
     for (auto& r : refs)
         if (Component* c = r.Get(); c && !c->_injected) {
             c->_injected = true;
-            c->Inject(*scene._container);
+            CallHook(*c, "Inject", [c, &scene] { c->Inject(*scene._container); });
         }
     for (auto& r : refs)
         if (Component* c = r.Get()) Activate(c);
@@ -242,9 +330,9 @@ void Runtime::DestroyComponent(Component* c, bool detach) {
     if (!c->IsAlive()) return;
     if (c->_onEnableCalled) {
         c->_onEnableCalled = false;
-        c->OnDisable();
+        CallHook(*c, "OnDisable", [c] { c->OnDisable(); });
     }
-    if (c->_awoken) c->OnDestroy();
+    if (c->_awoken) CallHook(*c, "OnDestroy", [c] { c->OnDestroy(); });
     c->_owned.clear();
     c->Control()->alive = false;
     auto slot = std::find(_registry.begin(), _registry.end(), c);
@@ -310,15 +398,18 @@ std::vector<Component*> Runtime::SearchOrder(bool includeInactive) const {
 void Runtime::SetApplicationPaused(bool paused) {
     _paused = paused;
     ForEachComponent([paused](Component* c) {
-        if (c->_awoken && c->IsAlive() && c->_gameObject->ActiveInHierarchy()) c->OnApplicationPause(paused);
+        if (c->_awoken && c->IsAlive() && c->_gameObject->ActiveInHierarchy())
+            CallHook(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
     });
 }
 
 void Runtime::Shutdown() {
     if (_shutDown) return;
     _shutDown = true;
+    _posted->Close();
     ForEachComponent([](Component* c) {
-        if (c->_awoken && c->IsAlive() && c->_gameObject->ActiveInHierarchy()) c->OnApplicationQuit();
+        if (c->_awoken && c->IsAlive() && c->_gameObject->ActiveInHierarchy())
+            CallHook(*c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
     });
     _coroutines.CancelAll();
     _scenes.UnloadAll();

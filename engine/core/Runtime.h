@@ -3,14 +3,22 @@
 // game time, deferred destruction, frame-phase callbacks and coroutines.
 //
 // One frame (Step):
-//   Input callbacks -> background scene loads (one step) -> fixed steps (FixedUpdate, then
+//   Posted calls (Post, from any thread; those queued before the frame began) -> Input callbacks
+//   -> background scene loads (one step) -> fixed steps (FixedUpdate, then
 //   Physics callbacks, every 0.02 s of game time) -> Start of every pending component ->
 //   Update -> AfterUpdate callbacks (coroutines, timers) -> LateUpdate -> Render callbacks
 //   -> EndOfFrame callbacks -> deferred destroys are applied.
 // Walks tolerate changes: a component destroyed during a walk gets no further calls; one added
 // during a walk starts in the next Start phase.
+// A lifecycle hook that throws is logged with its object name, component type and the exception
+// text, and the walk goes on with the next component (CallHook below); a frame-phase callback
+// (a timer, the renderer) that throws is logged with its phase and the phase goes on.
+//
+// Threads: see engine/core/Threading.h. The runtime belongs to the thread that made it; Post,
+// PostToCurrent and PostQueue are the only members safe to call from other threads.
 //
 // Exactly one Runtime exists at a time; Runtime::Current() reaches it. Tests build their own.
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,7 +27,9 @@
 #include <vector>
 
 #include "engine/async/CoroutineScheduler.h"
+#include "engine/core/MainLoopQueue.h"
 #include "engine/core/Object.h"
+#include "engine/core/Threading.h"
 #include "engine/core/SceneManager.h"
 #include "engine/di/Container.h"
 #include "engine/reactive/Subscription.h"
@@ -45,6 +55,14 @@ public:
     static bool HasCurrent();
     /// Increases with every runtime made; per-type statics use it to start afresh.
     static unsigned Generation();
+
+    /// Queues fn to run on the main loop at the start of the next frame. Thread-safe; dropped once
+    /// the runtime has shut down.
+    void Post(std::function<void()> fn) { _posted->Post(std::move(fn)); }
+    /// Post on the live runtime, from any thread. False (fn dropped) when no runtime is alive.
+    static bool PostToCurrent(std::function<void()> fn);
+    /// A handle a worker may keep: posting through it after the runtime is gone is dropped.
+    [[nodiscard]] std::weak_ptr<MainLoopQueue> PostQueue() const { return _posted; }
 
     /// Runs one frame that advances game time by deltaTime seconds.
     void Step(float deltaTime);
@@ -117,6 +135,20 @@ public:
     void Shutdown();
     [[nodiscard]] bool IsShutDown() const { return _shutDown; }
 
+    /// Calls a lifecycle hook of c. If it throws, the failure is logged with the object's name, the
+    /// component's type and the exception text, and the caller goes on: one broken component never
+    /// stops the frame. Only the runtime's own walks (and the physics contacts) go through here; a
+    /// direct call of the same method still lets the error reach its caller.
+    template <class F>
+    static void CallHook(Component& c, const char* hook, F&& f) {
+        try {
+            f();
+        } catch (...) {
+            ReportHookFailure(c, hook, std::current_exception());
+        }
+    }
+    static void ReportHookFailure(Component& c, const char* hook, std::exception_ptr error);
+
     // Engine-internal.
     void ScheduleDestroy(Object* object, float delaySeconds);
     void DestroyNow(Object* object);
@@ -167,6 +199,7 @@ private:
     // Declared first so that services outlive everything else the runtime owns.
     std::vector<ServiceSlot> _services;
 
+    std::shared_ptr<MainLoopQueue> _posted = std::make_shared<MainLoopQueue>();
     SceneManager _scenes;
     Container _projectContainer;
     CoroutineScheduler _coroutines;

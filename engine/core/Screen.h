@@ -1,21 +1,21 @@
 #pragma once
 // Size of the drawable surface in pixels, set by the platform layer (540x960 by default).
 // Screen coordinates are pixels with the origin at the bottom-left and y up.
+// The size is a service of the live runtime: every new runtime starts at the default size and the
+// platform sets the real one when it starts running frames.
 namespace engine {
 
 class Screen {
 public:
-    [[nodiscard]] static int Width() { return _width; }
-    [[nodiscard]] static int Height() { return _height; }
-    /// Set by the platform when the window is created or resized (and by tests).
-    static void SetSize(int width, int height) {
-        _width = width;
-        _height = height;
-    }
+    static constexpr int DefaultWidth = 540;
+    static constexpr int DefaultHeight = 960;
 
-private:
-    static inline int _width = 540;
-    static inline int _height = 960;
+    /// Width of the live runtime's surface (the default when no runtime is alive).
+    [[nodiscard]] static int Width();
+    [[nodiscard]] static int Height();
+    /// Set by the platform when the window is created or resized (and by tests). With no runtime
+    /// alive there is nothing to set: the call is ignored.
+    static void SetSize(int width, int height);
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -15,11 +16,6 @@
 
 namespace engine {
 namespace {
-
-std::unique_ptr<PhysicsWorld>& Slot() {
-    static std::unique_ptr<PhysicsWorld> world;
-    return world;
-}
 
 // A collider's world-space shape, worked out once per step rather than once per pair.
 struct Shape {
@@ -79,33 +75,24 @@ void Deliver(const PendingEvent& e) {
         Component* c = ref.Get();
         if (!c) continue;
         if (e.trigger)
-            c->OnTriggerEnter(collision);
+            Runtime::CallHook(*c, "OnTriggerEnter", [c, &collision] { c->OnTriggerEnter(collision); });
         else
-            c->OnCollisionEnter(collision);
+            Runtime::CallHook(*c, "OnCollisionEnter", [c, &collision] { c->OnCollisionEnter(collision); });
     }
 }
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Runtime& runtime) : _generation(Runtime::Generation()) {
+PhysicsWorld::PhysicsWorld(Runtime& runtime) {
     _hook = runtime.AddFrameCallback(FramePhase::Physics, [this] { Step(Runtime::FixedDeltaTime); });
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld& PhysicsWorld::Current() {
-    auto& slot = Slot();
-    if (!slot || slot->_generation != Runtime::Generation()) {
-        slot.reset();
-        slot = std::make_unique<PhysicsWorld>(Runtime::Current());
-    }
-    return *slot;
-}
+PhysicsWorld& PhysicsWorld::Current() { return Runtime::Current().Service<PhysicsWorld>(); }
 
 PhysicsWorld* PhysicsWorld::Existing() {
-    auto& slot = Slot();
-    if (!slot || slot->_generation != Runtime::Generation() || !Runtime::HasCurrent()) return nullptr;
-    return slot.get();
+    return Runtime::HasCurrent() ? Runtime::Current().FindService<PhysicsWorld>() : nullptr;
 }
 
 void PhysicsWorld::Register(Collider* collider) {
@@ -114,8 +101,18 @@ void PhysicsWorld::Register(Collider* collider) {
 }
 
 void PhysicsWorld::Unregister(Collider* collider) {
-    std::erase_if(_entries, [&](const Entry& e) { return e.collider == collider; });
-    std::erase_if(_contacts, [&](const auto& pair) { return pair.first == collider || pair.second == collider; });
+    auto found = std::find_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.collider == collider; });
+    if (found == _entries.end()) return;
+    const auto gone = static_cast<ContactKey>(found - _entries.begin());
+    _entries.erase(found);
+    ContactSet renumbered;
+    renumbered.reserve(_contacts.size());
+    for (ContactKey key : _contacts) {
+        ContactKey i = key >> 32, j = key & 0xffffffffu;
+        if (i == gone || j == gone) continue;
+        renumbered.insert(KeyOf(i > gone ? i - 1 : i, j > gone ? j - 1 : j));
+    }
+    _contacts.swap(renumbered);
 }
 
 void PhysicsWorld::Register(Rigidbody* body) {
@@ -139,10 +136,11 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::DetectContacts() {
-    // Which colliders moved or changed since the last test.
-    std::vector<bool> changed(_entries.size());
-    std::vector<Shape> shapes(_entries.size());
-    for (size_t i = 0; i < _entries.size(); ++i) {
+    // Which colliders moved or changed since the last test, and where their bounds reach on x.
+    const size_t n = _entries.size();
+    std::vector<bool> changed(n);
+    std::vector<Shape> shapes(n);
+    for (size_t i = 0; i < n; ++i) {
         Entry& e = _entries[i];
         shapes[i] = ShapeOf(*e.collider);
         glm::mat4 m = e.collider->GetTransform().LocalToWorldMatrix();
@@ -153,24 +151,60 @@ void PhysicsWorld::DetectContacts() {
         e.fresh = false;
     }
 
-    std::vector<PendingEvent> events;
-    for (size_t i = 0; i < _entries.size(); ++i) {
-        for (size_t j = i + 1; j < _entries.size(); ++j) {
-            if (!changed[i] && !changed[j]) continue;
+    // Pairs in which neither collider changed keep their state; every other touching pair is
+    // found again by the sweep below. A pair that is not found again has come apart.
+    ContactSet next;
+    next.reserve(_contacts.size() + 16);
+    for (ContactKey key : _contacts)
+        if (!changed[key >> 32] && !changed[key & 0xffffffffu]) next.insert(key);
+
+    // Sort and sweep on x: only pairs whose bounds overlap on x are tested exactly.
+    std::vector<size_t> order;
+    order.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        if (shapes[i].bounds.radius >= 0) order.push_back(i);
+    auto minX = [&](size_t i) { return shapes[i].bounds.center.x - shapes[i].bounds.radius; };
+    auto maxX = [&](size_t i) { return shapes[i].bounds.center.x + shapes[i].bounds.radius; };
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return minX(a) < minX(b); });
+
+    struct Begin {
+        size_t i, j;  // registration indices, i < j
+        ContactTests::Contact contact;  // normal points from j towards i
+    };
+    std::vector<Begin> begins;
+    std::vector<size_t> open;
+    for (size_t k : order) {
+        const float from = minX(k);
+        std::erase_if(open, [&](size_t j) { return maxX(j) < from; });
+        for (size_t other : open) {
+            if (!changed[k] && !changed[other]) continue;
+            const size_t i = std::min(k, other);
+            const size_t j = std::max(k, other);
             Collider* a = _entries[i].collider;
             Collider* b = _entries[j].collider;
             if (&a->GetGameObject() == &b->GetGameObject()) continue;  // an object never touches itself
-            auto key = std::minmax<const Collider*>(a, b);
             auto contact = Overlap(shapes[i], shapes[j]);
-            if (!contact) {
-                _contacts.erase(key);
-                continue;
-            }
-            if (!_contacts.insert(key).second) continue;  // already touching
-            bool trigger = a->IsTrigger() || b->IsTrigger();
-            events.push_back({a, b, *contact, trigger});
-            events.push_back({b, a, ContactTests::Contact{contact->point, -contact->normal}, trigger});
+            if (!contact) continue;
+            const ContactKey key = KeyOf(i, j);
+            next.insert(key);
+            if (!_contacts.contains(key)) begins.push_back({i, j, *contact});
         }
+        open.push_back(k);
+    }
+    _contacts.swap(next);
+
+    // Registration order, as an all-pairs walk would meet them: events go out in a stable order.
+    std::sort(begins.begin(), begins.end(), [](const Begin& x, const Begin& y) {
+        return std::tie(x.i, x.j) < std::tie(y.i, y.j);
+    });
+    std::vector<PendingEvent> events;
+    events.reserve(begins.size() * 2);
+    for (const Begin& begin : begins) {
+        Collider* a = _entries[begin.i].collider;
+        Collider* b = _entries[begin.j].collider;
+        const bool trigger = a->IsTrigger() || b->IsTrigger();
+        events.push_back({a, b, begin.contact, trigger});
+        events.push_back({b, a, ContactTests::Contact{begin.contact.point, -begin.contact.normal}, trigger});
     }
     for (const PendingEvent& e : events) Deliver(e);
 }

@@ -6,9 +6,11 @@
 // touches again begins again. Pairs in which neither collider moved or changed since the last step
 // keep their state, so static scenery (walls touching walls) never reports anything.
 //
-// The world is created on first use for the current Runtime and replaced when a new Runtime starts.
-// All pairs are tested (O(n^2)); meant for the few hundred colliders of a tank.
-#include <set>
+// The world is a service of the runtime: made on first use, destroyed with it.
+// Broad phase: the bounds are sorted on x and swept, so only pairs that overlap on x are tested
+// exactly and the cost stays near linear in the number of colliders while few of them touch.
+#include <cstdint>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -59,11 +61,15 @@ private:
 
     void DetectContacts();
 
-    unsigned _generation;
     Subscription _hook;
     std::vector<Entry> _entries;
     std::vector<Rigidbody*> _bodies;
-    std::set<std::pair<const Collider*, const Collider*>> _contacts;
+    // A touching pair as its two entry indices, lower one in the high half. Entries keep their
+    // order; removing one renumbers the keys (rare, unlike the per-step lookups this makes cheap).
+    using ContactKey = std::uint64_t;
+    static ContactKey KeyOf(size_t i, size_t j) { return (static_cast<ContactKey>(i) << 32) | static_cast<ContactKey>(j); }
+    using ContactSet = std::unordered_set<ContactKey>;
+    ContactSet _contacts;
     glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
 };
 

@@ -267,6 +267,7 @@ void Platform::Present() {
 }
 
 int Platform::Run(Runtime& runtime) {
+    UpdateScreenSize();  // the screen size belongs to the runtime, which may be younger than the window
     Subscription renderHook = AttachRenderer(runtime);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();

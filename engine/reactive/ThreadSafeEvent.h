@@ -1,13 +1,23 @@
 #pragma once
-// A notification without arguments whose handlers can be added and removed from any thread.
-// The handler list is immutable and replaced with an atomic compare-and-swap, so raising never
-// takes a lock; a raise sees the list as it was when the raise began.
+// A notification without arguments that any thread may raise and whose handlers any thread may add
+// or remove. Handlers always run on the main loop (engine/core/Threading.h):
+//   - raised on the main loop, the handlers run at once, before Raise returns (the save store
+//     relies on it: a write's listeners have heard it when the write returns);
+//   - raised on any other thread, the call is posted to the main loop and the handlers registered
+//     at the raise run at the start of the next frame; with no runtime alive it is dropped.
+// A handler disposed before a posted call runs is never run by it. Disposing waits for a call of
+// that handler that is running on the main loop right now, so once Dispose returns the handler is
+// not running and never runs again. Trap: a worker that disposes while the main loop's handler
+// waits for that worker deadlocks; handlers must not wait for workers.
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Runtime.h"
+#include "engine/core/Threading.h"
 #include "engine/reactive/Subscription.h"
 
 namespace engine {
@@ -20,39 +30,68 @@ public:
     ThreadSafeEvent(const ThreadSafeEvent&) = delete;
     ThreadSafeEvent& operator=(const ThreadSafeEvent&) = delete;
 
-    /// Adds a handler; dropping the returned handle removes it (safe from any thread).
+    /// Adds a handler; dropping the returned handle removes it (safe from any thread, see above).
     [[nodiscard]] Subscription Add(Handler handler) {
-        auto state = _state;
-        unsigned long long id = state->nextId.fetch_add(1);
-        state->Update([&](List& list) { list.emplace_back(id, handler); });  // copied: the CAS may retry
-        std::weak_ptr<State> weak = state;
-        return Subscription([weak, id] {
-            if (auto s = weak.lock())
-                s->Update([id](List& list) { std::erase_if(list, [id](auto& e) { return e.first == id; }); });
+        auto entry = std::make_shared<Entry>(std::move(handler));
+        {
+            std::lock_guard lock(_state->mutex);
+            _state->entries.push_back(entry);
+        }
+        std::weak_ptr<State> weakState = _state;
+        std::weak_ptr<Entry> weakEntry = entry;
+        const Entry* key = entry.get();  // stays unique: the list keeps the entry until this erases it
+        return Subscription([weakState, weakEntry, key] {
+            if (auto e = weakEntry.lock()) {
+                std::lock_guard running(e->mutex);  // waits for a call in progress
+                e->alive = false;
+            }
+            if (auto s = weakState.lock()) {
+                std::lock_guard lock(s->mutex);
+                std::erase_if(s->entries, [key](const std::shared_ptr<Entry>& x) { return x.get() == key; });
+            }
         });
     }
-    /// Calls every handler, on the calling thread, in the order they were added.
+    /// Calls every handler in the order they were added: now on the main loop, else posted to it.
     void Raise() const {
-        auto list = _state->handlers.load();
-        for (auto& [id, fn] : *list) fn();
+        auto snapshot = _state->Snapshot();
+        if (OnMainThread()) {
+            Call(snapshot);
+            return;
+        }
+        std::weak_ptr<State> weakState = _state;
+        Runtime::PostToCurrent([weakState, snapshot = std::move(snapshot)] {
+            if (weakState.lock()) Call(snapshot);  // the event itself is gone: nobody raised anything
+        });
     }
-    [[nodiscard]] size_t HandlerCount() const { return _state->handlers.load()->size(); }
+    [[nodiscard]] size_t HandlerCount() const {
+        std::lock_guard lock(_state->mutex);
+        return _state->entries.size();
+    }
 
 private:
-    using List = std::vector<std::pair<unsigned long long, Handler>>;
+    struct Entry {
+        explicit Entry(Handler h) : fn(std::move(h)) {}
+        std::recursive_mutex mutex;  // held while fn runs; recursive so fn may dispose itself
+        bool alive = true;           // guarded by mutex
+        Handler fn;
+    };
+    using List = std::vector<std::shared_ptr<Entry>>;
     struct State {
-        std::atomic<std::shared_ptr<const List>> handlers{std::make_shared<const List>()};
-        std::atomic<unsigned long long> nextId{1};
-        template <class F>
-        void Update(F&& change) {
-            auto old = handlers.load();
-            for (;;) {
-                auto next = std::make_shared<List>(*old);
-                change(*next);
-                if (handlers.compare_exchange_weak(old, std::shared_ptr<const List>(std::move(next)))) return;
-            }
+        mutable std::mutex mutex;
+        List entries;
+        List Snapshot() const {
+            std::lock_guard lock(mutex);
+            return entries;
         }
     };
+
+    static void Call(const List& list) {
+        for (const auto& e : list) {
+            std::lock_guard running(e->mutex);
+            if (e->alive) e->fn();
+        }
+    }
+
     std::shared_ptr<State> _state;
 };
 

@@ -7,11 +7,13 @@
 // The system stops by itself when it does not loop: emission ends after `duration`, and once the
 // last particle has died the stop action runs (Destroy removes the object at the end of the frame,
 // so an effect copy cleans itself up). The simulation advances in Update by the frame's time.
+#include <cstdint>
 #include <random>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Random.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -116,7 +118,7 @@ private:
     ShapeModule _shape;
     std::vector<Particle> _particles;
     std::vector<bool> _burstFired;
-    std::mt19937 _rng{std::random_device{}()};
+    std::mt19937 _rng{static_cast<std::uint32_t>(Random::NextSeed())};  // from the run's seeded stream
     float _cycleTime = 0.0f;
     float _emitDebt = 0.0f;
     bool _emitting = false;

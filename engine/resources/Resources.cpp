@@ -9,10 +9,15 @@
 namespace engine {
 namespace {
 
-std::map<std::string, std::shared_ptr<const Template>>& Templates() {
-    static std::map<std::string, std::shared_ptr<const Template>> table;
-    return table;
-}
+// The live runtime's registrations.
+struct Registry {
+    std::map<std::string, std::shared_ptr<const Template>> templates;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> assets;
+};
+
+Registry& Current() { return Runtime::Current().Service<Registry>(); }
+
+std::map<std::string, std::shared_ptr<const Template>>& Templates() { return Current().templates; }
 
 }  // namespace
 
@@ -40,10 +45,7 @@ std::shared_ptr<const Template> Resources::LoadTemplate(const std::string& path)
     return it == Templates().end() ? nullptr : it->second;
 }
 
-std::map<Resources::AssetKey, std::shared_ptr<void>>& Resources::Assets() {
-    static std::map<AssetKey, std::shared_ptr<void>> table;
-    return table;
-}
+std::map<Resources::AssetKey, std::shared_ptr<void>>& Resources::Assets() { return Current().assets; }
 
 void Resources::Clear() {
     Templates().clear();

@@ -1,7 +1,8 @@
 #pragma once
 // Resource paths: templates ("prefabs", factories that build an object graph) and typed assets
 // (textures, clips, data) registered under paths such as "Jellyfish/Jellyfish1". Registrations
-// are process-wide (content registers once at start); lookups of unknown paths return empty.
+// belong to the live runtime (a service; content registers when its scenes are built) and die
+// with it; lookups of unknown paths return empty. Main loop only.
 #include <functional>
 #include <map>
 #include <memory>
@@ -47,10 +48,11 @@ public:
     /// The asset of type T under path, or nullptr.
     template <class T>
     static std::shared_ptr<T> Load(const std::string& path) {
-        auto it = Assets().find({typeid(T), path});
-        return it == Assets().end() ? nullptr : std::static_pointer_cast<T>(it->second);
+        auto& assets = Assets();
+        auto it = assets.find({typeid(T), path});
+        return it == assets.end() ? nullptr : std::static_pointer_cast<T>(it->second);
     }
-    /// Forgets every registration (tests).
+    /// Forgets every registration of the live runtime.
     static void Clear();
 
     /// Absolute path of a shipped data file (assets/...), looking in the generated assets first.

@@ -143,6 +143,14 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
     return r;
 }
 
+std::optional<std::uint64_t> EffectiveSeed(const ProgramOptions& options) {
+    if (options.seed) return options.seed;
+    if (options.fixedDt > 0) return 1;
+    return std::nullopt;
+}
+
+engine::DateTime FixedRunStart() { return engine::DateTime(2026, 1, 1, 12, 0, 0, 0, engine::DateTimeKind::Local); }
+
 std::string ResolveDataDir(const ProgramOptions& options) {
     if (options.dataDir) return *options.dataDir;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/ondelle";

@@ -44,6 +44,11 @@ struct ParseResult {
 ParseResult ParseProgramOptions(const std::vector<std::string>& args);
 /// The usage text printed by --help and after a bad option.
 std::string ProgramUsage();
+/// The seed of the run's random streams: --seed, else a fixed one under --fixed-dt (so a scripted
+/// run repeats to the byte), else none (seeded from the system).
+std::optional<std::uint64_t> EffectiveSeed(const ProgramOptions& options);
+/// With --fixed-dt and no --now the clock starts at this local time, not at the system's.
+engine::DateTime FixedRunStart();
 /// The data folder: --data-dir, else $XDG_DATA_HOME/ondelle, else ~/.local/share/ondelle.
 std::string ResolveDataDir(const ProgramOptions& options);
 

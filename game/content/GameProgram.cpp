@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -105,10 +106,8 @@ int GameProgram::Run(const std::vector<std::string>& args) {
     std::shared_ptr<engine::ManualClock> manualClock;
     if (options.now || options.fixedDt > 0) {
         manualClock = std::make_shared<engine::ManualClock>();
-        if (options.now)
-            manualClock->SetLocal(*options.now);
-        else
-            manualClock->SetUtc(engine::SystemClock().UtcNow());
+        // Without --now a fixed-step run still starts at a fixed moment, so that it repeats.
+        manualClock->SetLocal(options.now ? *options.now : App::FixedRunStart());
     }
     engine::ScopedClock clockScope(manualClock ? std::shared_ptr<engine::Clock>(manualClock)
                                                : std::shared_ptr<engine::Clock>(std::make_shared<engine::SystemClock>()));
@@ -159,6 +158,7 @@ int GameProgram::Run(const std::vector<std::string>& args) {
 
         engine::Runtime rt;
         running = &rt;
+        if (auto seed = App::EffectiveSeed(options)) engine::Random::Seed(*seed);
         audio.Start();  // without a device the game runs silent; the audio system says so once
         audio.BindTo(rt.ProjectContainer());
         rt.ProjectContainer().BindInstance<engine::SaveFile>(&saveFile);

@@ -9,7 +9,8 @@
 // Only an object made in step 6 survives a scene change; a found one lives and dies with its scene.
 //
 // The derived type names itself for step 6 with `static constexpr const char* FullTypeName`.
-// The statics belong to the running engine: a fresh Runtime (a test) starts with fresh ones.
+// The remembered instance and the quitting flag are a service of the running engine, so a fresh
+// Runtime (a test) starts with fresh ones.
 // Warning: the static Destroy() hides engine::Object::Destroy in derived classes; call that one as
 // engine::Object::Destroy(...).
 #include <mutex>
@@ -26,7 +27,7 @@ class SingletonComponent : public engine::Component {
 public:
     /// The instance in use, found or made on demand; nullptr once the app is quitting.
     static T* Instance() {
-        State& s = Statics();
+        State& s = engine::Runtime::Current().Service<State>();
         if (s.applicationIsQuitting) return nullptr;
         if (T* t = s.instance.Get()) return t;
         engine::Runtime& rt = engine::Runtime::Current();
@@ -44,31 +45,28 @@ public:
         return s.instance.Get();
     }
     /// Forgets the instance; the component and its object are left running.
-    static void Destroy() { Statics().instance = nullptr; }
-    /// True once the app has begun to quit.
-    static bool ApplicationIsQuitting() { return Statics().applicationIsQuitting; }
+    static void Destroy() {
+        if (State* s = engine::Runtime::CurrentService<State>()) s->instance = nullptr;
+    }
+    /// True once the app has begun to quit (and with no runtime alive).
+    static bool ApplicationIsQuitting() {
+        State* s = engine::Runtime::CurrentService<State>();
+        return !s || s->applicationIsQuitting;
+    }
 
     /// Any component of the type being destroyed forgets the instance. A derived type that
     /// overrides this replaces that step.
     void OnDestroy() override { Destroy(); }
-    void OnApplicationQuit() override { Statics().applicationIsQuitting = true; }
+    void OnApplicationQuit() override {
+        if (State* s = engine::Runtime::CurrentService<State>()) s->applicationIsQuitting = true;
+    }
 
 private:
     struct State {
         engine::Ref<T> instance;
         std::mutex syncObj;
         bool applicationIsQuitting = false;
-        unsigned generation = 0;
     };
-    static State& Statics() {
-        static State state;
-        if (state.generation != engine::Runtime::Generation()) {
-            state.instance = nullptr;
-            state.applicationIsQuitting = false;
-            state.generation = engine::Runtime::Generation();
-        }
-        return state;
-    }
 };
 
 }  // namespace Aquarium

@@ -1,7 +1,11 @@
 // Scenes, injection, templates and the application-wide moments (pause, quit, shutdown).
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "tests/support/Recorder.h"
 
 using TestSupport::CountOf;
@@ -184,7 +188,6 @@ TEST_F(SceneTest, TemplateInstantiateWakesComponentsOnlyOnceTheGraphIsBuilt) {
     EXPECT_NEAR(made->GetTransform().Position().y, 2.0f, 1e-6);
     EXPECT_NE(tmpl->Instantiate(), made) << "every Instantiate builds a fresh copy";
     EXPECT_EQ(engine::Resources::LoadTemplate("Test/Missing"), nullptr);
-    engine::Resources::Clear();
 }
 
 TEST_F(SceneTest, PauseAndQuitReachAwokenComponentsOfActiveObjects) {
@@ -227,4 +230,37 @@ TEST_F(SceneTest, ShutdownDestroysEverythingAndIsSafeToRepeat) {
     journal->clear();
     rt.Shutdown();
     EXPECT_TRUE(journal->empty());
+}
+
+TEST(RuntimeServicesTest, EveryRuntimeStartsWithFreshServicesAndDestroysThemInReverseOrder) {
+    struct Noted {
+        std::vector<std::string>* log;
+        std::string name;
+        ~Noted() { log->push_back(name); }
+    };
+    struct First : Noted {
+        First() : Noted{nullptr, "first"} {}
+    };
+    struct Second : Noted {
+        Second() : Noted{nullptr, "second"} {}
+    };
+    std::vector<std::string> destroyed;
+    {
+        engine::Runtime rt;
+        rt.Scenes().CreateScene("Test");
+        rt.Service<First>().log = &destroyed;
+        rt.Service<Second>().log = &destroyed;
+        engine::Resources::RegisterTemplate("Test/Thing", [](engine::Transform* parent) {
+            return engine::GameObject::Create("Thing", parent);
+        });
+        engine::Screen::SetSize(1080, 1920);
+        EXPECT_EQ(engine::Screen::Width(), 1080);
+        EXPECT_NE(engine::Resources::LoadTemplate("Test/Thing"), nullptr);
+    }
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"second", "first"}));
+    engine::Runtime next;
+    EXPECT_EQ(engine::Resources::LoadTemplate("Test/Thing"), nullptr);
+    EXPECT_EQ(engine::Screen::Width(), engine::Screen::DefaultWidth);
+    EXPECT_EQ(engine::Screen::Height(), engine::Screen::DefaultHeight);
+    EXPECT_EQ(next.FindService<First>(), nullptr);
 }

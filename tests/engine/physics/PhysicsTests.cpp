@@ -1,6 +1,7 @@
 // Contact-begin events, overlap tests between shapes, raycasts and the light rigid body.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -213,4 +214,68 @@ TEST_F(PhysicsTest, RigidbodyFallsUnderGravityAndKinematicBodiesStay) {
     EXPECT_NEAR(body->Velocity().y, -9.81f, 1e-3f);
     EXPECT_NEAR(food->GetTransform().Position().y, -9.81f * 0.5f, 0.15f);
     EXPECT_EQ(pinned->GetTransform().Position(), glm::vec3(5, 0, 0));
+}
+
+TEST_F(PhysicsTest, ABallThatLeavesFarAlongXAndComesBackBeginsAgain) {
+    auto* a = Ball("a", {0, 0, 0});
+    auto* b = Ball("b", {0.8f, 0, 0});
+    Steps(1);
+    b->GetTransform().SetPosition({50, 0, 0});  // apart on the sweep axis: the pair is not visited
+    Steps(1);
+    EXPECT_EQ(engine::PhysicsWorld::Current().ContactCount(), 0u);
+    b->GetTransform().SetPosition({0, 0.8f, 0});
+    Steps(1);
+    EXPECT_EQ(Events(a), (std::vector<std::string>{"collision:b", "collision:b"}));
+}
+
+TEST_F(PhysicsTest, ContactBeginsAmongManyMovingBallsMatchAnAllPairsCount) {
+    // Sixty balls jump about a small box (ten of them stay put); every step the begins the world
+    // reports must be exactly the pairs that touch now and did not touch in the step before.
+    constexpr int Balls = 60;
+    constexpr int Moving = 50;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> coord(-4.0f, 4.0f);
+    std::vector<engine::GameObject*> balls;
+    for (int i = 0; i < Balls; ++i)
+        balls.push_back(Ball("b" + std::to_string(i), {coord(rng), coord(rng), coord(rng)}, 0.6f));
+    std::vector<std::vector<bool>> touching(Balls, std::vector<bool>(Balls, false));
+    std::vector<size_t> expected(Balls, 0);
+    for (int step = 0; step < 40; ++step) {
+        if (step > 0)
+            for (int i = 0; i < Moving; ++i) balls[i]->GetTransform().SetPosition({coord(rng), coord(rng), coord(rng)});
+        for (int i = 0; i < Balls; ++i)
+            for (int j = i + 1; j < Balls; ++j) {
+                const glm::vec3 d = balls[i]->GetTransform().Position() - balls[j]->GetTransform().Position();
+                const bool now = glm::length(d) < 1.2f;
+                if (now && !touching[i][j]) {
+                    ++expected[i];
+                    ++expected[j];
+                }
+                touching[i][j] = now;
+            }
+        Steps(1);
+    }
+    size_t total = 0;
+    for (int i = 0; i < Balls; ++i) {
+        EXPECT_EQ(Events(balls[i]).size(), expected[i]) << "ball " << i;
+        total += expected[i];
+    }
+    EXPECT_GT(total, 100u) << "the case should produce plenty of contacts";
+}
+
+TEST_F(PhysicsTest, RemovingAColliderKeepsTheOtherPairsTouchingWithoutNewBegins) {
+    auto* a = Ball("a", {0, 0, 0});
+    auto* gone = Ball("gone", {20, 0, 0});
+    Ball("b", {0.8f, 0, 0});
+    Ball("c", {-10, 0, 0});
+    auto* d = Ball("d", {-10.8f, 0, 0});
+    Steps(1);
+    ASSERT_EQ(engine::PhysicsWorld::Current().ContactCount(), 2u);
+    engine::Object::DestroyImmediate(gone);  // registered between the members of both pairs
+    a->GetTransform().SetPosition({0.05f, 0, 0});  // moves, still touching b
+    d->GetTransform().SetPosition({-10.7f, 0, 0});  // moves, still touching c
+    Steps(2);
+    EXPECT_EQ(engine::PhysicsWorld::Current().ContactCount(), 2u);
+    EXPECT_EQ(Events(a), (std::vector<std::string>{"collision:b"}));
+    EXPECT_EQ(Events(d), (std::vector<std::string>{"collision:c"}));
 }

@@ -71,7 +71,6 @@ protected:
         spawner->feedPrefab = engine::Resources::LoadTemplate(FeedTemplate);
         Frame();  // everything starts
     }
-    ~FeedSpawnerTest() override { engine::Resources::Clear(); }
 
     /// One frame of `dt` with fresh input state; `inject` feeds the frame's events.
     void Frame(

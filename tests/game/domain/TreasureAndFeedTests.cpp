@@ -33,7 +33,6 @@ protected:
         spawner->treasureBoxPrefab = engine::Resources::LoadTemplate("Test/TreasureBox");
         rt.Step(0.0f);  // Start: the timer begins now
     }
-    ~TreasureBoxTest() override { engine::Resources::Clear(); }
 
     int SpawnTimes() { return save->Load<std::int32_t>(SaveDataManager::RecordType_TreasureBoxSpawnTimes); }
     std::vector<engine::GameObject*> Boxes() {
@@ -149,7 +148,6 @@ protected:
         spawner = scene->CreateGameObject("FeedSpawner")->AddComponent<FeedSpawner>();
         spawner->feedPrefab = engine::Resources::LoadTemplate("Test/Feed");
     }
-    ~FeedTest() override { engine::Resources::Clear(); }
 
     FeedSpawner* spawner = nullptr;
 };

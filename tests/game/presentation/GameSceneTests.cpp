@@ -86,7 +86,6 @@ protected:
         RegisterTemplates();
         rt.Scenes().Register(GameScenePath, [this](engine::SceneBuild& build) { BuildScene(build.GetScene()); });
     }
-    ~GameSceneTest() override { engine::Resources::Clear(); }
 
     static void RegisterTemplates() {
         using engine::GameObject;

@@ -1,0 +1,118 @@
+// Two scripted fixed-step runs of the whole program with the same arguments give the same bytes:
+// the same last-frame screenshot and the same save records. Nothing may read the system's
+// randomness or clock in such a run.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "game/app/ProgramOptions.h"
+#include "game/content/GameProgram.h"
+#include "tests/support/ScopedTimeZone.h"
+#include "tests/support/TempDir.h"
+
+using Aquarium::Content::GameProgram;
+
+namespace {
+
+std::string ReadBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every record of a save file as "key|type|value", in key order.
+std::vector<std::string> Records(const std::filesystem::path& file) {
+    std::vector<std::string> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return out;
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM records ORDER BY key", -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            auto text = [&](int col) {
+                const unsigned char* t = sqlite3_column_text(st, col);
+                return t ? std::string(reinterpret_cast<const char*>(t)) : std::string("NULL");
+            };
+            out.push_back(text(0) + "|" + text(1) + "|" + text(2));
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+struct RunOutput {
+    int exitCode = -1;
+    std::string screenshot;
+    std::vector<std::string> records;
+};
+
+RunOutput RunOnce(const std::filesystem::path& root, const std::string& name, const std::filesystem::path& script,
+                  std::vector<std::string> extra) {
+    const auto dataDir = root / name;
+    const auto shot = root / (name + ".png");
+    std::vector<std::string> args = {"--headless", "--frames", "200", "--fixed-dt", "0.02", "--input", script.string(),
+                                     "--data-dir", dataDir.string(), "--screenshot", shot.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    RunOutput r;
+    testing::internal::CaptureStderr();
+    r.exitCode = GameProgram::Run(args);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r.exitCode, 0) << err;
+    r.screenshot = ReadBytes(shot);
+    r.records = Records(dataDir / "save.db");
+    return r;
+}
+
+}  // namespace
+
+TEST(RepeatableRun, TwoScriptedFixedStepRunsGiveTheSameScreenshotAndSaveRecords) {
+    ScopedTimeZone tz("Asia/Tokyo");
+    TestSupport::TempDir dir;
+    const auto script = dir / "taps.txt";
+    // Taps on the water drop food (random drift) and move the camera; the jellyfish wander.
+    std::ofstream(script) << "20 tap 270 500\n60 tap 150 700\n61 tap 400 300\n120 tap 270 480\n";
+
+    struct Case {
+        const char* label;
+        std::vector<std::string> extra;
+    };
+    const std::vector<Case> cases = {{"fixed step, no seed", {"--now", "2026-05-01T10:00:00"}},
+                                     {"given seed", {"--now", "2026-05-01T10:00:00", "--seed", "424242"}},
+                                     {"fixed step, no --now", {}}};
+    std::vector<RunOutput> firsts;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].label);
+        RunOutput a = RunOnce(dir.Path(), "case" + std::to_string(i) + "a", script, cases[i].extra);
+        RunOutput b = RunOnce(dir.Path(), "case" + std::to_string(i) + "b", script, cases[i].extra);
+        ASSERT_GT(a.screenshot.size(), 1000u);
+        ASSERT_GT(a.records.size(), 10u);
+        EXPECT_TRUE(a.screenshot == b.screenshot) << "the two screenshots differ";
+        EXPECT_EQ(a.records, b.records);
+        firsts.push_back(std::move(a));
+    }
+    // The seed is what fixes the picture: another seed, another tank.
+    EXPECT_FALSE(firsts[0].screenshot == firsts[1].screenshot) << "the seed made no difference";
+}
+
+TEST(RepeatableRun, TheSeedComesFromTheCommandLineElseAFixedStepFixesIt) {
+    using Aquarium::App::EffectiveSeed;
+    using Aquarium::App::ParseProgramOptions;
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::uint64_t> seed;
+    };
+    for (const Case& c : {Case{{}, std::nullopt}, Case{{"--seed", "7"}, 7}, Case{{"--fixed-dt", "0.02"}, 1},
+                          Case{{"--fixed-dt", "0.02", "--seed", "0"}, 0}}) {
+        auto parsed = ParseProgramOptions(c.args);
+        ASSERT_TRUE(parsed.Ok()) << parsed.error;
+        EXPECT_EQ(EffectiveSeed(parsed.options), c.seed) << testing::PrintToString(c.args);
+    }
+    for (const char* bad : {"-1", "abc", ""}) EXPECT_FALSE(ParseProgramOptions({"--seed", bad}).Ok()) << bad;
+}
