@@ -108,7 +108,7 @@ TEST(DeviceTest, ForeignGlStateBetweenFramesChangesNothingInTheNextFrame) {
         Runtime rt;
         rt.Scenes().CreateScene("Device");
         Subscription hook = platform->AttachRenderer(rt);
-        const Camera* cam = AddCamera();
+        Camera* cam = AddCamera();
         auto* sun = GameObject::Create("Sun");
         sun->AddComponent<Light>(LightType::Directional);
         AddQuad({-1, 0, 2}, {1, 0.2f, 0.2f, 1}, ShaderKind::Lit);                     // opaque, culled, depth-tested
@@ -129,6 +129,12 @@ TEST(DeviceTest, ForeignGlStateBetweenFramesChangesNothingInTheNextFrame) {
         ASSERT_NE(At(clean, 70, 100), (Rgb{0, 0, 0})) << "the UI image is drawn";
         const glm::vec3 lit = cam->WorldToScreenPoint({-1.5f, -0.5f, 2});
         ASSERT_NE(At(clean, static_cast<int>(lit.x), static_cast<int>(lit.y)), (Rgb{0, 0, 0})) << "the lit quad is drawn";
+
+        // A different frame in between: the buffer may keep old pixels, and a frame that drew
+        // nothing must not pass for the right one.
+        cam->SetBackgroundColor({0.3f, 0.5f, 0.4f, 1});
+        ASSERT_FALSE(Frame(rt, *platform).rgba == clean.rgba);
+        cam->SetBackgroundColor({0, 0, 0, 1});
 
         ASSERT_TRUE(GlForeignState::Scramble());
         const CapturedImage after = Frame(rt, *platform);
