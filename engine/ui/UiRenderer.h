@@ -28,8 +28,6 @@ public:
     void RenderFrame();
     /// Queues a quad in screen pixels; texture nullptr draws the plain colour. During RenderFrame only.
     void DrawQuad(const Rect& rect, glm::vec4 color, UiTexture* texture);
-    /// The commands of the last frame drawn.
-    [[nodiscard]] const DrawList& LastDrawList() const { return _list; }
 
     explicit UiRenderer(Runtime& runtime);
     ~UiRenderer();

@@ -190,8 +190,6 @@ void GlDevice::Destroy(TextureHandle& texture) {
     texture = {};
 }
 
-void GlDevice::InvalidateStateCache() { _cacheValid = false; }
-
 void GlDevice::BindProgram(unsigned program) {
     if (_cacheValid && _program == program) return;
     glUseProgram(program);

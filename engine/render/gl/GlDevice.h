@@ -4,16 +4,17 @@
 //
 // Contexts: the platform reports its context through GlContext. Every handle carries the
 // generation of the context it was made in; handles of a context that is gone are stale, so they
-// are never used or deleted (their owners simply make new ones on the next draw).
+// are never used or deleted (their owners simply make new ones on the next draw). The device
+// belongs to the context, not to a runtime: one context may serve several runtimes in turn.
 //
 // Sharing the context with foreign GL code (the debug panel's backend): such code may change any
 // GL state between two Submits. Every Submit starts by setting all the state it relies on
-// (program, vertex array, texture unit 0, blend, depth, cull, scissor, colour mask, viewport),
+// (program, vertex array, active unit and its texture, blending and its equation, depth test,
+// function and writes, culling and winding, scissor, colour mask; each list sets its viewport),
 // so nothing has to be saved or restored around the foreign code. The device skips redundant
-// changes only inside one Submit; uploads and deletes outside it always bind explicitly. Foreign
-// code must not run inside a Submit (it cannot: Submit does not call out), and it must leave
-// its own objects alone when the device deletes its own. InvalidateStateCache() forces the next
-// change to be made even inside a Submit.
+// changes only inside one Submit; uploads and deletes outside it always bind explicitly. What the
+// device does not touch, foreign code must leave as it found it: the bound framebuffer, the
+// pixel-buffer bindings, the depth range and the polygon mode.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -60,8 +61,6 @@ public:
     void Finish();
     /// The oldest unreported GL error code (0 for none); the rest of the queue is dropped.
     unsigned TakeError();
-    /// Forget the cached bindings and state: the next change sets everything again.
-    void InvalidateStateCache();
 
     /// Objects the device made and has not deleted, in the current context (for release checks).
     [[nodiscard]] int LiveObjects() const { return _liveObjects; }

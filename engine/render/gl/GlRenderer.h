@@ -46,8 +46,6 @@ public:
     void RenderFrame();
     /// Draws one camera's view into the current framebuffer.
     void Render(const Camera& camera);
-    /// The commands of the last frame (or camera) drawn.
-    [[nodiscard]] const DrawList& LastDrawList() const { return _list; }
     /// Counts of the last RenderFrame.
     [[nodiscard]] const Stats& LastStats() const { return _stats; }
 
