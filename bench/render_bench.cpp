@@ -1,7 +1,7 @@
 // Renderer cost on llvmpipe at the game's 540x960: a full tank frame (10 lit, alpha-blended bells,
 // a textured backdrop, 200 particles) next to a bare clear-and-present frame of the same size, so
 // the ratio between the two reads straight off the output; plus the time from start-up (window,
-// context, shaders, first scene) to the first presented frame. Every frame ends with glFinish so
+// context, shaders, first scene) to the first presented frame. Every frame waits for the GPU so
 // the figure is the GPU's work, not just the time to queue it.
 #include <benchmark/benchmark.h>
 
@@ -11,7 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Gl.h"
+#include "engine/render/gl/GlDevice.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
@@ -105,7 +105,7 @@ void RunFrames(benchmark::State& state, void (*build)()) {
     rt.Step(1.0f / 60.0f);  // uploads and the particle burst happen outside the timing
     for (auto _ : state) {
         rt.Step(1.0f / 60.0f);
-        glFinish();
+        engine::GlDevice::Get().Finish();
         platform.Present();
     }
     state.counters["draw_calls"] = platform.Renderer().LastStats().drawCalls;
@@ -134,7 +134,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         Subscription hook = platform->AttachRenderer(*rt);
         BuildTank();
         rt->Step(1.0f / 60.0f);
-        glFinish();
+        engine::GlDevice::Get().Finish();
         platform->Present();
         state.PauseTiming();  // teardown is not part of start-up
         hook.Dispose();

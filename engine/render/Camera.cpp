@@ -9,14 +9,10 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace engine {
 namespace {
-
-std::vector<Camera*>& Registry() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
 
 // Pixel to normalised device coordinates (-1..1).
 glm::vec2 ToNdc(float x, float y) {
@@ -26,23 +22,22 @@ glm::vec2 ToNdc(float x, float y) {
 
 }  // namespace
 
-Camera::~Camera() { std::erase(Registry(), this); }
+Camera::~Camera() { RenderRegistry::Remove(&RenderRegistry::cameras, this); }
 
 Camera* Camera::Main() {
-    const auto& all = Registry();
+    const auto& all = AllCameras();
     for (Camera* c : all)
         if (c->GetGameObject().CompareTag("MainCamera")) return c;
     return all.empty() ? nullptr : all.front();
 }
 
-const std::vector<Camera*>& Camera::AllCameras() { return Registry(); }
+const std::vector<Camera*>& Camera::AllCameras() { return RenderRegistry::All(&RenderRegistry::cameras); }
 
 void Camera::OnEnable() {
-    auto& all = Registry();
-    if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
+    RenderRegistry::Add(&RenderRegistry::cameras, this);
 }
 
-void Camera::OnDisable() { std::erase(Registry(), this); }
+void Camera::OnDisable() { RenderRegistry::Remove(&RenderRegistry::cameras, this); }
 
 float Camera::Aspect() const {
     return static_cast<float>(std::max(Screen::Width(), 1)) / static_cast<float>(std::max(Screen::Height(), 1));

@@ -1,26 +1,15 @@
 #include "engine/render/Light.h"
 
-#include <algorithm>
+#include "engine/render/RenderRegistry.h"
 
 namespace engine {
-namespace {
 
-std::vector<Light*>& Registry() {
-    static std::vector<Light*> lights;
-    return lights;
-}
+Light::~Light() { RenderRegistry::Remove(&RenderRegistry::lights, this); }
 
-}  // namespace
+const std::vector<Light*>& Light::All() { return RenderRegistry::All(&RenderRegistry::lights); }
 
-Light::~Light() { std::erase(Registry(), this); }
+void Light::OnEnable() { RenderRegistry::Add(&RenderRegistry::lights, this); }
 
-const std::vector<Light*>& Light::All() { return Registry(); }
-
-void Light::OnEnable() {
-    auto& all = Registry();
-    if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
-}
-
-void Light::OnDisable() { std::erase(Registry(), this); }
+void Light::OnDisable() { RenderRegistry::Remove(&RenderRegistry::lights, this); }
 
 }  // namespace engine

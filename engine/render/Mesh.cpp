@@ -2,15 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/render/Gl.h"
-#include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/GlDevice.h"
 
 namespace engine {
-namespace {
-
-constexpr int FloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
-
-}  // namespace
 
 Mesh::~Mesh() { ReleaseGpu(); }
 
@@ -67,66 +61,41 @@ void Mesh::RecalculateNormals() {
     SetNormals(std::move(n));
 }
 
-int Mesh::BindForDraw() const {
-    if (!GlContext::IsAvailable()) return 0;
-    if (_gpuContext != GlContext::Generation()) {
-        _vao = _vbo = _ebo = 0;  // ids of a context that no longer exists
+GeometryHandle Mesh::GpuGeometry(int& indexCount) const {
+    indexCount = 0;
+    if (!GlDevice::HasContext()) return {};
+    if (!GlDevice::IsLive(_gpu)) {
+        _gpu = {};  // from a context that no longer exists
         _gpuStale = true;
     }
     if (_gpuStale) Upload();
-    glBindVertexArray(_vao);
-    return _gpuIndexCount;
+    indexCount = _gpuIndexCount;
+    return _gpu;
 }
 
 void Mesh::Upload() const {
-    if (_vao == 0) {
-        glGenVertexArrays(1, &_vao);
-        glGenBuffers(1, &_vbo);
-        glGenBuffers(1, &_ebo);
-        _gpuContext = GlContext::Generation();
-    }
+    GlDevice& device = GlDevice::Get();
+    if (_gpu.Empty()) _gpu = device.CreateGeometry();
     const size_t n = _positions.size();
-    std::vector<float> data(n * FloatsPerVertex);
+    std::vector<Vertex> vertices(n);
     for (size_t i = 0; i < n; ++i) {
-        float* v = &data[i * FloatsPerVertex];
-        glm::vec3 nrm = i < _normals.size() ? _normals[i] : glm::vec3(0.0f);
-        glm::vec2 uv = i < _uvs.size() ? _uvs[i] : glm::vec2(0.0f);
-        glm::vec4 col = i < _colors.size() ? _colors[i] : glm::vec4(1.0f);
-        const float vals[FloatsPerVertex] = {_positions[i].x, _positions[i].y, _positions[i].z, nrm.x, nrm.y, nrm.z,
-                                             uv.x, uv.y, col.r, col.g, col.b, col.a};
-        std::copy(vals, vals + FloatsPerVertex, v);
+        Vertex& v = vertices[i];
+        v.position = _positions[i];
+        if (i < _normals.size()) v.normal = _normals[i];
+        if (i < _uvs.size()) v.uv = _uvs[i];
+        if (i < _colors.size()) v.color = _colors[i];
     }
     std::vector<uint32_t> indices;
     indices.reserve(_indices.size());
     for (size_t i = 0; i + 2 < _indices.size(); i += 3)
         if (_indices[i] < n && _indices[i + 1] < n && _indices[i + 2] < n)
             indices.insert(indices.end(), {_indices[i], _indices[i + 1], _indices[i + 2]});
-
-    glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
-    const GLsizei stride = FloatsPerVertex * sizeof(float);
-    const int sizes[4] = {3, 3, 2, 4};
-    size_t offset = 0;
-    for (GLuint attr = 0; attr < 4; ++attr) {
-        glEnableVertexAttribArray(attr);
-        glVertexAttribPointer(attr, sizes[attr], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
-        offset += sizes[attr] * sizeof(float);
-    }
-    glBindVertexArray(0);
+    device.UploadVertices(_gpu, vertices.data(), vertices.size(), BufferUsage::Static);
+    device.UploadIndices(_gpu, indices.data(), indices.size(), BufferUsage::Static);
     _gpuIndexCount = static_cast<int>(indices.size());
     _gpuStale = false;
 }
 
-void Mesh::ReleaseGpu() const {
-    if (_vao == 0 || _gpuContext != GlContext::Generation()) return;
-    glDeleteVertexArrays(1, &_vao);
-    glDeleteBuffers(1, &_vbo);
-    glDeleteBuffers(1, &_ebo);
-    _vao = _vbo = _ebo = 0;
-}
+void Mesh::ReleaseGpu() const { GlDevice::Get().Destroy(_gpu); }
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/DrawList.h"
+
 namespace engine {
 
 /// Axis-aligned box in the mesh's local space.
@@ -48,9 +50,9 @@ public:
     /// Local bounds of the positions (recomputed when they change).
     [[nodiscard]] const Bounds& GetBounds() const { return _bounds; }
 
-    /// Renderer-internal: uploads if stale and binds the vertex array. Needs a current context.
-    /// Returns the number of indices to draw.
-    int BindForDraw() const;
+    /// Renderer-internal: the GPU copy in the current context, uploaded first if stale; indexCount
+    /// gets the number of indices to draw (0 without a context).
+    GeometryHandle GpuGeometry(int& indexCount) const;
 
 private:
     void Invalidate() { _gpuStale = true; }
@@ -65,8 +67,7 @@ private:
     std::vector<uint32_t> _indices;
     Bounds _bounds;
 
-    mutable unsigned _vao = 0, _vbo = 0, _ebo = 0;
-    mutable unsigned _gpuContext = 0;
+    mutable GeometryHandle _gpu;
     mutable int _gpuIndexCount = 0;
     mutable bool _gpuStale = true;
 };

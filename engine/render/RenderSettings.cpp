@@ -5,32 +5,28 @@
 namespace engine {
 namespace {
 
-struct State {
-    unsigned generation = 0;
+// The settings of one runtime.
+struct RenderSettingsState {
     glm::vec3 ambient{0.2f, 0.22f, 0.3f};
     std::shared_ptr<Material> skybox;
 };
 
-State& S() {
-    static State state;
-    if (state.generation != Runtime::Generation()) {
-        state = State{};
-        state.generation = Runtime::Generation();
-    }
-    return state;
-}
+// Without a runtime the defaults are read and changes go nowhere.
+RenderSettingsState* S() { return Runtime::CurrentService<RenderSettingsState>(); }
 
 }  // namespace
 
-glm::vec3 RenderSettings::AmbientLight() { return S().ambient; }
-void RenderSettings::SetAmbientLight(const glm::vec3& color) { S().ambient = color; }
-std::shared_ptr<Material> RenderSettings::Skybox() { return S().skybox; }
-void RenderSettings::SetSkybox(std::shared_ptr<Material> material) { S().skybox = std::move(material); }
+glm::vec3 RenderSettings::AmbientLight() { return S() ? S()->ambient : RenderSettingsState{}.ambient; }
+void RenderSettings::SetAmbientLight(const glm::vec3& color) {
+    if (auto* s = S()) s->ambient = color;
+}
+std::shared_ptr<Material> RenderSettings::Skybox() { return S() ? S()->skybox : nullptr; }
+void RenderSettings::SetSkybox(std::shared_ptr<Material> material) {
+    if (auto* s = S()) s->skybox = std::move(material);
+}
 
 void RenderSettings::Reset() {
-    unsigned g = S().generation;
-    S() = State{};
-    S().generation = g;
+    if (auto* s = S()) *s = RenderSettingsState{};
 }
 
 }  // namespace engine

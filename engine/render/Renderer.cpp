@@ -1,30 +1,18 @@
 #include "engine/render/Renderer.h"
 
-#include <algorithm>
-
 #include "engine/core/Transform.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace engine {
-namespace {
 
-std::vector<Renderer*>& Registry() {
-    static std::vector<Renderer*> renderers;
-    return renderers;
-}
+Renderer::~Renderer() { RenderRegistry::Remove(&RenderRegistry::renderers, this); }
 
-}  // namespace
-
-Renderer::~Renderer() { std::erase(Registry(), this); }
-
-const std::vector<Renderer*>& Renderer::All() { return Registry(); }
+const std::vector<Renderer*>& Renderer::All() { return RenderRegistry::All(&RenderRegistry::renderers); }
 
 glm::vec3 Renderer::SortPoint() const { return GetTransform().Position(); }
 
-void Renderer::OnEnable() {
-    auto& all = Registry();
-    if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
-}
+void Renderer::OnEnable() { RenderRegistry::Add(&RenderRegistry::renderers, this); }
 
-void Renderer::OnDisable() { std::erase(Registry(), this); }
+void Renderer::OnDisable() { RenderRegistry::Remove(&RenderRegistry::renderers, this); }
 
 }  // namespace engine

@@ -12,8 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
-#include "engine/render/Gl.h"
-#include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/GlDevice.h"
 
 namespace engine {
 namespace {
@@ -40,25 +39,21 @@ Writers& W() {
     return writers;
 }
 
-// Requests waiting for the end of the frame, and the hook that serves them.
+// Requests waiting for the end of this runtime's frame, and the hook that serves them. A request
+// left when the runtime goes is void: it is no longer pending.
 struct FrameRequests {
     std::vector<std::string> paths;
     Subscription hook;
-    unsigned generation = 0;
+    ~FrameRequests() { W().pending -= static_cast<int>(paths.size()); }
+    void Serve();
 };
 
-FrameRequests& Requests() {
-    static FrameRequests requests;
-    return requests;
-}
-
-void ServeRequests() {
-    FrameRequests& r = Requests();
-    std::vector<std::string> paths;
-    paths.swap(r.paths);
-    r.hook.Dispose();  // safe: the frame loop runs a copy of this callback
+void FrameRequests::Serve() {
+    std::vector<std::string> served;
+    served.swap(paths);
+    hook.Dispose();  // safe: the frame loop runs a copy of this callback
     CapturedImage image = ScreenCapture::ReadFramebuffer();
-    for (const std::string& path : paths) {
+    for (const std::string& path : served) {
         if (image.Empty()) {
             Log::Warning("ScreenCapture: no rendered frame to capture for " + path);
             --W().pending;
@@ -77,27 +72,21 @@ void ServeRequests() {
 void ScreenCapture::CaptureScreenshot(const std::string& filePath) {
     ENGINE_ASSERT(Runtime::HasCurrent(), "ScreenCapture::CaptureScreenshot needs a running frame loop");
     if (!Runtime::HasCurrent()) return;
-    FrameRequests& r = Requests();
-    if (r.generation != Runtime::Generation()) {  // a request left from an earlier runtime is void
-        W().pending -= static_cast<int>(r.paths.size());
-        r.paths.clear();
-        r.hook.Dispose();
-        r.generation = Runtime::Generation();
-    }
+    FrameRequests& r = Runtime::Current().Service<FrameRequests>();
     r.paths.push_back(filePath);
     ++W().pending;
-    if (!r.hook.IsActive()) r.hook = Runtime::Current().AddFrameCallback(FramePhase::EndOfFrame, ServeRequests, 1000);
+    if (!r.hook.IsActive())
+        r.hook = Runtime::Current().AddFrameCallback(FramePhase::EndOfFrame, [&r] { r.Serve(); }, 1000);
 }
 
 CapturedImage ScreenCapture::ReadFramebuffer() {
     CapturedImage image;
-    if (!GlContext::IsAvailable()) return image;
+    if (!GlDevice::HasContext()) return image;
     image.width = Screen::Width();
     image.height = Screen::Height();
     if (image.width <= 0 || image.height <= 0) return {};
     std::vector<uint8_t> bottomUp(static_cast<size_t>(image.width) * image.height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    if (!GlDevice::Get().ReadPixels(0, 0, image.width, image.height, bottomUp.data())) return {};
     image.rgba.resize(bottomUp.size());
     const size_t row = static_cast<size_t>(image.width) * 4;
     for (int y = 0; y < image.height; ++y)

@@ -7,8 +7,7 @@
 #include <stb/stb_image.h>
 
 #include "engine/core/Log.h"
-#include "engine/render/Gl.h"
-#include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/GlDevice.h"
 
 namespace engine {
 namespace {
@@ -157,36 +156,56 @@ void Texture2D::SetWrap(WrapMode w) {
     _gpuStale = true;
 }
 
-void Texture2D::Bind(int unit) const {
-    if (!GlContext::IsAvailable()) return;
-    glActiveTexture(GL_TEXTURE0 + unit);
-    if (_gpuContext != GlContext::Generation()) {
-        _id = 0;
-        _gpuStale = true;
+std::vector<Texture2D::MipLevel> Texture2D::BuildMipChain(int width, int height, const std::vector<uint8_t>& rgba) {
+    std::vector<MipLevel> chain;
+    if (width < 1 || height < 1 || rgba.size() != static_cast<size_t>(width) * height * 4) return chain;
+    const std::vector<uint8_t>* src = &rgba;
+    int w = width, h = height;
+    while (w > 1 || h > 1) {
+        const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+        // An odd size drops its last row or column, as a GPU's box filter does.
+        const int sx = w > 1 ? 2 : 1, sy = h > 1 ? 2 : 1;
+        MipLevel level{nw, nh, std::vector<uint8_t>(static_cast<size_t>(nw) * nh * 4)};
+        const uint8_t* in = src->data();
+        for (int y = 0; y < nh; ++y)
+            for (int x = 0; x < nw; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    int sum = 0;
+                    for (int dy = 0; dy < sy; ++dy)
+                        for (int dx = 0; dx < sx; ++dx)
+                            sum += in[((static_cast<size_t>(y) * sy + dy) * w + static_cast<size_t>(x) * sx + dx) * 4 + c];
+                    const int n = sx * sy;
+                    level.rgba[(static_cast<size_t>(y) * nw + x) * 4 + c] = static_cast<uint8_t>((sum + n / 2) / n);
+                }
+        chain.push_back(std::move(level));
+        src = &chain.back().rgba;
+        w = nw;
+        h = nh;
     }
-    if (_id == 0) {
-        glGenTextures(1, &_id);
-        _gpuContext = GlContext::Generation();
-    }
-    glBindTexture(GL_TEXTURE_2D, _id);
-    if (!_gpuStale) return;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, _pixels.data());
-    const bool point = _filter == FilterMode::Point;
-    const bool mips = !point && _width >= 64 && _height >= 64;
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
-    const GLint wrap = _wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    _gpuStale = false;
+    return chain;
 }
 
-void Texture2D::ReleaseGpu() const {
-    if (_id == 0 || _gpuContext != GlContext::Generation()) return;
-    glDeleteTextures(1, &_id);
-    _id = 0;
+TextureHandle Texture2D::GpuTexture() const {
+    if (!GlDevice::HasContext()) return {};
+    if (!GlDevice::IsLive(_gpu)) {
+        _gpu = {};  // from a context that no longer exists
+        _gpuStale = true;
+    }
+    if (!_gpuStale) return _gpu;
+    const bool point = _filter == FilterMode::Point;
+    const bool mips = !point && _width >= 64 && _height >= 64;
+    std::vector<MipLevel> chain;
+    if (mips) chain = BuildMipChain(_width, _height, _pixels);
+    std::vector<TextureLevel> levels{{_width, _height, _pixels.data()}};
+    for (const MipLevel& m : chain) levels.push_back({m.width, m.height, m.rgba.data()});
+    TextureDesc desc;
+    desc.filter = point ? TextureFilter::Point : TextureFilter::Bilinear;
+    desc.wrap = _wrap == WrapMode::Repeat ? TextureWrap::Repeat : TextureWrap::Clamp;
+    _gpu = GlDevice::Get().UploadTexture(_gpu, desc, levels.data(), static_cast<int>(levels.size()));
+    _gpuStale = false;
+    return _gpu;
 }
+
+void Texture2D::ReleaseGpu() const { GlDevice::Get().Destroy(_gpu); }
 
 }  // namespace engine

@@ -1,13 +1,17 @@
 #pragma once
 // An RGBA8 image usable as a texture. Rows are stored bottom row first, so pixel (x, y) is at UV
 // ((x + 0.5) / width, (y + 0.5) / height) with v = 0 at the bottom, as the shaders sample it.
-// The GPU copy is made lazily at the first draw after a change.
+// The GPU copy is made lazily at the first draw after a change. Bilinear textures of 64x64 and
+// more sample mipmaps, built here on the CPU (a 2x2 box filter per level): a GPU mipmap pass
+// costs a shader compile per blit on a software rasteriser.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "engine/render/DrawList.h"
 
 namespace engine {
 
@@ -51,8 +55,18 @@ public:
     [[nodiscard]] WrapMode Wrap() const { return _wrap; }
     void SetWrap(WrapMode w);
 
-    /// Renderer-internal: uploads if stale and binds to the texture unit. Needs a current context.
-    void Bind(int unit) const;
+    /// Renderer-internal: the GPU copy in the current context, uploaded first if stale; empty
+    /// without a context.
+    TextureHandle GpuTexture() const;
+
+    /// The smaller levels below width x height RGBA8 pixels down to 1x1: each halves both sizes
+    /// (rounding down, at least 1) and averages the 2x2 (or 2x1, 1x2) block under each pixel.
+    struct MipLevel {
+        int width;
+        int height;
+        std::vector<uint8_t> rgba;
+    };
+    static std::vector<MipLevel> BuildMipChain(int width, int height, const std::vector<uint8_t>& rgba);
 
 private:
     void ReleaseGpu() const;
@@ -63,8 +77,7 @@ private:
     FilterMode _filter = FilterMode::Bilinear;
     WrapMode _wrap = WrapMode::Repeat;
 
-    mutable unsigned _id = 0;
-    mutable unsigned _gpuContext = 0;
+    mutable TextureHandle _gpu;
     mutable bool _gpuStale = true;
 };
 

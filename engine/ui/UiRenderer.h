@@ -2,53 +2,54 @@
 // The UI pass: after the 3D pass (Render phase, order UiRenderer::RenderOrder), draws every root
 // canvas into whatever framebuffer is bound, as textured, tinted quads with straight alpha
 // blending. Quads are batched while the texture and the clip stay the same; scroll views clip
-// with glScissor. Depth test and face culling are off during the pass and restored after it.
+// with a scissor rectangle. Depth test and face culling are off during the pass. The frame becomes
+// one DrawList submitted to the GlDevice, in the same vertex layout as the 3D pass.
 // Without a current GL context (headless logic tests) the pass does nothing.
-// Shaders are GLES 3.0 compatible; the #version line is chosen for the context.
 #include <glm/glm.hpp>
 #include <vector>
 
 #include "engine/reactive/Subscription.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
 
+class Runtime;
 class UiTexture;
 
 class UiRenderer {
 public:
     static constexpr int RenderOrder = 100;
 
-    /// This runtime's UI pass, made on first use. Needs a live Runtime.
+    /// This runtime's UI pass (a service of the runtime), made on first use. Needs a live Runtime.
     static UiRenderer& Current();
-    /// An identity of the current GL context, or nullptr when none is current.
-    static const void* CurrentContext();
 
     /// Draws all canvases now (the Render phase calls it); does nothing without a GL context.
     void RenderFrame();
     /// Queues a quad in screen pixels; texture nullptr draws the plain colour. During RenderFrame only.
     void DrawQuad(const Rect& rect, glm::vec4 color, UiTexture* texture);
 
-    UiRenderer();
+    explicit UiRenderer(Runtime& runtime);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
 private:
-    struct Vertex {
-        float x, y, u, v, r, g, b, a;
-    };
-    bool EnsureGl();
-    void ReleaseGl();
+    bool EnsureGpu();
     void SetClip(bool clipped, const Rect& clip);
     void Flush();
 
     Subscription _render;
-    const void* _context = nullptr;
-    unsigned _program = 0, _vao = 0, _vbo = 0, _white = 0;
-    int _screenLocation = -1;
+    ProgramHandle _program;
+    GeometryHandle _quads;
+    TextureHandle _white;
+    DrawList _list;
     std::vector<Vertex> _vertices;
-    unsigned _batchTexture = 0;
+    size_t _batchStart = 0;  // first vertex of the batch being collected
+    TextureHandle _batchTexture;
+    RenderState _state;
+    bool _drawing = false;
+    bool _screenSet = false;
     bool _clipped = false;
     Rect _clip;
 };

@@ -1,8 +1,7 @@
 #include "engine/ui/UiTexture.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/Gl.h"
-#include "engine/ui/UiRenderer.h"
+#include "engine/render/gl/GlDevice.h"
 
 namespace engine {
 
@@ -16,23 +15,13 @@ UiTexture::UiTexture(int width, int height, std::vector<std::uint8_t> rgba)
     }
 }
 
-UiTexture::~UiTexture() {
-    if (_name && _context == UiRenderer::CurrentContext()) glDeleteTextures(1, &_name);
-}
+UiTexture::~UiTexture() { GlDevice::Get().Destroy(_gpu); }
 
-unsigned UiTexture::GlName() {
-    const void* context = UiRenderer::CurrentContext();
-    if (_name && _context == context) return _name;
-    _context = context;
-    glGenTextures(1, &_name);
-    glBindTexture(GL_TEXTURE_2D, _name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, _rgba.data());
-    return _name;
+TextureHandle UiTexture::GpuTexture() {
+    if (GlDevice::IsLive(_gpu) || !GlDevice::HasContext()) return _gpu;
+    const TextureLevel level{_width, _height, _rgba.data()};
+    _gpu = GlDevice::Get().UploadTexture({}, TextureDesc{TextureFilter::Bilinear, TextureWrap::Clamp}, &level, 1);
+    return _gpu;
 }
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 #pragma once
 // An RGBA image for UI drawing (straight alpha, rows from the top). The pixels stay in memory;
-// the GL texture is made on first draw in the current context, and made again if the context
-// changed (a texture name from one context means nothing in another).
+// the GPU texture is made on first draw in the current context, and made again if the context
+// changed (a texture from one context means nothing in another).
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "engine/render/DrawList.h"
 
 namespace engine {
 
@@ -24,15 +26,14 @@ public:
     [[nodiscard]] int Height() const { return _height; }
     [[nodiscard]] const std::vector<std::uint8_t>& Pixels() const { return _rgba; }
 
-    /// The GL texture name in the current context, uploading on first use. Needs a current context.
-    unsigned GlName();
+    /// The GPU copy in the current context, uploaded on first use there; empty without a context.
+    TextureHandle GpuTexture();
 
 private:
     int _width;
     int _height;
     std::vector<std::uint8_t> _rgba;
-    unsigned _name = 0;
-    const void* _context = nullptr;
+    TextureHandle _gpu;
 };
 
 }  // namespace engine

@@ -11,12 +11,11 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Gl.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/GlDevice.h"
 #include "engine/render/gl/GlShaderSources.h"
 
 namespace engine {
@@ -41,8 +40,6 @@ struct GlRenderer::LightSet {
 
 namespace {
 
-constexpr int FloatsPerVertex = 12;
-
 bool Visible(const Component& c, const Camera& camera) {
     int layer = c.GetGameObject().Layer();
     return layer < 0 || layer >= 32 || (camera.CullingMask() & (1u << layer));
@@ -52,7 +49,20 @@ glm::vec4 UvTransform(const Material& m) {
     return {m.TextureScale().x, m.TextureScale().y, m.TextureOffset().x, m.TextureOffset().y};
 }
 
-const Texture2D& TextureOf(const Material& m) { return m.MainTexture() ? *m.MainTexture() : *Texture2D::White(); }
+TextureHandle TextureOf(const Material& m) {
+    return (m.MainTexture() ? *m.MainTexture() : *Texture2D::White()).GpuTexture();
+}
+
+RenderState StateOf(const Material& m) {
+    RenderState s;
+    s.blend = m.Blend() == BlendMode::Opaque     ? BlendFunc::Off
+              : m.Blend() == BlendMode::Additive ? BlendFunc::Additive
+                                                 : BlendFunc::Alpha;
+    s.depthTest = true;
+    s.depthWrite = !m.IsTransparent();
+    s.cullBack = !m.DoubleSided();
+    return s;
+}
 
 // The lights that fit the shader: brightest directional ones, nearest point and spot lights.
 template <class Fill>
@@ -74,38 +84,32 @@ void TakeLights(LightType type, int max, const glm::vec3& eye, Fill fill) {
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
-    if (!GlContext::IsAvailable()) return;
-    if (_emptyVao) glDeleteVertexArrays(1, &_emptyVao);
-    if (_particleVao) glDeleteVertexArrays(1, &_particleVao);
-    if (_particleVbo) glDeleteBuffers(1, &_particleVbo);
-    if (_particleEbo) glDeleteBuffers(1, &_particleEbo);
+    GlDevice& device = GlDevice::Get();
+    for (ProgramHandle* p : {&_lit, &_unlit, &_sky, &_particle}) device.Destroy(*p);
+    device.Destroy(_empty);
+    device.Destroy(_particles);
 }
 
 std::optional<std::string> GlRenderer::Init() {
-    if (!GlContext::IsAvailable()) return std::string("no OpenGL context is current");
+    if (!GlDevice::HasContext()) return std::string("no OpenGL context is current");
     namespace S = GlShaderSources;
+    GlDevice& device = GlDevice::Get();
     std::string error;
-    if (!_lit.Build("lit", S::LitVertex, S::LitFragment, error) ||
-        !_unlit.Build("unlit", S::MeshVertex, S::UnlitFragment, error) ||
-        !_sky.Build("sky", S::SkyVertex, S::SkyFragment, error) ||
-        !_particle.Build("particle", S::ParticleVertex, S::ParticleFragment, error))
-        return error;
-    glGenVertexArrays(1, &_emptyVao);
-    glGenVertexArrays(1, &_particleVao);
-    glGenBuffers(1, &_particleVbo);
-    glGenBuffers(1, &_particleEbo);
-    glBindVertexArray(_particleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _particleVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _particleEbo);
-    const GLsizei stride = FloatsPerVertex * sizeof(float);
-    const int sizes[4] = {3, 3, 2, 4};
-    size_t offset = 0;
-    for (GLuint attr = 0; attr < 4; ++attr) {
-        glEnableVertexAttribArray(attr);
-        glVertexAttribPointer(attr, sizes[attr], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
-        offset += sizes[attr] * sizeof(float);
+    const struct {
+        ProgramHandle* program;
+        const char* name;
+        const char* vertex;
+        const char* fragment;
+    } programs[] = {{&_lit, "lit", S::LitVertex, S::LitFragment},
+                    {&_unlit, "unlit", S::MeshVertex, S::UnlitFragment},
+                    {&_sky, "sky", S::SkyVertex, S::SkyFragment},
+                    {&_particle, "particle", S::ParticleVertex, S::ParticleFragment}};
+    for (const auto& p : programs) {
+        *p.program = device.CreateProgram(p.name, p.vertex, p.fragment, error);
+        if (p.program->Empty()) return error;
     }
-    glBindVertexArray(0);
+    _empty = device.CreateGeometry(false);
+    _particles = device.CreateGeometry();
     _ready = true;
     CheckErrors("initialisation");
     return std::nullopt;
@@ -117,42 +121,58 @@ Subscription GlRenderer::Attach(Runtime& runtime, int order) {
 
 void GlRenderer::RenderFrame() {
     _stats = {};
-    if (!_ready || !GlContext::IsAvailable()) return;
+    if (!_ready || !GlDevice::HasContext()) return;
     std::vector<const Camera*> cameras(Camera::AllCameras().begin(), Camera::AllCameras().end());
     std::stable_sort(cameras.begin(), cameras.end(), [](auto* a, auto* b) { return a->Depth() < b->Depth(); });
-    glViewport(0, 0, Screen::Width(), Screen::Height());
-    if (cameras.empty()) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    for (const Camera* camera : cameras) Render(*camera);
-    // Leave neutral state for whatever draws next (the UI).
-    glBindVertexArray(0);
-    glUseProgram(0);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    CheckErrors("frame end");
+    _list.Reset();
+    _particleVertices.clear();
+    _list.Viewport(0, 0, Screen::Width(), Screen::Height());
+    if (cameras.empty()) _list.Clear(true, {0, 0, 0, 1}, true);
+    for (const Camera* camera : cameras) BuildCamera(*camera);
+    Submit();
 }
 
 void GlRenderer::Render(const Camera& camera) {
+    if (!_ready || !GlDevice::HasContext()) return;
+    _list.Reset();
+    _particleVertices.clear();
+    _list.Viewport(0, 0, Screen::Width(), Screen::Height());
+    BuildCamera(camera);
+    Submit();
+}
+
+void GlRenderer::Submit() {
+    GlDevice& device = GlDevice::Get();
+    if (!_particleVertices.empty()) {
+        device.UploadVertices(_particles, _particleVertices.data(), _particleVertices.size(), BufferUsage::Stream);
+        const size_t quads = _particleVertices.size() / 4;
+        if (quads > _particleCapacity) {
+            std::vector<uint32_t> indices;
+            indices.reserve(quads * 6);
+            for (uint32_t q = 0; q < quads; ++q)
+                for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + i);
+            device.UploadIndices(_particles, indices.data(), indices.size(), BufferUsage::Static);
+            _particleCapacity = quads;
+        }
+    }
+    device.Submit(_list);
+    CheckErrors("frame");
+}
+
+void GlRenderer::BuildCamera(const Camera& camera) {
     ++_stats.cameras;
     _viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
-    _lightsUploadedFor[0] = _lightsUploadedFor[1] = nullptr;
-    glViewport(0, 0, Screen::Width(), Screen::Height());
+    _viewSetFor[0] = _viewSetFor[1] = false;
 
     // Clear and sky.
-    glDepthMask(GL_TRUE);
-    glm::vec4 bg = camera.BackgroundColor();
-    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    const glm::vec4 bg = camera.BackgroundColor();
     switch (camera.ClearFlags()) {
         case CameraClearFlags::Skybox:
         case CameraClearFlags::SolidColor:
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            _list.Clear(true, bg, true);
             break;
         case CameraClearFlags::Depth:
-            glClear(GL_DEPTH_BUFFER_BIT);
+            _list.Clear(false, bg, true);
             break;
         case CameraClearFlags::Nothing:
             break;
@@ -199,17 +219,10 @@ void GlRenderer::Render(const Camera& camera) {
         return transparent ? a.distance > b.distance : a.distance < b.distance;
     });
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glFrontFace(GL_CW);  // clockwise faces are the front ones in the left-handed world
     bool transparentPhase = false;
     auto endOpaquePass = [&] {
-        CheckErrors("opaque pass");
         transparentPhase = true;
-        if (sky) {
-            DrawSky(camera, *sky);
-            CheckErrors("sky pass");
-        }
+        if (sky) DrawSky(camera, *sky);
     };
     for (const DrawItem& item : items) {
         if (!transparentPhase && item.queue >= Material::FirstTransparentQueue) endOpaquePass();
@@ -219,88 +232,60 @@ void GlRenderer::Render(const Camera& camera) {
             DrawMesh(item, lights, camera);
     }
     if (!transparentPhase) endOpaquePass();
-    else CheckErrors("transparent pass");
 }
 
 void GlRenderer::DrawSky(const Camera& camera, const Material& sky) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);  // the sky lies on the far plane: only where the depth is still clear
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    _sky.Use();
-    _sky.Set("uInvViewProj", glm::inverse(_viewProj));
-    _sky.Set("uCameraPos", camera.GetTransform().Position());
-    _sky.Set("uColor", sky.Color());
-    _sky.Set("uSecondaryColor", sky.SecondaryColor());
-    _sky.Set("uUvTransform", UvTransform(sky));
-    _sky.Set("uMainTex", 0);
-    TextureOf(sky).Bind(0);
-    glBindVertexArray(_emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    RenderState state;
+    state.depthTest = true;  // the sky lies on the far plane: only where the depth is still clear
+    state.depthWrite = false;
+    _list.Draw(state, _sky, _empty, TextureOf(sky), false, 0, 3);
+    _list.Set("uInvViewProj", glm::inverse(_viewProj));
+    _list.Set("uCameraPos", camera.GetTransform().Position());
+    _list.Set("uColor", sky.Color());
+    _list.Set("uSecondaryColor", sky.SecondaryColor());
+    _list.Set("uUvTransform", UvTransform(sky));
+    _list.Set("uMainTex", 0);
     ++_stats.drawCalls;
-    glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::ApplyMaterialState(const Material& m) {
-    const bool transparent = m.IsTransparent();
-    if (m.Blend() == BlendMode::Opaque) {
-        glDisable(GL_BLEND);
-    } else {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, m.Blend() == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-    }
-    glDepthMask(transparent ? GL_FALSE : GL_TRUE);
-    if (m.DoubleSided()) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-    }
-}
-
-void GlRenderer::UploadLights(GlShader& shader, const LightSet& lights, const Camera& camera) {
-    shader.Set("uAmbient", RenderSettings::AmbientLight());
-    shader.Set("uCameraPos", camera.GetTransform().Position());
-    shader.Set("uDirCount", lights.dirCount);
-    shader.SetArray("uDirDirection", lights.dirDirection, lights.dirCount);
-    shader.SetArray("uDirColor", lights.dirColor, lights.dirCount);
-    shader.Set("uPointCount", lights.pointCount);
-    shader.SetArray("uPointPosRange", lights.pointPosRange, lights.pointCount);
-    shader.SetArray("uPointColor", lights.pointColor, lights.pointCount);
-    shader.Set("uSpotCount", lights.spotCount);
-    shader.SetArray("uSpotPosRange", lights.spotPosRange, lights.spotCount);
-    shader.SetArray("uSpotDirCos", lights.spotDirCos, lights.spotCount);
-    shader.SetArray("uSpotColorInner", lights.spotColorInner, lights.spotCount);
+void GlRenderer::SetLights(const LightSet& lights, const Camera& camera) {
+    _list.Set("uAmbient", RenderSettings::AmbientLight());
+    _list.Set("uCameraPos", camera.GetTransform().Position());
+    _list.Set("uDirCount", lights.dirCount);
+    _list.SetArray("uDirDirection", lights.dirDirection, lights.dirCount);
+    _list.SetArray("uDirColor", lights.dirColor, lights.dirCount);
+    _list.Set("uPointCount", lights.pointCount);
+    _list.SetArray("uPointPosRange", lights.pointPosRange, lights.pointCount);
+    _list.SetArray("uPointColor", lights.pointColor, lights.pointCount);
+    _list.Set("uSpotCount", lights.spotCount);
+    _list.SetArray("uSpotPosRange", lights.spotPosRange, lights.spotCount);
+    _list.SetArray("uSpotDirCos", lights.spotDirCos, lights.spotCount);
+    _list.SetArray("uSpotColorInner", lights.spotColorInner, lights.spotCount);
 }
 
 void GlRenderer::DrawMesh(const DrawItem& item, const LightSet& lights, const Camera& camera) {
     const auto& mr = static_cast<const MeshRenderer&>(*item.renderer);
     const Material& m = *item.material;
+    int count = 0;
+    const GeometryHandle geometry = mr.GetMesh()->GpuGeometry(count);
+    if (count <= 0) return;
     const bool lit = m.Shader() == ShaderKind::Lit;
-    GlShader& shader = lit ? _lit : _unlit;
-    shader.Use();
-    int slot = lit ? 0 : 1;
-    if (_lightsUploadedFor[slot] != &shader) {
-        shader.Set("uViewProj", _viewProj);
-        if (lit) UploadLights(shader, lights, camera);
-        _lightsUploadedFor[slot] = &shader;
+    _list.Draw(StateOf(m), lit ? _lit : _unlit, geometry, TextureOf(m), true, 0, count);
+    // View and lights stay set on the program for the rest of this camera's draws.
+    if (!_viewSetFor[lit ? 0 : 1]) {
+        _list.Set("uViewProj", _viewProj);
+        if (lit) SetLights(lights, camera);
+        _viewSetFor[lit ? 0 : 1] = true;
     }
     const glm::mat4 model = mr.GetTransform().LocalToWorldMatrix();
-    shader.Set("uModel", model);
-    shader.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
-    shader.Set("uUvTransform", UvTransform(m));
-    shader.Set("uColor", m.Color());
-    shader.Set("uEmission", m.Emission());
-    if (lit) shader.Set("uSpecular", m.Specular());
-    shader.Set("uMainTex", 0);
-    TextureOf(m).Bind(0);
-    ApplyMaterialState(m);
-    int count = mr.GetMesh()->BindForDraw();
-    if (count > 0) {
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
-        ++_stats.drawCalls;
-    }
+    _list.Set("uModel", model);
+    _list.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
+    _list.Set("uUvTransform", UvTransform(m));
+    _list.Set("uColor", m.Color());
+    _list.Set("uEmission", m.Emission());
+    if (lit) _list.Set("uSpecular", m.Specular());
+    _list.Set("uMainTex", 0);
+    ++_stats.drawCalls;
 }
 
 void GlRenderer::DrawParticles(const DrawItem& item, const Camera& camera) {
@@ -318,51 +303,35 @@ void GlRenderer::DrawParticles(const DrawItem& item, const Camera& camera) {
             return glm::distance(a->position, eye) > glm::distance(b->position, eye);
         });
 
-    _particleVertices.clear();
-    _particleVertices.reserve(order.size() * 4 * FloatsPerVertex);
+    const size_t base = _particleVertices.size();
+    _particleVertices.reserve(base + order.size() * 4);
     static const glm::vec2 corners[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};  // clockwise seen from the camera
     for (const Particle* p : order) {
         float half = ps.DrawSize(*p) * 0.5f;
         glm::vec4 c = ps.DrawColor(*p);
         for (const glm::vec2& k : corners) {
-            glm::vec3 pos = p->position + (right * k.x + up * k.y) * half;
-            const float v[FloatsPerVertex] = {pos.x, pos.y, pos.z, 0, 0, -1, (k.x + 1) * 0.5f, (k.y + 1) * 0.5f,
-                                              c.r, c.g, c.b, c.a};
-            _particleVertices.insert(_particleVertices.end(), v, v + FloatsPerVertex);
+            Vertex& v = _particleVertices.emplace_back();
+            v.position = p->position + (right * k.x + up * k.y) * half;
+            v.normal = {0, 0, -1};
+            v.uv = {(k.x + 1) * 0.5f, (k.y + 1) * 0.5f};
+            v.color = c;
         }
     }
-    const size_t quads = order.size();
-    glBindVertexArray(_particleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _particleVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_particleVertices.size() * sizeof(float)),
-                 _particleVertices.data(), GL_STREAM_DRAW);
-    if (quads > _particleCapacity) {
-        std::vector<uint32_t> indices;
-        indices.reserve(quads * 6);
-        for (uint32_t q = 0; q < quads; ++q)
-            for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + i);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                     GL_STATIC_DRAW);
-        _particleCapacity = quads;
-    }
-    _particle.Use();
-    _particle.Set("uViewProj", _viewProj);
-    _particle.Set("uUvTransform", UvTransform(m));
-    _particle.Set("uColor", m.Color());
-    _particle.Set("uMainTex", 0);
-    TextureOf(m).Bind(0);
-    ApplyMaterialState(m);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    const auto quads = static_cast<int>(order.size());
+    // Quad q of the shared index pattern uses vertices 4q..4q+3: start at this system's first quad.
+    _list.Draw(StateOf(m), _particle, _particles, TextureOf(m), true, static_cast<int>(base / 4) * 6, quads * 6);
+    _list.Set("uViewProj", _viewProj);
+    _list.Set("uUvTransform", UvTransform(m));
+    _list.Set("uColor", m.Color());
+    _list.Set("uMainTex", 0);
     ++_stats.drawCalls;
-    _stats.particles += static_cast<int>(quads);
+    _stats.particles += quads;
 }
 
 void GlRenderer::CheckErrors(const char* pass) {
 #ifndef NDEBUG
-    GLenum error = glGetError();
-    if (error == GL_NO_ERROR) return;
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    const unsigned error = GlDevice::Get().TakeError();
+    if (error == 0) return;
     if (_reportedError) return;  // the first one says where things went wrong; the rest is noise
     _reportedError = true;
     char code[16];

@@ -3,7 +3,8 @@
 // in depth order: clear (or the sky as a full-screen pass), then opaque renderers front to back,
 // then blended renderers and particles back to front, all ordered by render queue first.
 // Lit materials get ambient + up to 2 directional, 8 point and 8 spot lights, per vertex.
-// Needs the platform's GL context to be current whenever it is used or destroyed.
+// Each frame becomes one DrawList submitted to the GlDevice. Needs the platform's GL context to
+// be current whenever it is used or destroyed.
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,7 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/reactive/Subscription.h"
-#include "engine/render/gl/GlShader.h"
+#include "engine/render/DrawList.h"
 
 namespace engine {
 
@@ -52,23 +53,22 @@ private:
     struct DrawItem;
     struct LightSet;
 
+    void BuildCamera(const Camera& camera);
     void DrawSky(const Camera& camera, const Material& sky);
     void DrawMesh(const DrawItem& item, const LightSet& lights, const Camera& camera);
     void DrawParticles(const DrawItem& item, const Camera& camera);
-    void ApplyMaterialState(const Material& material);
-    void UploadLights(GlShader& shader, const LightSet& lights, const Camera& camera);
+    void SetLights(const LightSet& lights, const Camera& camera);
+    void Submit();
     void CheckErrors(const char* pass);
 
-    GlShader _lit;
-    GlShader _unlit;
-    GlShader _sky;
-    GlShader _particle;
-    unsigned _emptyVao = 0;
-    unsigned _particleVao = 0, _particleVbo = 0, _particleEbo = 0;
+    ProgramHandle _lit, _unlit, _sky, _particle;
+    GeometryHandle _empty;      // no buffers: the sky makes its triangle from gl_VertexID
+    GeometryHandle _particles;  // the quads of every particle system of a frame, streamed
     size_t _particleCapacity = 0;
-    std::vector<float> _particleVertices;
+    std::vector<Vertex> _particleVertices;
+    DrawList _list;
     glm::mat4 _viewProj{1.0f};
-    GlShader* _lightsUploadedFor[2] = {nullptr, nullptr};
+    bool _viewSetFor[2] = {false, false};  // lit, unlit: view and lights already in this camera's list
     Stats _stats;
     bool _reportedError = false;
     bool _ready = false;

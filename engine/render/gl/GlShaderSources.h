@@ -1,5 +1,5 @@
 #pragma once
-// GLSL sources of the built-in shaders (the #version line is added when compiling).
+// GLSL sources of the built-in shaders of the 3D and UI passes (the #version line is added when compiling).
 // Attribute locations: 0 position, 1 normal, 2 uv, 3 colour.
 namespace engine::GlShaderSources {
 
@@ -11,5 +11,7 @@ extern const char* const SkyVertex;       // full-screen triangle from gl_Vertex
 extern const char* const SkyFragment;
 extern const char* const ParticleVertex;  // world-space quads built on the CPU
 extern const char* const ParticleFragment;
+extern const char* const UiVertex;        // screen-pixel quads of the UI pass
+extern const char* const UiFragment;
 
 }  // namespace engine::GlShaderSources

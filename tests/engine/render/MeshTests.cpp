@@ -41,7 +41,9 @@ TEST(MeshFactory, EveryTriangleWindsClockwiseTowardsItsNormals) {
             ++faces;
             glm::vec3 n = nrm[idx[i]] + nrm[idx[i + 1]] + nrm[idx[i + 2]];
             ASSERT_GT(glm::dot(face, n), 0.0f) << c.name << " triangle " << i / 3;
-            if (c.closed) ASSERT_GT(glm::dot(face, (a + b + d) / 3.0f), 0.0f) << c.name << " points inward at " << i / 3;
+            if (c.closed) {
+                ASSERT_GT(glm::dot(face, (a + b + d) / 3.0f), 0.0f) << c.name << " points inward at " << i / 3;
+            }
         }
         EXPECT_GT(faces, 0) << c.name;
     }

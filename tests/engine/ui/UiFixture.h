@@ -12,7 +12,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
-#include "engine/render/Gl.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/GlDevice.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -73,7 +75,12 @@ public:
     /// GL driver then stays loaded, so the leak checker sees the driver's memory as reachable.
     static GlContext& Shared() {
         static auto* context = new GlContext();
-        if (context->Ok()) SDL_GL_MakeCurrent(context->_window, context->_context);
+        if (context->Ok()) {
+            SDL_GL_MakeCurrent(context->_window, context->_context);
+            // The device draws only into a context it was told about; another owner may have
+            // made and dropped its own since.
+            if (!engine::GlContext::IsAvailable()) engine::GlContext::NotifyCreated(false);
+        }
         engine::Screen::SetSize(context->_w, context->_h);
         return *context;
     }
@@ -98,10 +105,14 @@ public:
             return;
         }
         SDL_GL_MakeCurrent(_window, _context);
+        engine::GlContext::NotifyCreated(false);
         engine::Screen::SetSize(w, h);
     }
     ~GlContext() {
-        if (_context) SDL_GL_DeleteContext(_context);
+        if (_context) {
+            engine::GlContext::NotifyDestroyed();
+            SDL_GL_DeleteContext(_context);
+        }
         if (_window) SDL_DestroyWindow(_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -109,15 +120,15 @@ public:
     [[nodiscard]] const std::string& Error() const { return _error; }
 
     void Clear(float r, float g, float b) {
-        glViewport(0, 0, _w, _h);
-        glClearColor(r, g, b, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        engine::DrawList list;
+        list.Viewport(0, 0, _w, _h);
+        list.Clear(true, {r, g, b, 1}, false);
+        engine::GlDevice::Get().Submit(list);
     }
     /// RGBA rows from the bottom (GL order).
     [[nodiscard]] std::vector<unsigned char> Read() const {
         std::vector<unsigned char> px(static_cast<size_t>(_w) * _h * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, _w, _h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        engine::GlDevice::Get().ReadPixels(0, 0, _w, _h, px.data());
         return px;
     }
     /// One pixel at screen coordinates (origin bottom-left).

@@ -1,0 +1,350 @@
+#include "engine/render/gl/GlDevice.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/render/Gl.h"
+#include "engine/render/gl/GlContext.h"
+
+namespace engine {
+namespace {
+
+std::string InfoLog(GLuint object, bool program) {
+    GLint length = 0;
+    program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<size_t>(std::max(length, 1)));
+    program ? glGetProgramInfoLog(object, length, nullptr, log.data())
+            : glGetShaderInfoLog(object, length, nullptr, log.data());
+    return std::string(log.data());
+}
+
+GLuint Compile(GLenum kind, std::string_view source, std::string& error) {
+    std::string full = GlContext::IsEs() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    full += source;
+    GLuint shader = glCreateShader(kind);
+    const char* text = full.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        error = InfoLog(shader, false);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLenum GlUsage(BufferUsage usage) { return usage == BufferUsage::Stream ? GL_STREAM_DRAW : GL_STATIC_DRAW; }
+
+}  // namespace
+
+GlDevice& GlDevice::Get() {
+    // Never destroyed: textures and meshes held by statics release through it during exit.
+    static GlDevice* const device = new GlDevice();
+    device->Follow();
+    return *device;
+}
+
+bool GlDevice::HasContext() { return GlContext::IsAvailable(); }
+
+bool GlDevice::IsLive(const GpuHandle& handle) {
+    return handle.id != 0 && GlContext::IsAvailable() && handle.generation == GlContext::Generation();
+}
+
+void GlDevice::Follow() {
+    const unsigned generation = GlContext::Generation();
+    if (generation == _generation) return;
+    // Another context (or none): nothing we knew about bindings or objects holds any more.
+    _generation = generation;
+    _liveObjects = 0;
+    _locations.clear();
+    _cacheValid = false;
+}
+
+ProgramHandle GlDevice::CreateProgram(std::string_view name, std::string_view vertexSource,
+                                      std::string_view fragmentSource, std::string& error) {
+    if (!HasContext()) {
+        error = std::string(name) + ": no OpenGL context is current";
+        return {};
+    }
+    std::string log;
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, log);
+    if (!vs) {
+        error = std::string(name) + " vertex shader: " + log;
+        return {};
+    }
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, log);
+    if (!fs) {
+        glDeleteShader(vs);
+        error = std::string(name) + " fragment shader: " + log;
+        return {};
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        error = std::string(name) + " link: " + InfoLog(program, true);
+        glDeleteProgram(program);
+        return {};
+    }
+    ++_liveObjects;
+    ProgramHandle handle;
+    handle.id = program;
+    handle.generation = _generation;
+    return handle;
+}
+
+GeometryHandle GlDevice::CreateGeometry(bool withBuffers) {
+    GeometryHandle g;
+    if (!HasContext()) return g;
+    glGenVertexArrays(1, &g.id);
+    g.generation = _generation;
+    ++_liveObjects;
+    BindGeometry(g.id);
+    if (withBuffers) {
+        glGenBuffers(1, &g.vertexBuffer);
+        glGenBuffers(1, &g.indexBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);  // recorded in the vertex array
+        for (const VertexAttribute& a : VertexLayout::Attributes) {
+            glEnableVertexAttribArray(static_cast<GLuint>(a.location));
+            glVertexAttribPointer(static_cast<GLuint>(a.location), a.components, GL_FLOAT, GL_FALSE,
+                                  VertexLayout::Stride, reinterpret_cast<const void*>(static_cast<intptr_t>(a.offset)));
+        }
+    }
+    return g;
+}
+
+void GlDevice::UploadVertices(const GeometryHandle& geometry, const Vertex* vertices, size_t count, BufferUsage usage) {
+    if (!IsLive(geometry) || !geometry.vertexBuffer) return;
+    glBindBuffer(GL_ARRAY_BUFFER, geometry.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), vertices, GlUsage(usage));
+}
+
+void GlDevice::UploadIndices(const GeometryHandle& geometry, const uint32_t* indices, size_t count, BufferUsage usage) {
+    if (!IsLive(geometry) || !geometry.indexBuffer) return;
+    BindGeometry(geometry.id);  // the element buffer binding belongs to the vertex array
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(uint32_t)), indices, GlUsage(usage));
+}
+
+TextureHandle GlDevice::UploadTexture(TextureHandle texture, const TextureDesc& desc, const TextureLevel* levels,
+                                      int levelCount) {
+    if (!HasContext() || levelCount < 1) return {};
+    if (!IsLive(texture)) {
+        texture = {};
+        glGenTextures(1, &texture.id);
+        texture.generation = _generation;
+        ++_liveObjects;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    BindTexture(texture.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int i = 0; i < levelCount; ++i)
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, levels[i].width, levels[i].height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     levels[i].rgba);
+    const bool point = desc.filter == TextureFilter::Point;
+    const bool mips = levelCount > 1;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levelCount - 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    point ? (mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST) : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+    const GLint wrap = desc.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return texture;
+}
+
+void GlDevice::Destroy(ProgramHandle& program) {
+    if (IsLive(program)) {
+        if (_program == program.id) _program = 0;
+        glDeleteProgram(program.id);
+        _locations.erase(program.id);
+        --_liveObjects;
+    }
+    program = {};
+}
+
+void GlDevice::Destroy(GeometryHandle& geometry) {
+    if (IsLive(geometry)) {
+        if (_vao == geometry.id) _vao = 0;
+        glDeleteVertexArrays(1, &geometry.id);
+        if (geometry.vertexBuffer) glDeleteBuffers(1, &geometry.vertexBuffer);
+        if (geometry.indexBuffer) glDeleteBuffers(1, &geometry.indexBuffer);
+        --_liveObjects;
+    }
+    geometry = {};
+}
+
+void GlDevice::Destroy(TextureHandle& texture) {
+    if (IsLive(texture)) {
+        if (_texture == texture.id) _texture = 0;
+        glDeleteTextures(1, &texture.id);
+        --_liveObjects;
+    }
+    texture = {};
+}
+
+void GlDevice::BindProgram(unsigned program) {
+    if (_cacheValid && _program == program) return;
+    glUseProgram(program);
+    _program = program;
+}
+
+void GlDevice::BindGeometry(unsigned vao) {
+    if (_cacheValid && _vao == vao) return;
+    glBindVertexArray(vao);
+    _vao = vao;
+}
+
+void GlDevice::BindTexture(unsigned texture) {
+    if (_cacheValid && _texture == texture) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    _texture = texture;
+}
+
+void GlDevice::ApplyState(const RenderState& s) {
+    const bool all = !_cacheValid;
+    const RenderState& was = _state;
+    if (all || s.blend != was.blend) {
+        switch (s.blend) {
+            case BlendFunc::Off: glDisable(GL_BLEND); break;
+            case BlendFunc::Alpha:
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            case BlendFunc::Additive:
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                break;
+            case BlendFunc::Over:
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+        }
+        if (all) glBlendEquation(GL_FUNC_ADD);
+    }
+    if (all || s.depthTest != was.depthTest) s.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+    if (all) glDepthFunc(GL_LEQUAL);
+    if (all || s.depthWrite != was.depthWrite) glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
+    if (all || s.cullBack != was.cullBack) {
+        s.cullBack ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+        if (all) {
+            glCullFace(GL_BACK);
+            glFrontFace(GL_CW);  // clockwise faces are the front ones in the left-handed world
+        }
+    }
+    if (all || s.scissor != was.scissor) s.scissor ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
+    if (s.scissor && (all || !was.scissor || s.scissorRect != was.scissorRect))
+        glScissor(s.scissorRect.x, s.scissorRect.y, std::max(0, s.scissorRect.z), std::max(0, s.scissorRect.w));
+    _state = s;
+}
+
+int GlDevice::Location(unsigned program, const char* name) {
+    auto& cache = _locations[program];
+    auto it = cache.find(name);
+    if (it != cache.end()) return it->second;
+    int loc = glGetUniformLocation(program, name);
+    cache.emplace(name, loc);
+    return loc;
+}
+
+void GlDevice::SetUniforms(unsigned program, const DrawList& list, const DrawCommand& command) {
+    const float* data = list.UniformData().data();
+    for (uint32_t i = 0; i < command.uniformCount; ++i) {
+        const UniformValue& u = list.Uniforms()[command.uniformBegin + i];
+        const int loc = Location(program, u.name);
+        if (loc < 0) continue;
+        const float* v = data + u.offset;
+        switch (u.type) {
+            case UniformType::Int: {
+                int value;
+                std::memcpy(&value, v, sizeof value);
+                glUniform1i(loc, value);
+                break;
+            }
+            case UniformType::Float: glUniform1fv(loc, u.count, v); break;
+            case UniformType::Vec2: glUniform2fv(loc, u.count, v); break;
+            case UniformType::Vec3: glUniform3fv(loc, u.count, v); break;
+            case UniformType::Vec4: glUniform4fv(loc, u.count, v); break;
+            case UniformType::Mat3: glUniformMatrix3fv(loc, u.count, GL_FALSE, v); break;
+            case UniformType::Mat4: glUniformMatrix4fv(loc, u.count, GL_FALSE, v); break;
+        }
+    }
+}
+
+void GlDevice::Submit(const DrawList& list) {
+    if (!HasContext()) return;
+    // Foreign code may have run since the last submit: state is set afresh at the start of each.
+    _cacheValid = false;
+    ApplyState(RenderState{});
+    BindProgram(0);
+    BindGeometry(0);
+    glActiveTexture(GL_TEXTURE0);
+    BindTexture(0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    _cacheValid = true;
+
+    for (const DrawCommand& c : list.Commands()) {
+        switch (c.kind) {
+            case DrawCommand::Kind::Viewport:
+                glViewport(c.rect.x, c.rect.y, c.rect.z, c.rect.w);
+                break;
+            case DrawCommand::Kind::Clear: {
+                if (!c.colorBuffer && !c.depthBuffer) break;
+                RenderState clearState = _state;
+                clearState.scissor = false;
+                clearState.depthWrite = true;
+                ApplyState(clearState);
+                glClearColor(c.clearColor.r, c.clearColor.g, c.clearColor.b, c.clearColor.a);
+                glClear((c.colorBuffer ? GL_COLOR_BUFFER_BIT : 0u) | (c.depthBuffer ? GL_DEPTH_BUFFER_BIT : 0u));
+                break;
+            }
+            case DrawCommand::Kind::Draw: {
+                if (!IsLive(c.program) || !IsLive(c.geometry) || c.count <= 0) break;
+                ApplyState(c.state);
+                BindProgram(c.program.id);
+                SetUniforms(c.program.id, list, c);
+                BindTexture(IsLive(c.texture) ? c.texture.id : 0);
+                BindGeometry(c.geometry.id);
+                if (c.indexed)
+                    glDrawElements(GL_TRIANGLES, c.count, GL_UNSIGNED_INT,
+                                   reinterpret_cast<const void*>(static_cast<intptr_t>(c.first) * sizeof(uint32_t)));
+                else
+                    glDrawArrays(GL_TRIANGLES, c.first, c.count);
+                break;
+            }
+        }
+    }
+    // Leave no vertex array bound, so foreign code cannot change ours by accident, and trust no
+    // cached binding until the next submit: anything may run in between.
+    BindGeometry(0);
+    _cacheValid = false;
+}
+
+bool GlDevice::ReadPixels(int x, int y, int width, int height, uint8_t* rgba) {
+    if (!HasContext() || width <= 0 || height <= 0) return false;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return true;
+}
+
+void GlDevice::Finish() {
+    if (HasContext()) glFinish();
+}
+
+unsigned GlDevice::TakeError() {
+    if (!HasContext()) return 0;
+    GLenum error = glGetError();
+    if (error == GL_NO_ERROR) return 0;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    return error;
+}
+
+}  // namespace engine
