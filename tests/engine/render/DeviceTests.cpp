@@ -106,6 +106,7 @@ TEST(DeviceTest, ForeignGlStateBetweenFramesChangesNothingInTheNextFrame) {
     ASSERT_TRUE(platform);
     {
         Runtime rt;
+        Screen::SetSize(Width, Height);  // the size is the runtime's: tell this one
         rt.Scenes().CreateScene("Device");
         Subscription hook = platform->AttachRenderer(rt);
         Camera* cam = AddCamera();
@@ -153,6 +154,7 @@ TEST(DeviceTest, EveryGpuObjectGoesWithTheRuntimeWhileTheContextLives) {
     const int before = GlDevice::Get().LiveObjects();  // the platform's renderer
     {
         Runtime rt;
+        Screen::SetSize(Width, Height);  // the size is the runtime's: tell this one
         rt.Scenes().CreateScene("Device");
         Subscription hook = platform->AttachRenderer(rt);
         AddCamera();
@@ -171,6 +173,7 @@ TEST(DeviceTest, ObjectsOfAClosedContextAreMadeAgainAndNeverDeletedInTheNextOne)
     auto first = OpenPlatform();
     ASSERT_TRUE(first);
     Runtime rt;
+    Screen::SetSize(Width, Height);  // the size is the runtime's: tell this one
     rt.Scenes().CreateScene("Device");
     std::optional<Subscription> hook = first->AttachRenderer(rt);
     AddCamera();
@@ -245,6 +248,7 @@ TEST(DeviceTest, AMinifiedTextureSamplesItsMipmapsAsTheAverage) {
     auto platform = OpenPlatform();
     ASSERT_TRUE(platform);
     Runtime rt;
+    Screen::SetSize(Width, Height);  // the size is the runtime's: tell this one
     rt.Scenes().CreateScene("Device");
     Subscription hook = platform->AttachRenderer(rt);
     AddCamera();

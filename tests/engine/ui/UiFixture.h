@@ -1,7 +1,6 @@
 #pragma once
 // A runtime with a scene and a 540x960 screen for UI tests, helpers to build widgets and to press
 // the pointer frame by frame, and an offscreen GL context for the pixel tests.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,8 +11,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlDevice.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -68,55 +67,27 @@ protected:
     engine::GameObject* canvas = nullptr;
 };
 
-/// A hidden 540x960 window with a GL 3.3 core context on SDL's offscreen driver.
+/// A headless 540x960 platform window with its GL context, for the pixel tests.
 class GlContext {
 public:
-    /// One context for the whole test program, current on return. It is never torn down: the
-    /// GL driver then stays loaded, so the leak checker sees the driver's memory as reachable.
+    /// One context for the whole test program. It is never torn down: the GL driver then stays
+    /// loaded, so the leak checker sees the driver's memory as reachable.
     static GlContext& Shared() {
         static auto* context = new GlContext();
-        if (context->Ok()) {
-            SDL_GL_MakeCurrent(context->_window, context->_context);
-            // The device draws only into a context it was told about; another owner may have
-            // made and dropped its own since.
-            if (!engine::GlContext::IsAvailable()) engine::GlContext::NotifyCreated(false);
-        }
         engine::Screen::SetSize(context->_w, context->_h);
         return *context;
     }
 
     GlContext(int w = 540, int h = 960) : _w(w), _h(h) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            _error = SDL_GetError();
-            return;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        _window = SDL_CreateWindow("ui-test", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!_window) {
-            _error = SDL_GetError();
-            return;
-        }
-        _context = SDL_GL_CreateContext(_window);
-        if (!_context) {
-            _error = SDL_GetError();
-            return;
-        }
-        SDL_GL_MakeCurrent(_window, _context);
-        engine::GlContext::NotifyCreated(false);
+        engine::PlatformOptions options;
+        options.headless = true;
+        options.width = w;
+        options.height = h;
+        if (auto error = _platform.Init(options)) _error = *error;
         engine::Screen::SetSize(w, h);
     }
-    ~GlContext() {
-        if (_context) {
-            engine::GlContext::NotifyDestroyed();
-            SDL_GL_DeleteContext(_context);
-        }
-        if (_window) SDL_DestroyWindow(_window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    [[nodiscard]] bool Ok() const { return _context != nullptr; }
+    [[nodiscard]] bool Ok() const { return _error.empty(); }
     [[nodiscard]] const std::string& Error() const { return _error; }
 
     void Clear(float r, float g, float b) {
@@ -141,8 +112,7 @@ public:
 
 private:
     int _w, _h;
-    SDL_Window* _window = nullptr;
-    SDL_GLContext _context = nullptr;
+    engine::Platform _platform;
     std::string _error;
 };
 
