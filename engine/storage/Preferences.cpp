@@ -74,7 +74,7 @@ std::string Preferences::GetString(std::string_view key, std::string defaultValu
 
 void Preferences::Flush()
 {
-    // Nothing is buffered: see the declaration.
+    _store.Checkpoint();
 }
 
 } // namespace engine

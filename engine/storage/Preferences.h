@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
-/// Preferences on SQLite: every write is durable when it returns. Main loop only.
+/// Preferences on SQLite: every write survives a kill of the process when it returns. Main loop only.
 class Preferences {
 public:
     /// Opens `path` (normally "<data dir>/prefs.db"); throws CorruptFileError if it exists and is
@@ -40,9 +42,19 @@ public:
     /// The text under `key`, or `defaultValue` when absent; throws WrongTypeError for another type.
     std::string GetString(std::string_view key, std::string defaultValue);
 
-    /// Makes every earlier write durable. A no-op: each write is already committed and synced to
-    /// disk when it returns; kept so that callers that flush read as they would on any platform.
+    /// Makes every earlier write durable on disk too (each already survives the process being
+    /// killed when it returns): the same as Checkpoint().
     void Flush();
+
+    /// Several writes as one commit: `auto t = file.BeginTransaction("the initial records"); ...;
+    /// t.Commit();` A scope left without Commit() rolls them back.
+    using Transaction = SqliteRecordStore::Transaction;
+    Transaction BeginTransaction(std::string what) { return Transaction(_store, std::move(what)); }
+    /// Syncs committed writes into the database file; call when the game pauses or quits.
+    void Checkpoint() { _store.Checkpoint(); }
+    /// The first write that failed (logged when it happened), after which writes are dropped; the
+    /// program stops on it. Empty while every write has succeeded.
+    const std::optional<StorageError>& WriteFailure() const noexcept { return _store.WriteFailure(); }
 
 private:
     SqliteRecordStore _store;

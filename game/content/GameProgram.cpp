@@ -19,6 +19,7 @@
 #include "game/app/ProgramOptions.h"
 #include "game/content/SceneContent.h"
 #include "game/domain/ShopCatalogueLoader.h"
+#include "game/save/SaveDataManager.h"
 
 namespace Aquarium::Content {
 namespace {
@@ -94,12 +95,18 @@ int GameProgram::Run(const std::vector<std::string>& args) {
     try {
         engine::SaveFile saveFile(dataDir / "save.db");
         engine::Preferences preferences(dataDir / "prefs.db");
+        Aquarium::SaveDataManager::CheckSaveFile(saveFile);
 
         engine::PlatformOptions platformOptions = PlatformOptionsFor(options);
         engine::AudioSystem audio;
         platformOptions.onPause = [&audio](bool paused) { audio.SetPaused(paused); };
         if (script) platformOptions.beforeStep = [&script](long long frame) { script->ApplyFrame(frame); };
-        if (manualClock) platformOptions.onAdvance = [clock = manualClock.get()](float dt) { clock->Advance(dt); };
+        engine::Runtime* running = nullptr;
+        platformOptions.onAdvance = [clock = manualClock.get(), &running, &saveFile, &preferences](float dt) {
+            if (clock) clock->Advance(dt);
+            // A failed write was logged where it happened; stop through the normal quit path.
+            if (running && (saveFile.WriteFailure() || preferences.WriteFailure())) running->RequestQuit();
+        };
 
         engine::Platform platform;
         if (auto error = platform.Init(platformOptions)) {
@@ -114,6 +121,7 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         }
 
         engine::Runtime rt;
+        running = &rt;
         audio.Start();  // without a device the game runs silent; the audio system says so once
         audio.BindTo(rt.ProjectContainer());
         rt.ProjectContainer().BindInstance<engine::SaveFile>(&saveFile);
@@ -121,7 +129,8 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         rt.ProjectContainer().BindInstance<const App::ProgramOptions>(&options);
         RegisterScenes(rt.Scenes());
         rt.Scenes().LoadScene(LoadingScenePath);
-        return platform.Run(rt);
+        const int status = platform.Run(rt);
+        return saveFile.WriteFailure() || preferences.WriteFailure() ? 1 : status;
     } catch (const engine::StorageError& e) {
         // The one fatal path: stop at once, writing nothing, so the file stays as it was.
         std::cerr << "ondelle: " << e.what() << "\n";
