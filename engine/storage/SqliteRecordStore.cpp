@@ -318,7 +318,7 @@ void SqliteRecordStore::ThrowMalformed(std::string_view key, std::string_view ty
 {
     throw CorruptFileError(_path, std::string(key),
                            Prefix() + ": key " + Quoted(key) + " holds " + DescribeType(type) +
-                               " that cannot be read (" + std::string(why) + "); the file was left untouched");
+                               " that cannot be read (" + std::string(why) + ")");
 }
 
 bool SqliteRecordStore::EnsureOpen(bool create)

@@ -96,10 +96,9 @@ const RecordRule* RuleFor(std::string_view key) {
     return nullptr;
 }
 
-[[noreturn]] void RefuseRecord(const engine::SaveFile& file, const std::string& key, const std::string& why) {
-    throw engine::CorruptFileError(file.Path(), key,
-                                   "save file \"" + file.Path().string() + "\" cannot be used: " + why +
-                                       "; it was left untouched. Move it away to start afresh.");
+// `detail` names the file and the key already.
+[[noreturn]] void RefuseRecord(const engine::SaveFile& file, const std::string& key, const std::string& detail) {
+    throw engine::CorruptFileError(file.Path(), key, detail + "; it was left untouched. Move it away to start afresh.");
 }
 
 // A volume the mixer can use, or the default with a warning: a bad setting holds no progress, so
@@ -128,19 +127,20 @@ void SaveDataManager::CheckSaveFile(engine::SaveFile& file) {
                     const std::int32_t value = file.GetInt(key);
                     if (value < rule->min || value > rule->max) {
                         RefuseRecord(file, key,
-                                     "key \"" + key + "\" holds " + std::to_string(value) + ", outside " +
-                                         std::to_string(rule->min) + " to " + std::to_string(rule->max));
+                                     "save file \"" + file.Path().string() + "\": key \"" + key + "\" holds " +
+                                         std::to_string(value) + ", outside " + std::to_string(rule->min) + " to " +
+                                         std::to_string(rule->max));
                     }
                     break;
                 }
                 case RecordKind::String: (void)file.GetString(key); break;
                 case RecordKind::IntList: (void)file.GetIntList(key); break;
             }
-        } catch (const engine::CorruptFileError&) {
-            throw;
+        } catch (const engine::CorruptFileError& e) {
+            if (e.Key() == key) RefuseRecord(file, key, e.what());
+            throw;  // the file itself, already worded for the fatal path
         } catch (const engine::StorageError& e) {
-            // A wrong type: say so under the one message the fatal path shows.
-            RefuseRecord(file, key, e.what());
+            RefuseRecord(file, key, e.what());  // a wrong type
         }
     }
 }
