@@ -30,15 +30,15 @@ public:
     void DeleteKey(std::string_view key);
 
     /// Stores an int under `key`, replacing any earlier value of any type.
-    void SetInt(std::string_view key, std::int32_t value);
+    bool SetInt(std::string_view key, std::int32_t value);
     /// The int under `key`, or `defaultValue` when absent; throws WrongTypeError for another type.
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue);
     /// Stores a float under `key`, replacing any earlier value; NaN is refused with a StorageError.
-    void SetFloat(std::string_view key, float value);
+    bool SetFloat(std::string_view key, float value);
     /// The float under `key`, or `defaultValue` when absent; throws WrongTypeError for another type.
     float GetFloat(std::string_view key, float defaultValue);
     /// Stores a text under `key`, replacing any earlier value of any type.
-    void SetString(std::string_view key, std::string_view value);
+    bool SetString(std::string_view key, std::string_view value);
     /// The text under `key`, or `defaultValue` when absent; throws WrongTypeError for another type.
     std::string GetString(std::string_view key, std::string defaultValue);
 

@@ -32,12 +32,14 @@ public:
     /// Whether a record of any type exists under `key`.
     bool HasKey(std::string_view key);
 
+    // Each Set returns false when the write did not land: it failed (see WriteFailure()) or an
+    // earlier one did.
     /// Writes an int under `key`, replacing any earlier record of any type.
-    void SetInt(std::string_view key, std::int32_t value);
+    bool SetInt(std::string_view key, std::int32_t value);
     /// Writes a text under `key`, replacing any earlier record of any type.
-    void SetString(std::string_view key, std::string_view value);
+    bool SetString(std::string_view key, std::string_view value);
     /// Writes a list of ints under `key`, replacing any earlier record of any type.
-    void SetIntList(std::string_view key, const std::vector<std::int32_t>& value);
+    bool SetIntList(std::string_view key, const std::vector<std::int32_t>& value);
 
     /// The int under `key`; throws MissingKeyError when absent, WrongTypeError for another type.
     std::int32_t GetInt(std::string_view key);

@@ -185,13 +185,15 @@ std::optional<std::string> SqliteRecordStore::FindText(std::string_view key, std
 }
 
 template <class F>
-void SqliteRecordStore::Guarded(F&& write)
+bool SqliteRecordStore::Guarded(F&& write)
 {
-    if (_writeFailure) return;
+    if (_writeFailure) return false;
     try {
         write();
+        return true;
     } catch (const StorageError& error) {
         RecordFailure(error);
+        return false;
     }
 }
 
@@ -202,9 +204,9 @@ void SqliteRecordStore::RecordFailure(const StorageError& error)
     Log::Error(error.what());
 }
 
-void SqliteRecordStore::PutInteger(std::string_view key, std::string_view type, std::int64_t value)
+bool SqliteRecordStore::PutInteger(std::string_view key, std::string_view type, std::int64_t value)
 {
-    Guarded([&] {
+    return Guarded([&] {
         EnsureOpen(true);
         StatementReset reset(_upsert.get());
         sqlite3_bind_int64(_upsert.get(), 3, value);
@@ -212,12 +214,12 @@ void SqliteRecordStore::PutInteger(std::string_view key, std::string_view type, 
     });
 }
 
-void SqliteRecordStore::PutReal(std::string_view key, std::string_view type, double value)
+bool SqliteRecordStore::PutReal(std::string_view key, std::string_view type, double value)
 {
     // SQLite would store NaN as NULL, which no later read could turn back into a number.
     if (std::isnan(value))
         throw StorageError(_path, std::string(key), Prefix() + ": cannot store NaN under key " + Quoted(key));
-    Guarded([&] {
+    return Guarded([&] {
         EnsureOpen(true);
         StatementReset reset(_upsert.get());
         sqlite3_bind_double(_upsert.get(), 3, value);
@@ -225,9 +227,9 @@ void SqliteRecordStore::PutReal(std::string_view key, std::string_view type, dou
     });
 }
 
-void SqliteRecordStore::PutText(std::string_view key, std::string_view type, std::string_view value)
+bool SqliteRecordStore::PutText(std::string_view key, std::string_view type, std::string_view value)
 {
-    Guarded([&] {
+    return Guarded([&] {
         EnsureOpen(true);
         StatementReset reset(_upsert.get());
         BindText(_upsert.get(), 3, value);

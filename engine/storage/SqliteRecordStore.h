@@ -71,12 +71,13 @@ public:
     /// The text under `key`, nullopt when absent; throws WrongTypeError if its type is not `type`.
     std::optional<std::string> FindText(std::string_view key, std::string_view type);
 
+    // Each Put returns false when the write did not land (see WriteFailure()).
     /// Stores an integer under `key` with type `type`, durably, replacing any earlier record.
-    void PutInteger(std::string_view key, std::string_view type, std::int64_t value);
+    bool PutInteger(std::string_view key, std::string_view type, std::int64_t value);
     /// Stores a number under `key`, durably; NaN is refused with a StorageError.
-    void PutReal(std::string_view key, std::string_view type, double value);
+    bool PutReal(std::string_view key, std::string_view type, double value);
     /// Stores a text under `key`, durably.
-    void PutText(std::string_view key, std::string_view type, std::string_view value);
+    bool PutText(std::string_view key, std::string_view type, std::string_view value);
     /// Removes the record under `key`, durably; false when there was none.
     bool DeleteKey(std::string_view key);
 
@@ -127,9 +128,9 @@ private:
     void Validate() const;
     void ValidateHeader(bool hasWal) const;
     void CheckWritable() const;
-    // Runs a write; a StorageError it throws becomes the latched WriteFailure.
+    // Runs a write; a StorageError it throws becomes the latched WriteFailure. True when it landed.
     template <class F>
-    void Guarded(F&& write);
+    bool Guarded(F&& write);
     void RecordFailure(const StorageError& error);
     void ValidateContents(sqlite3* db) const;
     void OpenReadWrite();

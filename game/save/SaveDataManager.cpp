@@ -304,8 +304,8 @@ void SaveDataManager::UseMoney(std::int32_t price) { SaveMoney(SaturatingSubtrac
 std::int32_t SaveDataManager::GetHeartPoint() { return ReadExpected(RecordType_SatietyPoint, 0); }
 
 void SaveDataManager::SaveSatietyPoint(std::int32_t point) {
-    File().SetInt(RecordType_SatietyPoint, point);
-    engine::Log::Info("SaveSatietyPoint point=" + std::to_string(point));
+    // Said only once it is in the file: the line is what a player's report (or a test) can trust.
+    if (File().SetInt(RecordType_SatietyPoint, point)) engine::Log::Info("SaveSatietyPoint point=" + std::to_string(point));
     FeedUpdated.Raise();
 }
 
