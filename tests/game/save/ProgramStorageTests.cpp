@@ -11,13 +11,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <thread>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <random>
 #include <regex>
-#include <sstream>
 
 #include "engine/storage/SaveFile.h"
 #include "tests/game/save/SaveStoreFixture.h"
@@ -218,105 +218,172 @@ TEST_F(ProgramStorageTest, ADiskThatFillsUpDuringPlayStopsTheGameKeepingWhatWasW
     EXPECT_EQ(next.exitCode, 0) << next.err;
 }
 
-// Hundreds of SIGKILLs at random moments, some during the first start: every restart opens the
-// file, no file is damaged, and hearts never fall below what the game had reported as saved.
-TEST_F(ProgramStorageTest, KilledAtRandomWhileEarningHeartsLosesNothingAcknowledged) {
-    const auto budget = std::chrono::seconds(std::getenv("ONDELLE_KILL_SECONDS") ? std::atoi(std::getenv("ONDELLE_KILL_SECONDS")) : 40);
-    const fs::path taps = WriteTapScript(dir / "taps.txt", 4, 3000);
-    std::mt19937 random(12345);
-    const auto start = std::chrono::steady_clock::now();
-    int rounds = 0, kills = 0, firstStartKills = 0, unfinishedStarts = 0;
-    std::int32_t floor = 0;  // the highest acknowledged hearts so far
-    std::int32_t lastSeen = 0;
-    while (std::chrono::steady_clock::now() - start < budget) {
-        ++rounds;
-        const bool firstStart = rounds % 10 == 1;
-        if (firstStart) {
-            fs::remove_all(data);
-            floor = lastSeen = 0;
-        }
-        fs::create_directories(data);
-        // The moment of the kill: early rounds land in start-up and the first writes.
-        const auto delay = std::chrono::milliseconds(firstStart ? random() % 400 : 50 + random() % 900);
+// One game process: started on `data` with the tap script, SIGKILLed `delay` after it has reported
+// `afterHearts` heart writes (from the start when 0), so that the kill lands where it is meant to
+// whatever the machine's speed. Returns what it wrote to stderr up to the kill, and whether it was
+// still running then. Everything the child
+// needs is built before fork(): other test threads may hold the allocator's lock.
+struct KilledRun {
+    std::string err;
+    bool killed = false;
+};
 
-        int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            dup2(pipeFds[1], 2);
-            const int devNull = open("/dev/null", O_WRONLY);
-            dup2(devNull, 1);
-            close(pipeFds[0]);
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            setenv("LP_NUM_THREADS", "1", 1);
-            const std::string binary = GameBinary().string(), dataDir = data.string(), script = taps.string();
-            execl(binary.c_str(), binary.c_str(), "--headless", "--frames", "3000", "--fixed-dt", "0.02", "--data-dir",
-                  dataDir.c_str(), "--input", script.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(pipeFds[1]);
-        std::string log;
-        const auto killAt = std::chrono::steady_clock::now() + delay;
-        bool exited = false;
-        for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - std::chrono::steady_clock::now());
-            if (left.count() <= 0) break;
-            pollfd p{pipeFds[0], POLLIN, 0};
-            if (poll(&p, 1, static_cast<int>(left.count())) > 0) {
-                char buffer[4096];
-                const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-                if (n <= 0) {
-                    exited = true;
-                    break;
-                }
-                log.append(buffer, static_cast<std::size_t>(n));
-            }
-        }
+KilledRun RunAndKill(const fs::path& data, const fs::path& taps, std::size_t afterHearts,
+                     std::chrono::milliseconds delay) {
+    const std::vector<std::string> args = {GameBinary().string(), "--headless", "--window", "108x192", "--frames",
+                                           "100000", "--fixed-dt", "0.02", "--data-dir", data.string(), "--input",
+                                           taps.string()};
+    std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "LP_NUM_THREADS=1"};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "SDL_", 4) != 0 && std::strncmp(*e, "LP_", 3) != 0) env.emplace_back(*e);
+    std::vector<char*> argv, envp;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+
+    KilledRun run;
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return run;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeFds[1], 2);  // dup2 clears close-on-exec on the copy
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, 1);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    const auto started = std::chrono::steady_clock::now();
+    const auto giveUp = started + std::chrono::seconds(60);
+    auto killAt = afterHearts == 0 ? started + delay : giveUp;
+    bool open = child > 0;
+    while (open) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{pipeFds[0], POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+        char buffer[4096];
+        const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+        if (n <= 0) open = false;
+        else run.err.append(buffer, static_cast<std::size_t>(n));
+        if (killAt == giveUp && AcknowledgedHearts(run.err).size() >= afterHearts)
+            killAt = std::chrono::steady_clock::now() + delay;
+    }
+    if (child > 0) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        close(pipeFds[0]);  // what was still in the pipe was never read: not acknowledged
-        ASSERT_FALSE(exited && !(WIFSIGNALED(status))) << "the game stopped by itself:\n" << log;
-        ++kills;
-        if (firstStart) ++firstStartKills;
-
-        // Only whole lines count as acknowledged.
-        const std::vector<std::int32_t> acknowledged = AcknowledgedHearts(log.substr(0, log.rfind('\n') + 1));
-        if (!acknowledged.empty()) floor = std::max(floor, acknowledged.back());
-
-        // The restart: the file is sound and holds at least every acknowledged heart, at most one
-        // tap more than the last (the write that may have been under way).
-        if (!fs::exists(savePath)) {
-            ASSERT_EQ(floor, 0) << "the save file vanished after hearts were saved";
-            ++unfinishedStarts;
-            continue;
-        }
-        ASSERT_EQ(SaveTest::IntegrityCheck(savePath), "ok") << "round " << rounds;
-        engine::SaveFile save(savePath);
-        ASSERT_NO_THROW(Aquarium::SaveDataManager::CheckSaveFile(save)) << "round " << rounds;
-        if (!save.HasKey("SaveDataVersion")) {
-            ASSERT_EQ(floor, 0) << "round " << rounds;
-            ASSERT_TRUE(save.Keys().empty()) << "a half-written first start left records behind";
-            ++unfinishedStarts;
-            continue;
-        }
-        const std::int32_t hearts = save.GetInt("SatietyPoint");
-        ASSERT_GE(hearts, floor) << "round " << rounds << ": an acknowledged heart was lost";
-        ASSERT_LE(hearts, floor + 1) << "round " << rounds;
-        ASSERT_GE(hearts, lastSeen) << "round " << rounds << ": hearts went backward";
-        lastSeen = hearts;
-        floor = hearts;
+        run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     }
-    // A last, undisturbed run starts on what the kills left.
-    const RunResult last = RunGame(data, {"--frames", "5"});
+    close(pipeFds[0]);  // what was still in the pipe was never read: not acknowledged
+    return run;
+}
+
+// Hundreds of SIGKILLs at random moments, some during the first start: every restart opens the
+// file, no file is damaged, and hearts never fall below what the game had reported as saved. Two
+// lanes, each on its own data folder, keep both cores of a small machine busy.
+TEST_F(ProgramStorageTest, KilledAtRandomWhileEarningHeartsLosesNothingAcknowledged) {
+    const char* seconds = std::getenv("ONDELLE_KILL_SECONDS");
+    const auto budget = std::chrono::seconds(seconds ? std::atoi(seconds) : 40);
+    const fs::path taps = dir / "taps.txt";
+    {
+        std::ofstream out(taps);
+        for (int frame = 4; frame < 100000; frame += 2) out << frame << " tap 54 120\n";
+    }
+    const auto start = std::chrono::steady_clock::now();
+
+    struct Lane {
+        int kills = 0, firstStartKills = 0, unfinishedStarts = 0, acknowledged = 0;
+        std::int32_t highest = 0;
+        std::string failure;
+    };
+    auto runLane = [&](int index, Lane& lane) {
+        const fs::path data = dir / ("lane" + std::to_string(index));
+        const fs::path save = data / "save.db";
+        std::mt19937 random(1234u + static_cast<unsigned>(index));
+        std::int32_t floor = 0;  // the hearts every later start must find at least
+        for (int round = 1; std::chrono::steady_clock::now() - start < budget; ++round) {
+            const bool firstStart = round % 10 == 1;
+            if (firstStart) {
+                fs::remove_all(data);
+                floor = 0;
+            }
+            fs::create_directories(data);
+            // First starts die in start-up and their first writes; the others while tapping, a
+            // few taps in (the first report is the initial hearts, or the restart's first tap).
+            const KilledRun run =
+                firstStart ? RunAndKill(data, taps, 0, std::chrono::milliseconds(random() % 250))
+                           : RunAndKill(data, taps, 2, std::chrono::milliseconds(random() % 500));
+            const std::string where = "lane " + std::to_string(index) + " round " + std::to_string(round) + ": ";
+            if (!run.killed) {
+                lane.failure = where + "the game stopped by itself:\n" + run.err;
+                return;
+            }
+            ++lane.kills;
+            if (firstStart) ++lane.firstStartKills;
+            // Only whole lines count as acknowledged.
+            const std::vector<std::int32_t> acked = AcknowledgedHearts(run.err.substr(0, run.err.rfind('\n') + 1));
+            lane.acknowledged += static_cast<int>(acked.size());
+            if (!acked.empty()) floor = std::max(floor, acked.back());
+
+            // The restart: the file is sound and holds every acknowledged heart, and at most the one
+            // tap more that may have been under way.
+            if (!fs::exists(save)) {
+                if (floor != 0) lane.failure = where + "the save file vanished after hearts were saved";
+                if (floor != 0) return;
+                ++lane.unfinishedStarts;
+                continue;
+            }
+            if (const std::string verdict = SaveTest::IntegrityCheck(save); verdict != "ok") {
+                lane.failure = where + "integrity_check says " + verdict;
+                return;
+            }
+            try {
+                engine::SaveFile file(save);
+                Aquarium::SaveDataManager::CheckSaveFile(file);
+                if (!file.HasKey("SaveDataVersion")) {
+                    if (floor != 0 || !file.Keys().empty())
+                        lane.failure = where + "a half-written first start left records behind";
+                    if (!lane.failure.empty()) return;
+                    ++lane.unfinishedStarts;
+                    continue;
+                }
+                const std::int32_t hearts = file.GetInt("SatietyPoint");
+                if (hearts < floor || hearts > floor + 1) {
+                    lane.failure = where + "hearts " + std::to_string(hearts) + " after " + std::to_string(floor) +
+                                   " were acknowledged";
+                    return;
+                }
+                floor = hearts;
+                lane.highest = std::max(lane.highest, hearts);
+            } catch (const std::exception& e) {
+                lane.failure = where + "the restart cannot open the file: " + e.what();
+                return;
+            }
+        }
+    };
+    Lane lanes[2];
+    std::thread second(runLane, 1, std::ref(lanes[1]));
+    runLane(0, lanes[0]);
+    second.join();
+
+    int kills = 0, firstStartKills = 0, unfinished = 0, acknowledged = 0;
+    for (const Lane& lane : lanes) {
+        EXPECT_EQ(lane.failure, "");
+        kills += lane.kills;
+        firstStartKills += lane.firstStartKills;
+        unfinished += lane.unfinishedStarts;
+        acknowledged += lane.acknowledged;
+    }
+    // A last, undisturbed start on what the kills left.
+    const RunResult last = RunGame(dir / "lane0", {"--frames", "5"});
     EXPECT_EQ(last.exitCode, 0) << last.err;
-    RecordProperty("kills", kills);
-    std::cout << "kills: " << kills << " (during a first start: " << firstStartKills
-              << ", before the save data were complete: " << unfinishedStarts << "), hearts at the end: " << lastSeen
-              << "\n";
+    std::cout << "[ figures  ] " << kills << " kills (" << firstStartKills << " in a first start, " << unfinished
+              << " before its records were in), " << acknowledged << " heart writes acknowledged, up to "
+              << std::max(lanes[0].highest, lanes[1].highest) << " hearts\n";
     EXPECT_GE(kills, 20) << "too few rounds to mean anything";
+    EXPECT_GT(acknowledged, kills) << "the kills did not land while hearts were being earned";
 }
 
 }  // namespace
