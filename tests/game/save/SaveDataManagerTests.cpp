@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include "engine/storage/StorageError.h"
 #include "tests/game/save/SaveStoreFixture.h"
@@ -340,4 +341,40 @@ TEST_F(SaveDataManagerTest, WrittenValuesSurviveARestart) {
     engine::SaveFile reopened(save.Path());
     EXPECT_EQ(reopened.GetInt("Money"), 1234);
     EXPECT_EQ(reopened.GetIntList("ItemList"), (std::vector<std::int32_t>{5, 6, 7}));
+}
+
+namespace {
+
+// The balance as the database file alone holds it, without what is still only in the WAL.
+std::optional<std::int32_t> MoneyInMainFile(const std::filesystem::path& path) {
+    sqlite3* db = nullptr;
+    std::optional<std::int32_t> money;
+    const std::string uri = "file:" + path.string() + "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM records WHERE key = 'Money'", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            money = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return money;
+}
+
+}  // namespace
+
+// Writes go to the WAL without a flush; pausing and quitting are when they are synced into the file.
+TEST_F(SaveDataManagerTest, PauseAndQuitCheckpointTheWalIntoTheFile) {
+    store->Initialize();
+    store->OnApplicationPause(true);
+    EXPECT_EQ(MoneyInMainFile(save.Path()), 400);
+    store->SaveMoney(777);
+    EXPECT_EQ(MoneyInMainFile(save.Path()), 400) << "a write waited for a checkpoint";
+    store->OnApplicationPause(false);
+    EXPECT_EQ(MoneyInMainFile(save.Path()), 400) << "resuming needs no flush";
+    store->OnApplicationPause(true);
+    EXPECT_EQ(MoneyInMainFile(save.Path()), 777);
+    store->SaveMoney(778);
+    store->OnApplicationQuit();
+    EXPECT_EQ(MoneyInMainFile(save.Path()), 778);
 }
