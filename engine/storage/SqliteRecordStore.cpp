@@ -450,8 +450,8 @@ void SqliteRecordStore::OpenReadWrite()
     _db = std::move(db);
     try {
         // NORMAL in WAL mode: a commit is a write() into the -wal, which survives the process being
-        // killed; only checkpoints sync, so no write makes the frame wait for the disk. A power
-        // cut may lose the last commits, never the file.
+        // killed; checkpoints sync, commits do not. A power cut may lose the last commits, never
+        // the file.
         Exec("PRAGMA synchronous=NORMAL", "opening");
         Statement mode = Prepare(raw, "PRAGMA journal_mode=WAL");
         const int step = sqlite3_step(mode.get());

@@ -17,8 +17,9 @@
 //   creating the file leaves behind (with its first commits possibly still in the -wal file).
 // - Writes run in WAL mode with synchronous=NORMAL, one statement per transaction unless a
 //   Transaction groups them. A commit is in the OS's hands when the write returns, so it survives
-//   the process being killed at any later moment; only checkpoints (Checkpoint(), closing) wait for
-//   the disk, so no write stalls a frame on a flush.
+//   the process being killed at any later moment. Commits do not wait for the disk; what does is
+//   a checkpoint (Checkpoint() on pause and quit, closing, SQLite's own once the WAL reaches 1000
+//   pages) and the first commit into a WAL that a checkpoint emptied (its header is synced).
 // - A write that fails (full disk, folder gone read-only) does not throw: the failure is logged with
 //   file, key and reason and kept in WriteFailure(), the store takes no further writes (so nothing
 //   half-done lands after it), and the program stops on it after the frame. What was committed
@@ -71,14 +72,15 @@ public:
     /// The text under `key`, nullopt when absent; throws WrongTypeError if its type is not `type`.
     std::optional<std::string> FindText(std::string_view key, std::string_view type);
 
-    // Each Put returns false when the write did not land (see WriteFailure()).
-    /// Stores an integer under `key` with type `type`, durably, replacing any earlier record.
+    // Each Put commits at once unless a Transaction is open, and returns false when the write did
+    // not land (see WriteFailure()).
+    /// Stores an integer under `key` with type `type`, replacing any earlier record.
     bool PutInteger(std::string_view key, std::string_view type, std::int64_t value);
-    /// Stores a number under `key`, durably; NaN is refused with a StorageError.
+    /// Stores a number under `key`; NaN is refused with a StorageError.
     bool PutReal(std::string_view key, std::string_view type, double value);
-    /// Stores a text under `key`, durably.
+    /// Stores a text under `key`.
     bool PutText(std::string_view key, std::string_view type, std::string_view value);
-    /// Removes the record under `key`, durably; false when there was none.
+    /// Removes the record under `key`; false when there was none (or the write failed).
     bool DeleteKey(std::string_view key);
 
     /// Groups writes into one commit; a scope left without Commit() rolls them back. Not nested.
