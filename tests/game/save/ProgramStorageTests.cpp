@@ -313,7 +313,7 @@ TEST_F(ProgramStorageTest, KilledAtRandomWhileEarningHeartsLosesNothingAcknowled
             // First starts die in start-up and their first writes; the others while tapping, a
             // few taps in (the first report is the initial hearts, or the restart's first tap).
             const KilledRun run =
-                firstStart ? RunAndKill(data, taps, 0, std::chrono::milliseconds(random() % 250))
+                firstStart ? RunAndKill(data, taps, 0, std::chrono::milliseconds(random() % 400))
                            : RunAndKill(data, taps, 2, std::chrono::milliseconds(random() % 500));
             const std::string where = "lane " + std::to_string(index) + " round " + std::to_string(round) + ": ";
             if (!run.killed) {
