@@ -1,11 +1,12 @@
 // Save-file writes and reads against the bare SQLite statements they wrap, on the same kind of file
-// (WAL, synchronous=FULL, same table): the pairs show what the store's checks and encoding cost.
+// (WAL, synchronous=NORMAL, same table): the pairs show what the store's checks and encoding cost.
 
 #include "engine/storage/SaveFile.h"
 #include "engine/storage/Preferences.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/save/SaveDataManager.h"
 
 #include <benchmark/benchmark.h>
@@ -41,7 +42,7 @@ public:
     {
         Check(sqlite3_open(path.c_str(), &_db));
         Check(sqlite3_exec(_db,
-                           "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA busy_timeout=5000;"
+                           "PRAGMA synchronous=NORMAL; PRAGMA journal_mode=WAL; PRAGMA busy_timeout=5000;"
                            "CREATE TABLE IF NOT EXISTS records(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)",
                            nullptr, nullptr, nullptr));
         Check(sqlite3_prepare_v2(_db,
@@ -157,3 +158,36 @@ void BM_SaveDataManagerGetMoney(benchmark::State& state)
         benchmark::DoNotOptimize(store->GetMoney());
 }
 BENCHMARK(BM_SaveDataManagerGetMoney);
+
+// What a tap costs the frame: read hearts, species and count, write hearts, raise FeedUpdated.
+void BM_SaveDataManagerIncrementHeart(benchmark::State& state)
+{
+    ScratchDir dir;
+    engine::SaveFile save(dir.File("save.db"));
+    engine::Preferences prefs(dir.File("prefs.db"));
+    engine::Runtime rt;
+    rt.ProjectContainer().BindInstance<engine::SaveFile>(&save);
+    rt.ProjectContainer().BindInstance<engine::Preferences>(&prefs);
+    auto* store = rt.Scenes().CreateScene("Bench").CreateGameObject("Store")->AddComponent<Aquarium::SaveDataManager>();
+    store->Initialize();
+    engine::Log::SetConsoleEnabled(false);  // each tap logs its balance
+    for (auto _ : state)
+        store->SaveIncrementHeart();
+    engine::Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_SaveDataManagerIncrementHeart);
+
+// The checkpoint the game pays on pause and quit, after a session's worth (100) of writes.
+void BM_SaveFileCheckpointAfter100Writes(benchmark::State& state)
+{
+    ScratchDir dir;
+    engine::SaveFile save(dir.File("save.db"));
+    int value = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 100; ++i) save.SetInt("Money", ++value);
+        state.ResumeTiming();
+        save.Checkpoint();
+    }
+}
+BENCHMARK(BM_SaveFileCheckpointAfter100Writes);

@@ -14,7 +14,11 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
     // Close-on-exec: a child the game starts must not keep the folder locked after the game ends.
     _fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (_fd < 0) {
-        _error = "cannot open the lock file " + file.string() + ": " + std::strerror(errno);
+        const int err = errno;
+        if (err == EROFS || err == EACCES || err == EPERM)
+            _error = "the data folder \"" + folder.string() + "\" is not writable (" + std::strerror(err) + ")";
+        else
+            _error = "cannot open the lock file " + file.string() + ": " + std::strerror(err);
         return;
     }
     int rc;

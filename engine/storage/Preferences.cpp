@@ -29,9 +29,9 @@ void Preferences::DeleteKey(std::string_view key)
     _store.DeleteKey(key);
 }
 
-void Preferences::SetInt(std::string_view key, std::int32_t value)
+bool Preferences::SetInt(std::string_view key, std::int32_t value)
 {
-    _store.PutInteger(key, TypeInt, value);
+    return _store.PutInteger(key, TypeInt, value);
 }
 
 std::int32_t Preferences::GetInt(std::string_view key, std::int32_t defaultValue)
@@ -44,10 +44,10 @@ std::int32_t Preferences::GetInt(std::string_view key, std::int32_t defaultValue
     return static_cast<std::int32_t>(*value);
 }
 
-void Preferences::SetFloat(std::string_view key, float value)
+bool Preferences::SetFloat(std::string_view key, float value)
 {
     // Stored as a double: every float converts there and back exactly.
-    _store.PutReal(key, TypeFloat, value);
+    return _store.PutReal(key, TypeFloat, value);
 }
 
 float Preferences::GetFloat(std::string_view key, float defaultValue)
@@ -61,9 +61,9 @@ float Preferences::GetFloat(std::string_view key, float defaultValue)
     return static_cast<float>(*value);
 }
 
-void Preferences::SetString(std::string_view key, std::string_view value)
+bool Preferences::SetString(std::string_view key, std::string_view value)
 {
-    _store.PutText(key, TypeString, value);
+    return _store.PutText(key, TypeString, value);
 }
 
 std::string Preferences::GetString(std::string_view key, std::string defaultValue)
@@ -74,7 +74,7 @@ std::string Preferences::GetString(std::string_view key, std::string defaultValu
 
 void Preferences::Flush()
 {
-    // Nothing is buffered: see the declaration.
+    _store.Checkpoint();
 }
 
 } // namespace engine

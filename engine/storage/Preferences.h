@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
-/// Preferences on SQLite: every write is durable when it returns. Main loop only.
+/// Preferences on SQLite: every write survives a kill of the process when it returns. Main loop only.
 class Preferences {
 public:
     /// Opens `path` (normally "<data dir>/prefs.db"); throws CorruptFileError if it exists and is
@@ -28,21 +30,31 @@ public:
     void DeleteKey(std::string_view key);
 
     /// Stores an int under `key`, replacing any earlier value of any type.
-    void SetInt(std::string_view key, std::int32_t value);
+    bool SetInt(std::string_view key, std::int32_t value);
     /// The int under `key`, or `defaultValue` when absent; throws WrongTypeError for another type.
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue);
     /// Stores a float under `key`, replacing any earlier value; NaN is refused with a StorageError.
-    void SetFloat(std::string_view key, float value);
+    bool SetFloat(std::string_view key, float value);
     /// The float under `key`, or `defaultValue` when absent; throws WrongTypeError for another type.
     float GetFloat(std::string_view key, float defaultValue);
     /// Stores a text under `key`, replacing any earlier value of any type.
-    void SetString(std::string_view key, std::string_view value);
+    bool SetString(std::string_view key, std::string_view value);
     /// The text under `key`, or `defaultValue` when absent; throws WrongTypeError for another type.
     std::string GetString(std::string_view key, std::string defaultValue);
 
-    /// Makes every earlier write durable. A no-op: each write is already committed and synced to
-    /// disk when it returns; kept so that callers that flush read as they would on any platform.
+    /// Makes every earlier write durable on disk too (each already survives the process being
+    /// killed when it returns): the same as Checkpoint().
     void Flush();
+
+    /// Several writes as one commit: `auto t = file.BeginTransaction("the initial records"); ...;
+    /// t.Commit();` A scope left without Commit() rolls them back.
+    using Transaction = SqliteRecordStore::Transaction;
+    Transaction BeginTransaction(std::string what) { return Transaction(_store, std::move(what)); }
+    /// Syncs committed writes into the database file; call when the game pauses or quits.
+    void Checkpoint() { _store.Checkpoint(); }
+    /// The first write that failed (logged when it happened), after which writes are dropped; the
+    /// program stops on it. Empty while every write has succeeded.
+    const std::optional<StorageError>& WriteFailure() const noexcept { return _store.WriteFailure(); }
 
 private:
     SqliteRecordStore _store;

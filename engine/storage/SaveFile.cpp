@@ -29,20 +29,20 @@ bool SaveFile::HasKey(std::string_view key)
     return _store.HasKey(key);
 }
 
-void SaveFile::SetInt(std::string_view key, std::int32_t value)
+bool SaveFile::SetInt(std::string_view key, std::int32_t value)
 {
-    _store.PutInteger(key, TypeInt, value);
+    return _store.PutInteger(key, TypeInt, value);
 }
 
-void SaveFile::SetString(std::string_view key, std::string_view value)
+bool SaveFile::SetString(std::string_view key, std::string_view value)
 {
-    _store.PutText(key, TypeString, value);
+    return _store.PutText(key, TypeString, value);
 }
 
-void SaveFile::SetIntList(std::string_view key, const std::vector<std::int32_t>& value)
+bool SaveFile::SetIntList(std::string_view key, const std::vector<std::int32_t>& value)
 {
     // JSON array text keeps the record readable with the sqlite3 tool.
-    _store.PutText(key, TypeIntList, nlohmann::json(value).dump());
+    return _store.PutText(key, TypeIntList, nlohmann::json(value).dump());
 }
 
 std::int32_t SaveFile::GetInt(std::string_view key)

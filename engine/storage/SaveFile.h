@@ -1,8 +1,9 @@
 #pragma once
 
 // The game's save file: typed values (int32, text, list of int32) under string keys, in one SQLite
-// database. Nothing is cached: every call reads or writes the file, and a write is durable when it
-// returns. A file that is not a save database is refused with CorruptFileError and left as it is.
+// database. Nothing is cached: every call reads or writes the file, and a write survives the
+// process being killed once it returns (see SqliteRecordStore for failed
+// writes). A file that is not a save database is refused with CorruptFileError and left as it is.
 
 #include "engine/storage/SqliteRecordStore.h"
 
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -25,20 +27,26 @@ public:
     /// The database file.
     const std::filesystem::path& Path() const noexcept { return _store.Path(); }
 
+    /// Every key in the file, in key order.
+    std::vector<std::string> Keys() { return _store.Keys(); }
     /// Whether a record of any type exists under `key`.
     bool HasKey(std::string_view key);
 
+    // Each Set returns false when the write did not land: it failed (see WriteFailure()) or an
+    // earlier one did.
     /// Writes an int under `key`, replacing any earlier record of any type.
-    void SetInt(std::string_view key, std::int32_t value);
+    bool SetInt(std::string_view key, std::int32_t value);
     /// Writes a text under `key`, replacing any earlier record of any type.
-    void SetString(std::string_view key, std::string_view value);
+    bool SetString(std::string_view key, std::string_view value);
     /// Writes a list of ints under `key`, replacing any earlier record of any type.
-    void SetIntList(std::string_view key, const std::vector<std::int32_t>& value);
+    bool SetIntList(std::string_view key, const std::vector<std::int32_t>& value);
 
     /// The int under `key`; throws MissingKeyError when absent, WrongTypeError for another type.
     std::int32_t GetInt(std::string_view key);
     /// The int under `key`, or `defaultValue` when absent; throws WrongTypeError for another type.
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue);
+    /// The int under `key`, nullopt when absent; throws WrongTypeError for another type.
+    std::optional<std::int32_t> TryGetInt(std::string_view key) { return FindInt(key); }
     /// The text under `key`; throws MissingKeyError when absent, WrongTypeError for another type.
     std::string GetString(std::string_view key);
     /// The text under `key`, or `defaultValue` when absent; throws WrongTypeError for another type.
@@ -51,6 +59,16 @@ public:
     /// Closes the database and removes the file with its -wal and -shm files; the object stays
     /// usable: reads find nothing and the next write creates a fresh file.
     void DeleteFile();
+
+    /// Several writes as one commit: `auto t = file.BeginTransaction("the initial records"); ...;
+    /// t.Commit();` A scope left without Commit() rolls them back.
+    using Transaction = SqliteRecordStore::Transaction;
+    Transaction BeginTransaction(std::string what) { return Transaction(_store, std::move(what)); }
+    /// Syncs committed writes into the database file; call when the game pauses or quits.
+    void Checkpoint() { _store.Checkpoint(); }
+    /// The first write that failed (logged when it happened), after which writes are dropped; the
+    /// program stops on it. Empty while every write has succeeded.
+    const std::optional<StorageError>& WriteFailure() const noexcept { return _store.WriteFailure(); }
 
 private:
     std::optional<std::int32_t> FindInt(std::string_view key);

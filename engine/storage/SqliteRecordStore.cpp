@@ -1,10 +1,13 @@
 #include "engine/storage/SqliteRecordStore.h"
 
+#include "engine/core/Log.h"
 #include "engine/storage/StorageError.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -20,6 +23,13 @@ namespace {
 // The first 16 bytes of every SQLite 3 database, NUL included.
 constexpr char SqliteMagic[16] = "SQLite format 3";
 constexpr std::size_t SqliteHeaderSize = 100;
+
+std::uint32_t BigEndian(const char* bytes, std::size_t count)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < count; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[i]);
+    return value;
+}
 constexpr int BusyTimeoutMs = 5000;
 
 constexpr const char* CreateTableSql =
@@ -120,13 +130,25 @@ void SqliteRecordStore::StatementFinalizer::operator()(sqlite3_stmt* statement) 
 SqliteRecordStore::SqliteRecordStore(std::filesystem::path path, RecordStoreKind kind)
     : _path(std::move(path)), _kind(std::move(kind))
 {
-    // Validate at once, so that an unreadable file stops the game at start, not at some later read.
+    // Both at once, so that an unusable file stops the game at start, not at some later read or write.
+    CheckWritable();
     EnsureOpen(false);
 }
 
 SqliteRecordStore::~SqliteRecordStore()
 {
     Close();
+}
+
+std::vector<std::string> SqliteRecordStore::Keys()
+{
+    std::vector<std::string> keys;
+    if (!EnsureOpen(false)) return keys;
+    Statement all = Prepare(_db.get(), "SELECT key FROM records ORDER BY key");
+    int rc = 0;
+    while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) keys.push_back(ColumnText(all.get(), 0));
+    if (rc != SQLITE_DONE) ThrowSqlite(_db.get(), rc, {}, "reading");
+    return keys;
 }
 
 bool SqliteRecordStore::HasKey(std::string_view key)
@@ -162,47 +184,131 @@ std::optional<std::string> SqliteRecordStore::FindText(std::string_view key, std
     return ColumnText(_select.get(), 1);
 }
 
-void SqliteRecordStore::PutInteger(std::string_view key, std::string_view type, std::int64_t value)
+template <class F>
+bool SqliteRecordStore::Guarded(F&& write)
 {
-    EnsureOpen(true);
-    StatementReset reset(_upsert.get());
-    sqlite3_bind_int64(_upsert.get(), 3, value);
-    Write(_upsert.get(), key, type);
+    if (_writeFailure) return false;
+    try {
+        write();
+        return true;
+    } catch (const StorageError& error) {
+        RecordFailure(error);
+        return false;
+    }
 }
 
-void SqliteRecordStore::PutReal(std::string_view key, std::string_view type, double value)
+void SqliteRecordStore::RecordFailure(const StorageError& error)
+{
+    if (_writeFailure) return;
+    _writeFailure = error;
+    Log::Error(error.what());
+}
+
+bool SqliteRecordStore::PutInteger(std::string_view key, std::string_view type, std::int64_t value)
+{
+    return Guarded([&] {
+        EnsureOpen(true);
+        StatementReset reset(_upsert.get());
+        sqlite3_bind_int64(_upsert.get(), 3, value);
+        Write(_upsert.get(), key, type);
+    });
+}
+
+bool SqliteRecordStore::PutReal(std::string_view key, std::string_view type, double value)
 {
     // SQLite would store NaN as NULL, which no later read could turn back into a number.
     if (std::isnan(value))
         throw StorageError(_path, std::string(key), Prefix() + ": cannot store NaN under key " + Quoted(key));
-    EnsureOpen(true);
-    StatementReset reset(_upsert.get());
-    sqlite3_bind_double(_upsert.get(), 3, value);
-    Write(_upsert.get(), key, type);
+    return Guarded([&] {
+        EnsureOpen(true);
+        StatementReset reset(_upsert.get());
+        sqlite3_bind_double(_upsert.get(), 3, value);
+        Write(_upsert.get(), key, type);
+    });
 }
 
-void SqliteRecordStore::PutText(std::string_view key, std::string_view type, std::string_view value)
+bool SqliteRecordStore::PutText(std::string_view key, std::string_view type, std::string_view value)
 {
-    EnsureOpen(true);
-    StatementReset reset(_upsert.get());
-    BindText(_upsert.get(), 3, value);
-    Write(_upsert.get(), key, type);
+    return Guarded([&] {
+        EnsureOpen(true);
+        StatementReset reset(_upsert.get());
+        BindText(_upsert.get(), 3, value);
+        Write(_upsert.get(), key, type);
+    });
 }
 
 bool SqliteRecordStore::DeleteKey(std::string_view key)
 {
-    if (!EnsureOpen(false)) return false;
-    StatementReset reset(_delete.get());
-    BindText(_delete.get(), 1, key);
-    const int rc = sqlite3_step(_delete.get());
-    if (rc != SQLITE_DONE) ThrowSqlite(_db.get(), rc, key, "deleting");
-    return sqlite3_changes(_db.get()) > 0;
+    bool deleted = false;
+    Guarded([&] {
+        if (!EnsureOpen(false)) return;
+        StatementReset reset(_delete.get());
+        BindText(_delete.get(), 1, key);
+        const int rc = sqlite3_step(_delete.get());
+        if (rc != SQLITE_DONE) ThrowSqlite(_db.get(), rc, key, "deleting");
+        deleted = sqlite3_changes(_db.get()) > 0;
+    });
+    return deleted;
 }
 
 void SqliteRecordStore::DeleteFile()
 {
-    Close();
-    RemoveCompanions(true);
+    Guarded([&] {
+        Close();
+        RemoveCompanions(true);
+    });
+}
+
+SqliteRecordStore::Transaction::Transaction(SqliteRecordStore& store, std::string what)
+    : _store(store), _what(std::move(what))
+{
+    _store.Guarded([&] {
+        _store.EnsureOpen(true);
+        _store.Exec("BEGIN IMMEDIATE", "starting a transaction for " + _what);
+        _open = true;
+    });
+}
+
+SqliteRecordStore::Transaction::~Transaction()
+{
+    if (_open) sqlite3_exec(_store._db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void SqliteRecordStore::Transaction::Commit()
+{
+    if (!_open) return;
+    if (_store._writeFailure) return;  // the destructor rolls back what did get in
+    _store.Guarded([&] {
+        _store.Exec("COMMIT", "writing " + _what);
+        _open = false;
+    });
+}
+
+void SqliteRecordStore::Checkpoint()
+{
+    if (!_db) return;
+    const int rc = sqlite3_wal_checkpoint_v2(_db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        Log::Warning(Prefix() + ": checkpoint failed (" + sqlite3_errmsg(_db.get()) + "); the WAL still holds every write");
+}
+
+void SqliteRecordStore::CheckWritable() const
+{
+    // Checked before SQLite opens anything: a WAL database needs its -wal and -shm beside it, and a
+    // failed open must not leave empty ones behind next to a file it could not use.
+    const fs::path folder = _path.has_parent_path() ? _path.parent_path() : fs::path(".");
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return;  // created by the first write
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        const std::string reason = std::generic_category().message(errno);
+        throw StorageError(_path, {},
+                           Prefix() + " cannot be written: the data folder " + Quoted(folder.string()) +
+                               " is not writable (" + reason + ")");
+    }
+    if (fs::exists(_path, error) && ::access(_path.c_str(), R_OK | W_OK) != 0) {
+        const std::string reason = std::generic_category().message(errno);
+        throw StorageError(_path, {}, Prefix() + " is not writable (" + reason + ")");
+    }
 }
 
 void SqliteRecordStore::ThrowMissing(std::string_view key) const
@@ -214,7 +320,7 @@ void SqliteRecordStore::ThrowMalformed(std::string_view key, std::string_view ty
 {
     throw CorruptFileError(_path, std::string(key),
                            Prefix() + ": key " + Quoted(key) + " holds " + DescribeType(type) +
-                               " that cannot be read (" + std::string(why) + "); the file was left untouched");
+                               " that cannot be read (" + std::string(why) + ")");
 }
 
 bool SqliteRecordStore::EnsureOpen(bool create)
@@ -239,7 +345,6 @@ bool SqliteRecordStore::EnsureOpen(bool create)
 
 void SqliteRecordStore::Validate() const
 {
-    ValidateHeader();
     // Without a -wal the file alone holds every commit, so it can be read as immutable: then SQLite
     // creates no -wal or -shm next to a file that may turn out not to be ours. With a -wal, the
     // commits in it have to be read too, and after a crash SQLite must first rebuild the WAL index,
@@ -247,6 +352,7 @@ void SqliteRecordStore::Validate() const
     // already showed an SQLite file, so that recovery (SQLite's own, content-preserving) may run.
     std::error_code error;
     const bool hasWal = fs::exists(_path.string() + "-wal", error);
+    ValidateHeader(hasWal);
     const std::string name = hasWal ? _path.string() : "file:" + UriPath(_path.string()) + "?immutable=1";
     sqlite3* raw = nullptr;
     const int flags = hasWal ? SQLITE_OPEN_READWRITE : (SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
@@ -258,7 +364,7 @@ void SqliteRecordStore::Validate() const
     ValidateContents(raw);
 }
 
-void SqliteRecordStore::ValidateHeader() const
+void SqliteRecordStore::ValidateHeader(bool hasWal) const
 {
     std::error_code error;
     const auto size = fs::file_size(_path, error);
@@ -274,11 +380,26 @@ void SqliteRecordStore::ValidateHeader() const
         std::memcmp(header.data(), SqliteMagic, sizeof SqliteMagic) != 0) {
         ThrowCorrupt("file is not a database");
     }
+    // SQLite reads a missing tail as zeros, so a cut file can pass its own checks. Only a file that
+    // holds every commit can be judged by its size: with a -wal, a checkpoint may be half-way.
+    if (hasWal) return;
+    std::uint32_t pageSize = BigEndian(header.data() + 16, 2);
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) ThrowCorrupt("its header names no valid page size");
+    if (size % pageSize != 0) ThrowCorrupt("its size is not a whole number of pages: the file was cut");
+    // The page count in the header is meaningful only when its "valid for" counter matches.
+    const std::uint32_t pageCount = BigEndian(header.data() + 28, 4);
+    if (pageCount != 0 && BigEndian(header.data() + 92, 4) == BigEndian(header.data() + 24, 4) &&
+        size < static_cast<std::uintmax_t>(pageCount) * pageSize) {
+        ThrowCorrupt("it is shorter than its header says: the file was cut");
+    }
 }
 
 void SqliteRecordStore::ValidateContents(sqlite3* db) const
 {
-    Statement check = Prepare(db, "PRAGMA quick_check(1)");
+    // The full check: quick_check does not compare indexes with their tables, and a damaged key
+    // index makes records disappear from lookups while the file still looks sound.
+    Statement check = Prepare(db, "PRAGMA integrity_check(1)");
     int rc = sqlite3_step(check.get());
     if (rc != SQLITE_ROW) ThrowSqlite(db, rc, {}, "checking");
     if (const std::string verdict = ColumnText(check.get(), 0); verdict != "ok") ThrowCorrupt(verdict);
@@ -328,6 +449,10 @@ void SqliteRecordStore::OpenReadWrite()
     sqlite3_busy_timeout(raw, BusyTimeoutMs);
     _db = std::move(db);
     try {
+        // NORMAL in WAL mode: a commit is a write() into the -wal, which survives the process being
+        // killed; checkpoints sync, commits do not. A power cut may lose the last commits, never
+        // the file.
+        Exec("PRAGMA synchronous=NORMAL", "opening");
         Statement mode = Prepare(raw, "PRAGMA journal_mode=WAL");
         const int step = sqlite3_step(mode.get());
         if (step != SQLITE_ROW) ThrowSqlite(raw, step, {}, "opening");
@@ -335,9 +460,7 @@ void SqliteRecordStore::OpenReadWrite()
             throw StorageError(_path, {},
                                Prefix() + " could not be switched to WAL mode (journal mode " + journal + ")");
         }
-        // FULL syncs the WAL at every commit: a write that returned is on disk.
-        Exec("PRAGMA synchronous=FULL");
-        Exec(CreateTableSql);
+        Exec(CreateTableSql, "opening");
         _select = Prepare(raw, SelectSql);
         _upsert = Prepare(raw, UpsertSql);
         _delete = Prepare(raw, DeleteSql);
@@ -400,10 +523,10 @@ void SqliteRecordStore::Write(sqlite3_stmt* statement, std::string_view key, std
     if (rc != SQLITE_DONE) ThrowSqlite(_db.get(), rc, key, "writing");
 }
 
-void SqliteRecordStore::Exec(const char* sql)
+void SqliteRecordStore::Exec(const char* sql, const std::string& action)
 {
     const int rc = sqlite3_exec(_db.get(), sql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) ThrowSqlite(_db.get(), rc, {}, "opening");
+    if (rc != SQLITE_OK) ThrowSqlite(_db.get(), rc, {}, action);
 }
 
 SqliteRecordStore::Statement SqliteRecordStore::Prepare(sqlite3* db, const char* sql) const

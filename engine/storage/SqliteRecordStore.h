@@ -6,15 +6,24 @@
 // is encoded; this class opens, validates, reads, writes and deletes.
 //
 // Safety rules, in the order they are applied:
+// - The folder (and the file, when it exists) must be writable, or the store is refused at once
+//   with a StorageError saying so, before SQLite creates any -wal or -shm beside it.
 // - A file that exists is validated through a read-only connection before anything may write to
-//   it: the SQLite header, `PRAGMA quick_check`, and a schema that is either empty or exactly our
-//   table. A file that fails is reported as CorruptFileError and its bytes stay as they were; no
-//   table is ever created over someone else's database.
+//   it: the SQLite header, a size of whole pages, the full `PRAGMA integrity_check`, and a schema
+//   that is either empty or exactly our table. A file that fails is reported as CorruptFileError
+//   and its bytes stay as they were; no table is ever created over someone else's database.
 // - A zero-length file, and a valid database without any table, count as a new store: SQLite
 //   itself reads a zero-length file as an empty database, and both are what a process killed while
 //   creating the file leaves behind (with its first commits possibly still in the -wal file).
-// - Writes run in WAL mode with synchronous=FULL, one statement per transaction, so a write that
-//   has returned survives the process being killed at any later moment.
+// - Writes run in WAL mode with synchronous=NORMAL, one statement per transaction unless a
+//   Transaction groups them. A commit is in the OS's hands when the write returns, so it survives
+//   the process being killed at any later moment. Commits do not wait for the disk; what does is
+//   a checkpoint (Checkpoint() on pause and quit, closing, SQLite's own once the WAL reaches 1000
+//   pages) and the first commit into a WAL that a checkpoint emptied (its header is synced).
+// - A write that fails (full disk, folder gone read-only) does not throw: the failure is logged with
+//   file, key and reason and kept in WriteFailure(), the store takes no further writes (so nothing
+//   half-done lands after it), and the program stops on it after the frame. What was committed
+//   before stays committed.
 //
 // Not thread-safe: the game uses its stores from the main loop only.
 
@@ -24,6 +33,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/storage/StorageError.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -49,6 +61,8 @@ public:
     /// The database file.
     const std::filesystem::path& Path() const noexcept { return _path; }
 
+    /// Every key in the store, in key order.
+    std::vector<std::string> Keys();
     /// Whether a record exists under `key`, whatever its type.
     bool HasKey(std::string_view key);
     /// The integer under `key`, nullopt when absent; throws WrongTypeError if its type is not `type`.
@@ -58,14 +72,40 @@ public:
     /// The text under `key`, nullopt when absent; throws WrongTypeError if its type is not `type`.
     std::optional<std::string> FindText(std::string_view key, std::string_view type);
 
-    /// Stores an integer under `key` with type `type`, durably, replacing any earlier record.
-    void PutInteger(std::string_view key, std::string_view type, std::int64_t value);
-    /// Stores a number under `key`, durably; NaN is refused with a StorageError.
-    void PutReal(std::string_view key, std::string_view type, double value);
-    /// Stores a text under `key`, durably.
-    void PutText(std::string_view key, std::string_view type, std::string_view value);
-    /// Removes the record under `key`, durably; false when there was none.
+    // Each Put commits at once unless a Transaction is open, and returns false when the write did
+    // not land (see WriteFailure()).
+    /// Stores an integer under `key` with type `type`, replacing any earlier record.
+    bool PutInteger(std::string_view key, std::string_view type, std::int64_t value);
+    /// Stores a number under `key`; NaN is refused with a StorageError.
+    bool PutReal(std::string_view key, std::string_view type, double value);
+    /// Stores a text under `key`.
+    bool PutText(std::string_view key, std::string_view type, std::string_view value);
+    /// Removes the record under `key`; false when there was none (or the write failed).
     bool DeleteKey(std::string_view key);
+
+    /// Groups writes into one commit; a scope left without Commit() rolls them back. Not nested.
+    class Transaction {
+    public:
+        /// `what` names the writes in a failure message ("the initial records").
+        Transaction(SqliteRecordStore& store, std::string what);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        /// Commits the writes made since construction (none lands if any of them failed).
+        void Commit();
+
+    private:
+        SqliteRecordStore& _store;
+        std::string _what;
+        bool _open = false;
+    };
+
+    /// Copies committed writes from the WAL into the database file and syncs it: the moment to pay
+    /// for a disk flush is when the game is paused or quits. Failures are only logged.
+    void Checkpoint();
+
+    /// The first write that failed, if any; once set, writes are dropped.
+    const std::optional<StorageError>& WriteFailure() const noexcept { return _writeFailure; }
 
     /// Closes the database and removes the file with its -wal and -shm companions; the store stays
     /// usable and the next write creates a fresh file.
@@ -88,7 +128,12 @@ private:
 
     bool EnsureOpen(bool create);
     void Validate() const;
-    void ValidateHeader() const;
+    void ValidateHeader(bool hasWal) const;
+    void CheckWritable() const;
+    // Runs a write; a StorageError it throws becomes the latched WriteFailure. True when it landed.
+    template <class F>
+    bool Guarded(F&& write);
+    void RecordFailure(const StorageError& error);
     void ValidateContents(sqlite3* db) const;
     void OpenReadWrite();
     void Close() noexcept;
@@ -97,7 +142,7 @@ private:
     bool Select(std::string_view key, std::string_view type);
     // Binds key and type to the upsert `statement` (value already bound) and runs it.
     void Write(sqlite3_stmt* statement, std::string_view key, std::string_view type);
-    void Exec(const char* sql);
+    void Exec(const char* sql, const std::string& action);
     Statement Prepare(sqlite3* db, const char* sql) const;
 
     [[noreturn]] void ThrowCorrupt(std::string_view reason) const;
@@ -110,6 +155,7 @@ private:
     Statement _select;
     Statement _upsert;
     Statement _delete;
+    std::optional<StorageError> _writeFailure;
 };
 
 } // namespace engine

@@ -25,6 +25,7 @@
 #include "game/app/QuitSignals.h"
 #include "game/content/SceneContent.h"
 #include "game/domain/ShopCatalogueLoader.h"
+#include "game/save/SaveDataManager.h"
 
 namespace Aquarium::Content {
 namespace {
@@ -133,6 +134,7 @@ int GameProgram::Run(const std::vector<std::string>& args) {
     try {
         engine::SaveFile saveFile(dataDir / "save.db");
         engine::Preferences preferences(dataDir / "prefs.db");
+        Aquarium::SaveDataManager::CheckSaveFile(saveFile);
 
         engine::PlatformOptions platformOptions = PlatformOptionsFor(options);
         engine::AudioSystem audio;
@@ -142,7 +144,11 @@ int GameProgram::Run(const std::vector<std::string>& args) {
             if (script) script->ApplyFrame(frame);
             if (running && (App::QuitSignals::Requested() || CtrlQPressed())) running->RequestQuit();
         };
-        if (manualClock) platformOptions.onAdvance = [clock = manualClock.get()](float dt) { clock->Advance(dt); };
+        platformOptions.onAdvance = [clock = manualClock.get(), &running, &saveFile, &preferences](float dt) {
+            if (clock) clock->Advance(dt);
+            // A failed write was logged where it happened; stop through the normal quit path.
+            if (running && (saveFile.WriteFailure() || preferences.WriteFailure())) running->RequestQuit();
+        };
 
         engine::Platform platform;
         if (auto error = platform.Init(platformOptions)) {
@@ -166,7 +172,8 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         rt.ProjectContainer().BindInstance<const App::ProgramOptions>(&options);
         RegisterScenes(rt.Scenes());
         rt.Scenes().LoadScene(LoadingScenePath);
-        return App::QuitPathGuard::Run([&] { return platform.Run(rt); }, [&] { rt.Shutdown(); });
+        const int status = App::QuitPathGuard::Run([&] { return platform.Run(rt); }, [&] { rt.Shutdown(); });
+        return saveFile.WriteFailure() || preferences.WriteFailure() ? 1 : status;
     } catch (const engine::StorageError& e) {
         // The one fatal path: stop at once, writing nothing, so the file stays as it was.
         std::cerr << "ondelle: " << e.what() << "\n";

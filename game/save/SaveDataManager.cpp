@@ -1,13 +1,17 @@
 #include "game/save/SaveDataManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/di/Container.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SaveFile.h"
+#include "engine/storage/StorageError.h"
 #include "game/util/GameConstants.h"
 #include "game/util/UnixTime.h"
 
@@ -32,7 +36,114 @@ constexpr std::int32_t ProductId_Jellyfish = 1;
 constexpr std::int32_t ProductId_DefaultBGM = 5;
 constexpr std::int32_t ProductId_DefaultBackground = 6;
 
+// Sums of balances and counters stop at the int32 bounds: a wrap would turn a fortune into a debt.
+std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t SaturatingSubtract(std::int32_t a, std::int32_t b) {
+    return SaturatingAdd(a, b == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max()
+                                                                          : -b);
+}
+
+// What every record the game knows must hold. Keys ending in an id (a product or jellyfish number)
+// match by prefix followed by decimal digits.
+enum class RecordKind { Int, String, IntList };
+struct RecordRule {
+    std::string_view key;
+    bool withId;
+    RecordKind kind;
+    std::int64_t min = std::numeric_limits<std::int32_t>::min();
+    std::int64_t max = std::numeric_limits<std::int32_t>::max();
+};
+
+constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
+const RecordRule RecordRules[] = {
+    {"SaveDataVersion", false, RecordKind::Int},
+    {"GameStartTime", false, RecordKind::Int, 0, Int32Max},
+    {"SaveTime", false, RecordKind::Int, 0, Int32Max},
+    {"CleanWaterTime", false, RecordKind::Int, 0, Int32Max},
+    {"SatietyLastRecoverTime", false, RecordKind::Int, 0, Int32Max},
+    {"EatFeedNum", false, RecordKind::Int, 0, Int32Max},
+    {"DewaterNum", false, RecordKind::Int, 0, Int32Max},
+    {"Money", false, RecordKind::Int},
+    {"SatietyPoint", false, RecordKind::Int},
+    {"ItemList", false, RecordKind::IntList},
+    {"DailyBonusResettedDateTime", false, RecordKind::Int, 0, Int32Max},
+    {"CurrentCreatureType", false, RecordKind::Int, 1, 3},
+    {"WatchPointAddedVideoTimes", false, RecordKind::Int, 0, Int32Max},
+    {"TreasureBoxSpawnTimes", false, RecordKind::Int, 0, Int32Max},
+    // Owned and shown counts: a negative one reads as 0 instead (see GetJellyfishNum).
+    {"NumberOfJellyFish", true, RecordKind::Int},
+    {"DisplayNumberOfJellyFish", true, RecordKind::Int},
+    {"CurrentBGM", false, RecordKind::String},
+    {"CurrentBackground", false, RecordKind::Int, 0, Int32Max},
+    {"JellyfishAge", true, RecordKind::String},
+};
+
+const RecordRule* RuleFor(std::string_view key) {
+    for (const RecordRule& rule : RecordRules) {
+        if (!rule.withId) {
+            if (key == rule.key) return &rule;
+            continue;
+        }
+        if (key.size() <= rule.key.size() || key.substr(0, rule.key.size()) != rule.key) continue;
+        const std::string_view id = key.substr(rule.key.size());
+        if (std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; })) return &rule;
+    }
+    return nullptr;
+}
+
+// `detail` names the file and the key already.
+[[noreturn]] void RefuseRecord(const engine::SaveFile& file, const std::string& key, const std::string& detail) {
+    throw engine::CorruptFileError(file.Path(), key, detail + "; it was left untouched. Move it away to start afresh.");
+}
+
+// A volume the mixer can use, or the default with a warning: a bad setting holds no progress, so
+// it is no reason to stop the game.
+float ReadVolume(engine::Preferences& prefs, const std::string& key) {
+    try {
+        const float volume = prefs.GetFloat(key, Sound::DefaultVolume);
+        if (std::isfinite(volume)) return volume;
+        engine::Log::Warning("preferences file \"" + prefs.Path().string() + "\": \"" + key +
+                             "\" is not a finite number; using " + std::to_string(Sound::DefaultVolume));
+    } catch (const engine::StorageError& e) {
+        engine::Log::Warning(std::string(e.what()) + "; using " + std::to_string(Sound::DefaultVolume));
+    }
+    return Sound::DefaultVolume;
+}
+
 }  // namespace
+
+void SaveDataManager::CheckSaveFile(engine::SaveFile& file) {
+    for (const std::string& key : file.Keys()) {
+        const RecordRule* rule = RuleFor(key);
+        if (!rule) continue;
+        try {
+            switch (rule->kind) {
+                case RecordKind::Int: {
+                    const std::int32_t value = file.GetInt(key);
+                    if (value < rule->min || value > rule->max) {
+                        RefuseRecord(file, key,
+                                     "save file \"" + file.Path().string() + "\": key \"" + key + "\" holds " +
+                                         std::to_string(value) + ", outside " + std::to_string(rule->min) + " to " +
+                                         std::to_string(rule->max));
+                    }
+                    break;
+                }
+                case RecordKind::String: (void)file.GetString(key); break;
+                case RecordKind::IntList: (void)file.GetIntList(key); break;
+            }
+        } catch (const engine::CorruptFileError& e) {
+            if (e.Key() == key) RefuseRecord(file, key, e.what());
+            throw;  // the file itself, already worded for the fatal path
+        } catch (const engine::StorageError& e) {
+            RefuseRecord(file, key, e.what());  // a wrong type
+        }
+    }
+}
 
 void SaveDataManager::Inject(engine::Container& container) {
     SetStores(container.Resolve<engine::SaveFile>(), container.Resolve<engine::Preferences>());
@@ -57,6 +168,29 @@ std::int32_t SaveDataManager::NowUnix() {
     return static_cast<std::int32_t>(Framework::UnixTime::ToUnixTime(engine::Clock::Current().UtcNow()));
 }
 
+std::int32_t SaveDataManager::ReadExpected(const std::string& key, std::int32_t fallback) {
+    if (auto value = File().TryGetInt(key)) return *value;
+    if (_reportedMissing.insert(key).second) {
+        engine::Log::Warning("save file \"" + File().Path().string() + "\": no record under key \"" + key +
+                             "\"; reading it as " + std::to_string(fallback));
+    }
+    return fallback;
+}
+
+void SaveDataManager::Checkpoint() {
+    if (_saveFile) _saveFile->Checkpoint();
+    if (_preferences) _preferences->Checkpoint();
+}
+
+void SaveDataManager::OnApplicationPause(bool paused) {
+    if (paused) Checkpoint();
+}
+
+void SaveDataManager::OnApplicationQuit() {
+    SingletonComponent<SaveDataManager>::OnApplicationQuit();
+    Checkpoint();
+}
+
 void SaveDataManager::Initialize() {
     if (!File().HasKey(RecordType_SaveDataVersion)) CreateInitialData();
 }
@@ -67,6 +201,10 @@ void SaveDataManager::Delete() {
 }
 
 void SaveDataManager::CreateInitialData() {
+    // One commit per file: a first start costs no flush per record, and one killed half-way leaves
+    // no record at all, so the next start writes them again in full.
+    auto saveBatch = File().BeginTransaction("the initial records");
+    auto prefsBatch = Prefs().BeginTransaction("the initial volumes");
     const std::int32_t now = NowUnix();
     SaveGameStartTime(now);
     SaveCleanWaterTime(now);
@@ -88,22 +226,24 @@ void SaveDataManager::CreateInitialData() {
     SaveBackgroundIndex(1);
     SaveSoundSetting(Sound::DefaultVolume, Sound::DefaultVolume);
     SaveCurrentBGM(GameConstants::InitialBGMName);
-    // Written last: its presence is what tells Initialize that the save data exist, so a first
-    // start killed half-way through is written again in full on the next start.
+    // Written last: its presence is what tells Initialize that the save data exist.
     SaveSaveDataVersion(SaveDataVersion);
+    // The preferences first: a start killed between the two commits only writes them again.
+    prefsBatch.Commit();
+    saveBatch.Commit();
 }
 
 std::int32_t SaveDataManager::LoadSaveDataVersion() { return File().GetInt(RecordType_SaveDataVersion, 0); }
 void SaveDataManager::SaveSaveDataVersion(std::int32_t v) { File().SetInt(RecordType_SaveDataVersion, v); }
 
-std::int32_t SaveDataManager::GetGameStartTime() { return File().GetInt(RecordType_GameStartTime); }
+std::int32_t SaveDataManager::GetGameStartTime() { return ReadExpected(RecordType_GameStartTime, NowUnix()); }
 void SaveDataManager::SaveGameStartTime(std::int32_t t) { File().SetInt(RecordType_GameStartTime, t); }
-std::int32_t SaveDataManager::GetCleanWaterTime() { return File().GetInt(RecordType_CleanWaterTime); }
+std::int32_t SaveDataManager::GetCleanWaterTime() { return ReadExpected(RecordType_CleanWaterTime, NowUnix()); }
 void SaveDataManager::SaveCleanWaterTime(std::int32_t t) { File().SetInt(RecordType_CleanWaterTime, t); }
-std::int32_t SaveDataManager::GetSaveTime() { return File().GetInt(RecordType_SaveTime); }
+std::int32_t SaveDataManager::GetSaveTime() { return ReadExpected(RecordType_SaveTime, NowUnix()); }
 void SaveDataManager::SetSaveTime(std::int32_t t) { File().SetInt(RecordType_SaveTime, t); }
 
-std::int32_t SaveDataManager::GetEatFeedNum() { return File().GetInt(RecordType_EatFeedNum); }
+std::int32_t SaveDataManager::GetEatFeedNum() { return ReadExpected(RecordType_EatFeedNum, 0); }
 
 void SaveDataManager::SaveEatFeedNum(std::int32_t feedNum) {
     File().SetInt(RecordType_EatFeedNum, feedNum);
@@ -111,24 +251,26 @@ void SaveDataManager::SaveEatFeedNum(std::int32_t feedNum) {
     FeedUpdated.Raise();
 }
 
-void SaveDataManager::SaveAdditioanlEatFeedNum(std::int32_t n) { SaveEatFeedNum(GetEatFeedNum() + n); }
+void SaveDataManager::SaveAdditioanlEatFeedNum(std::int32_t n) { SaveEatFeedNum(SaturatingAdd(GetEatFeedNum(), n)); }
 
 std::int32_t SaveDataManager::SaveIncrementEatFeedNum() {
-    std::int32_t next = GetEatFeedNum() + 1;
+    std::int32_t next = SaturatingAdd(GetEatFeedNum(), 1);
     SaveEatFeedNum(next);
     return next;
 }
 
-std::int32_t SaveDataManager::GetDewaterNum() { return File().GetInt(RecordType_DewaterNum); }
+std::int32_t SaveDataManager::GetDewaterNum() { return ReadExpected(RecordType_DewaterNum, 0); }
 void SaveDataManager::SaveDewaterNum(std::int32_t n) { File().SetInt(RecordType_DewaterNum, n); }
 
 std::int32_t SaveDataManager::SaveIncrementDewaterNum() {
-    std::int32_t next = GetDewaterNum() + 1;
+    std::int32_t next = SaturatingAdd(GetDewaterNum(), 1);
     SaveDewaterNum(next);
     return next;
 }
 
-std::int32_t SaveDataManager::GetSatietyLastRecoverTime() { return File().GetInt(RecordType_SatietyLastRcoveryTime); }
+std::int32_t SaveDataManager::GetSatietyLastRecoverTime() {
+    return ReadExpected(RecordType_SatietyLastRcoveryTime, NowUnix());
+}
 void SaveDataManager::SaveSatietyLastRecoverTime(std::int32_t t) { File().SetInt(RecordType_SatietyLastRcoveryTime, t); }
 
 std::int32_t SaveDataManager::LoadWatchPointAddedVideoTimes() {
@@ -144,7 +286,7 @@ void SaveDataManager::SaveResettedDailyBonusDateTime(std::int32_t day) {
     File().SetInt(RecordType_DailyBonusResettedDateTime, day);
 }
 
-std::int32_t SaveDataManager::GetMoney() { return File().GetInt(RecordType_Money); }
+std::int32_t SaveDataManager::GetMoney() { return ReadExpected(RecordType_Money, GameConstants::InitialMoney); }
 
 void SaveDataManager::SaveMoney(std::int32_t money) {
     File().SetInt(RecordType_Money, money);
@@ -152,27 +294,25 @@ void SaveDataManager::SaveMoney(std::int32_t money) {
 }
 
 std::int32_t SaveDataManager::SaveAddMoney(std::int32_t money) {
-    // Plain int32 arithmetic, as stored; wrap instead of undefined behaviour on overflow.
-    auto next = static_cast<std::int32_t>(static_cast<std::uint32_t>(money) + static_cast<std::uint32_t>(GetMoney()));
+    const std::int32_t next = SaturatingAdd(GetMoney(), money);
     SaveMoney(next);
     return next;
 }
 
-void SaveDataManager::UseMoney(std::int32_t price) {
-    SaveMoney(static_cast<std::int32_t>(static_cast<std::uint32_t>(GetMoney()) - static_cast<std::uint32_t>(price)));
-}
+void SaveDataManager::UseMoney(std::int32_t price) { SaveMoney(SaturatingSubtract(GetMoney(), price)); }
 
-std::int32_t SaveDataManager::GetHeartPoint() { return File().GetInt(RecordType_SatietyPoint); }
+std::int32_t SaveDataManager::GetHeartPoint() { return ReadExpected(RecordType_SatietyPoint, 0); }
 
 void SaveDataManager::SaveSatietyPoint(std::int32_t point) {
-    File().SetInt(RecordType_SatietyPoint, point);
+    // Said only once it is in the file: the line is what a player's report (or a test) can trust.
+    if (File().SetInt(RecordType_SatietyPoint, point)) engine::Log::Info("SaveSatietyPoint point=" + std::to_string(point));
     FeedUpdated.Raise();
 }
 
-void SaveDataManager::SaveAddHeart(std::int32_t heartPoint) { SaveSatietyPoint(heartPoint + GetHeartPoint()); }
+void SaveDataManager::SaveAddHeart(std::int32_t heartPoint) { SaveSatietyPoint(SaturatingAdd(GetHeartPoint(), heartPoint)); }
 
 void SaveDataManager::SaveIncrementHeart() {
-    SaveSatietyPoint(GetHeartPoint() + GetJellyfishNum(LoadCurrentCreatureProductId()));
+    SaveSatietyPoint(SaturatingAdd(GetHeartPoint(), GetJellyfishNum(LoadCurrentCreatureProductId())));
 }
 
 std::vector<std::int32_t> SaveDataManager::LoadPurchaseProduct() { return File().GetIntList(RecordType_ItemList, {}); }
@@ -189,8 +329,9 @@ void SaveDataManager::SavePurchaseProduct(std::int32_t productId, Category categ
 
 std::int32_t SaveDataManager::SaveIncrementJellyfish(std::int32_t productId) {
     std::int32_t n = GetJellyfishNum(productId);
-    File().SetInt(GetJellyfishDisplayNumberKey(productId), n + 1);
-    File().SetInt(GetJellyfishNumberKey(productId), n + 1);
+    const std::int32_t next = SaturatingAdd(n, 1);
+    File().SetInt(GetJellyfishDisplayNumberKey(productId), next);
+    File().SetInt(GetJellyfishNumberKey(productId), next);
     return n;
 }
 
@@ -208,11 +349,12 @@ std::int32_t SaveDataManager::LoadCurrentCreatureProductId() {
     }
 }
 
+// A negative count owns nothing: read as one it would make every tap cost hearts.
 std::int32_t SaveDataManager::GetJellyfishNum(std::int32_t productId) {
-    return File().GetInt(GetJellyfishNumberKey(productId), 0);
+    return std::max(0, File().GetInt(GetJellyfishNumberKey(productId), 0));
 }
 std::int32_t SaveDataManager::LoadCurrentJellyfishDisplyNum(std::int32_t productId) {
-    return File().GetInt(GetJellyfishDisplayNumberKey(productId), 0);
+    return std::max(0, File().GetInt(GetJellyfishDisplayNumberKey(productId), 0));
 }
 void SaveDataManager::SaveCurrentJellyfishDisplayNum(std::int32_t productId, std::int32_t n) {
     File().SetInt(GetJellyfishDisplayNumberKey(productId), n);
@@ -245,8 +387,8 @@ void SaveDataManager::SaveSoundSetting(float bgmVolume, float seVolume) {
 }
 
 void SaveDataManager::LoadSoundSetting(float& bgmVolume, float& seVolume) {
-    bgmVolume = Prefs().GetFloat(RecordType_BGMVolume, Sound::DefaultVolume);
-    seVolume = Prefs().GetFloat(RecordType_SEVolume, Sound::DefaultVolume);
+    bgmVolume = ReadVolume(Prefs(), RecordType_BGMVolume);
+    seVolume = ReadVolume(Prefs(), RecordType_SEVolume);
 }
 
 void SaveDataManager::Save(const std::string& key, std::int32_t value) { File().SetInt(key, value); }

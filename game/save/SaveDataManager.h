@@ -1,10 +1,12 @@
 #pragma once
 // The one store of persistent progress. It keeps nothing in memory: every operation reads or
 // writes the save file at once. The two volumes live in the preferences store instead.
-// Reads of records that always exist after Initialize (money, start time...) throw the save
-// file's MissingKeyError when the record is absent; the others yield their documented default.
+// Reads of records that always exist after Initialize (money, start time...) log a missing record
+// and yield its value at creation; the others yield their documented default. Balances and
+// counters saturate at the int32 bounds instead of wrapping.
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,11 @@ public:
     void Inject(engine::Container& container) override;
     /// For code that builds the store by hand (tools, tests).
     void SetStores(engine::SaveFile& saveFile, engine::Preferences& preferences);
+
+    /// Checks every record the game knows against its type and range, before anything writes to
+    /// the file: throws CorruptFileError naming the file and the key when one is unusable, so the
+    /// program can stop with the file untouched. Records of unknown keys are left alone.
+    static void CheckSaveFile(engine::SaveFile& saveFile);
 
     /// Writes the initial data when the save file has no "SaveDataVersion" record.
     void Initialize();
@@ -121,6 +128,10 @@ public:
     template <class T>
     T Load(const std::string& key);
 
+    /// Pausing and quitting are when the save file and preferences are synced to disk.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
 private:
     void CreateInitialData();
     void SaveEatFeedNum(std::int32_t feedNum);
@@ -128,11 +139,15 @@ private:
     static std::string GetJellyfishNumberKey(std::int32_t productId);
     static std::string GetJellyfishDisplayNumberKey(std::int32_t productId);
     static std::int32_t NowUnix();
+    // A record Initialize always writes: a missing one is logged (once per key) and reads as `fallback`.
+    std::int32_t ReadExpected(const std::string& key, std::int32_t fallback);
+    void Checkpoint();
     engine::SaveFile& File();
     engine::Preferences& Prefs();
 
     engine::SaveFile* _saveFile = nullptr;
     engine::Preferences* _preferences = nullptr;
+    std::set<std::string> _reportedMissing;
 };
 
 template <>

@@ -32,6 +32,28 @@ protected:
         return ReadBytes(SavePath());
     }
 
+    // The real file with one byte changed in the key index's copy of `key`: the table is intact, so
+    // SQLite's quick_check passes; lookups by key no longer find the record.
+    std::string WithIndexEntryDamaged(const std::string& real, const std::string& key)
+    {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(SavePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_records_1'", -1, &st,
+                           nullptr);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_ROW);
+        const int root = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        // Small enough that the index is its root page alone.
+        const std::size_t page = static_cast<std::size_t>(root - 1) * 4096;
+        const std::size_t at = real.find(key, page);
+        EXPECT_TRUE(at != std::string::npos && at < page + 4096) << "key not in the index page";
+        std::string damaged = real;
+        damaged[at + key.size() - 1] = static_cast<char>(damaged[at + key.size() - 1] ^ 0x01);
+        return damaged;
+    }
+
     void MakeForeignDatabase(const char* sql)
     {
         sqlite3* db = nullptr;
@@ -84,12 +106,24 @@ TEST_F(CorruptFileTest, UnreadableFilesAreRefusedAndKeepTheirBytes)
         const char* name;
         std::function<void()> make;
     };
+    const std::string indexed = [&] {
+        std::filesystem::remove(SavePath());
+        {
+            SaveFile save(SavePath());
+            for (const char* key : {"EatFeedNum", "Money", "SatietyPoint", "SaveDataVersion"}) save.SetInt(key, 3);
+        }
+        const std::string bytes = ReadBytes(SavePath());
+        return WithIndexEntryDamaged(bytes, "SaveDataVersion");
+    }();
     const Case cases[] = {
         {"garbage", [&] { WriteBytes(SavePath(), std::string(4096, '\x01') + "tail"); }},
         {"short garbage", [&] { WriteBytes(SavePath(), "hello"); }},
         {"header only, cut at 60 bytes", [&] { WriteBytes(SavePath(), real.substr(0, 60)); }},
         {"truncated to its first page", [&] { WriteBytes(SavePath(), real.substr(0, 4096)); }},
         {"truncated to half", [&] { WriteBytes(SavePath(), real.substr(0, real.size() / 2)); }},
+        {"cut by one byte", [&] { WriteBytes(SavePath(), real.substr(0, real.size() - 1)); }},
+        {"one page short of its header's count", [&] { WriteBytes(SavePath(), real.substr(0, real.size() - 4096)); }},
+        {"one byte of a key index entry changed", [&] { WriteBytes(SavePath(), indexed); }},
         {"valid header, garbage pages",
          [&] { WriteBytes(SavePath(), real.substr(0, 100) + std::string(real.size() - 100, '\x7f')); }},
         {"foreign database",

@@ -55,7 +55,9 @@ protected:
     // every initial record is there. Returns the balance.
     std::int32_t RestartAndCheck() {
         engine::SaveFile save(savePath);  // opened as the game would, before anything else reads it
-        if (std::filesystem::exists(savePath)) EXPECT_EQ(SaveTest::IntegrityCheck(savePath), "ok");
+        if (std::filesystem::exists(savePath)) {
+            EXPECT_EQ(SaveTest::IntegrityCheck(savePath), "ok");
+        }
         engine::Preferences prefs(prefsPath);
         SaveDataManager* store = OpenStore(save, prefs);
         store->Initialize();

@@ -1,9 +1,12 @@
 // The save store: the initial data, every operation's effect on the records, the defaults of
-// missing records and the errors of the ones that must exist.
+// missing records, and the bounds of balances and counters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
+#include <optional>
 
 #include "engine/storage/StorageError.h"
 #include "tests/game/save/SaveStoreFixture.h"
@@ -160,6 +163,52 @@ TEST_F(SaveDataManagerTest, MoneyIsPlainArithmeticWithANotificationPerWrite) {
     EXPECT_EQ(moneyUpdated, 2) << "a removed handler hears nothing";
 }
 
+// Balances and counters stop at the int32 bounds; a wrap would turn a fortune into a debt.
+TEST_F(SaveDataManagerTest, BalancesAndCountersSaturateAtTheInt32Bounds) {
+    constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+    store->Initialize();
+    struct Case {
+        const char* name;
+        const char* key;
+        std::int32_t stored;
+        std::function<void()> step;
+        std::int32_t expected;
+    };
+    const std::vector<Case> cases{
+        {"one tap at the maximum", "SatietyPoint", Max, [&] { store->SaveIncrementHeart(); }, Max},
+        {"hearts added past the maximum", "SatietyPoint", Max - 1, [&] { store->SaveAddHeart(5); }, Max},
+        {"hearts taken below the minimum", "SatietyPoint", Min + 1, [&] { store->SaveAddHeart(-5); }, Min},
+        {"money added past the maximum", "Money", Max - 2, [&] { store->SaveAddMoney(10); }, Max},
+        {"money spent below the minimum", "Money", Min + 2, [&] { store->UseMoney(10); }, Min},
+        {"a price of the minimum", "Money", 0, [&] { store->UseMoney(Min); }, Max},
+        {"food at the maximum", "EatFeedNum", Max, [&] { store->SaveIncrementEatFeedNum(); }, Max},
+        {"food added past the maximum", "EatFeedNum", Max - 1, [&] { store->SaveAdditioanlEatFeedNum(3); }, Max},
+        {"water cleanings at the maximum", "DewaterNum", Max, [&] { store->SaveIncrementDewaterNum(); }, Max},
+        {"a species bought at the maximum", "NumberOfJellyFish8", Max,
+         [&] { store->SavePurchaseProduct(8, Aquarium::Category::Jellyfish); }, Max},
+    };
+    for (const auto& c : cases) {
+        save.SetInt(c.key, c.stored);
+        c.step();
+        EXPECT_EQ(save.GetInt(c.key), c.expected) << c.name;
+    }
+}
+
+TEST_F(SaveDataManagerTest, ANegativeJellyfishCountOwnsNothing) {
+    store->Initialize();
+    save.SetInt("SatietyPoint", 10);
+    save.SetInt("NumberOfJellyFish1", -5);
+    save.SetInt("DisplayNumberOfJellyFish1", -3);
+    EXPECT_EQ(store->GetJellyfishNum(1), 0);
+    EXPECT_EQ(store->LoadCurrentJellyfishDisplyNum(1), 0);
+    store->SaveIncrementHeart();
+    EXPECT_EQ(save.GetInt("SatietyPoint"), 10) << "a tap never costs hearts";
+    store->SavePurchaseProduct(1, Aquarium::Category::Jellyfish);
+    EXPECT_EQ(save.GetInt("NumberOfJellyFish1"), 1);
+    EXPECT_EQ(save.GetInt("DisplayNumberOfJellyFish1"), 1);
+}
+
 TEST_F(SaveDataManagerTest, DeleteStartsTheSaveDataOverButKeepsOtherPreferences) {
     store->Initialize();
     store->SaveMoney(9999);
@@ -221,24 +270,30 @@ TEST_F(SaveDataManagerTest, CurrentCreatureTypeMapsToItsProduct) {
     }
 }
 
-TEST_F(SaveDataManagerTest, RecordsThatMustExistThrowWhenMissingTheOthersHaveDefaults) {
-    const std::vector<std::pair<const char*, std::function<void()>>> mustExist{
-        {"GetGameStartTime", [&] { store->GetGameStartTime(); }},
-        {"GetCleanWaterTime", [&] { store->GetCleanWaterTime(); }},
-        {"GetSaveTime", [&] { store->GetSaveTime(); }},
-        {"GetEatFeedNum", [&] { store->GetEatFeedNum(); }},
-        {"SaveIncrementEatFeedNum", [&] { store->SaveIncrementEatFeedNum(); }},
-        {"GetDewaterNum", [&] { store->GetDewaterNum(); }},
-        {"GetMoney", [&] { store->GetMoney(); }},
-        {"SaveAddMoney", [&] { store->SaveAddMoney(1); }},
-        {"UseMoney", [&] { store->UseMoney(1); }},
-        {"GetHeartPoint", [&] { store->GetHeartPoint(); }},
-        {"GetSatietyLastRecoverTime", [&] { store->GetSatietyLastRecoverTime(); }},
+TEST_F(SaveDataManagerTest, MissingRecordsReadAsTheirDefaultAndTheExpectedOnesAreLoggedOnce) {
+    struct Expected {
+        const char* key;
+        std::function<std::int32_t()> read;
+        std::int32_t fallback;
     };
-    for (auto& [name, call] : mustExist) EXPECT_THROW(call(), engine::MissingKeyError) << name;
-    EXPECT_FALSE(save.HasKey("Money")) << "a failed read-modify-write writes nothing";
-    EXPECT_EQ(moneyUpdated, 0);
-
+    const std::vector<Expected> expected{
+        {"GameStartTime", [&] { return store->GetGameStartTime(); }, NowUnix},
+        {"CleanWaterTime", [&] { return store->GetCleanWaterTime(); }, NowUnix},
+        {"SaveTime", [&] { return store->GetSaveTime(); }, NowUnix},
+        {"EatFeedNum", [&] { return store->GetEatFeedNum(); }, 0},
+        {"DewaterNum", [&] { return store->GetDewaterNum(); }, 0},
+        {"Money", [&] { return store->GetMoney(); }, 400},
+        {"SatietyPoint", [&] { return store->GetHeartPoint(); }, 0},
+        {"SatietyLastRecoverTime", [&] { return store->GetSatietyLastRecoverTime(); }, NowUnix},
+    };
+    for (const auto& e : expected) {
+        EXPECT_EQ(e.read(), e.fallback) << e.key;
+        EXPECT_EQ(e.read(), e.fallback) << e.key;
+        const std::string line = "save file \"" + save.Path().string() + "\": no record under key \"" + e.key +
+                                 "\"; reading it as " + std::to_string(e.fallback);
+        EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(), [&](const auto& l) { return l.text == line; }), 1)
+            << line;
+    }
     EXPECT_EQ(store->LoadSaveDataVersion(), 0);
     EXPECT_EQ(store->LoadWatchPointAddedVideoTimes(), 0);
     EXPECT_EQ(store->LoadResettedDailyBonusDateTime(), 0);
@@ -252,6 +307,12 @@ TEST_F(SaveDataManagerTest, RecordsThatMustExistThrowWhenMissingTheOthersHaveDef
     EXPECT_EQ(store->Load<std::int32_t>("Anything"), 0);
     EXPECT_EQ(store->Load<std::optional<std::string>>("Anything"), std::nullopt);
     EXPECT_EQ(store->Load<std::optional<std::vector<std::int32_t>>>("Anything"), std::nullopt);
+
+    // A tap on a save without hearts earns from the default instead of ending the game.
+    store->SaveCurrentCreatureType(1);
+    save.SetInt("NumberOfJellyFish1", 2);
+    store->SaveIncrementHeart();
+    EXPECT_EQ(save.GetInt("SatietyPoint"), 2);
 }
 
 TEST_F(SaveDataManagerTest, KeysWithAnIdAndTheGenericOperations) {
@@ -280,4 +341,40 @@ TEST_F(SaveDataManagerTest, WrittenValuesSurviveARestart) {
     engine::SaveFile reopened(save.Path());
     EXPECT_EQ(reopened.GetInt("Money"), 1234);
     EXPECT_EQ(reopened.GetIntList("ItemList"), (std::vector<std::int32_t>{5, 6, 7}));
+}
+
+namespace {
+
+// The balance as the database file alone holds it, without what is still only in the WAL.
+std::optional<std::int32_t> MoneyInMainFile(const std::filesystem::path& path) {
+    sqlite3* db = nullptr;
+    std::optional<std::int32_t> money;
+    const std::string uri = "file:" + path.string() + "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM records WHERE key = 'Money'", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            money = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return money;
+}
+
+}  // namespace
+
+// Writes go to the WAL without a flush; pausing and quitting are when they are synced into the file.
+TEST_F(SaveDataManagerTest, PauseAndQuitCheckpointTheWalIntoTheFile) {
+    store->Initialize();
+    store->OnApplicationPause(true);
+    EXPECT_EQ(MoneyInMainFile(save.Path()), 400);
+    store->SaveMoney(777);
+    EXPECT_EQ(MoneyInMainFile(save.Path()), 400) << "a write waited for a checkpoint";
+    store->OnApplicationPause(false);
+    EXPECT_EQ(MoneyInMainFile(save.Path()), 400) << "resuming needs no flush";
+    store->OnApplicationPause(true);
+    EXPECT_EQ(MoneyInMainFile(save.Path()), 777);
+    store->SaveMoney(778);
+    store->OnApplicationQuit();
+    EXPECT_EQ(MoneyInMainFile(save.Path()), 778);
 }
