@@ -1,5 +1,6 @@
 #include "engine/audio/WavFile.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -137,8 +138,15 @@ std::shared_ptr<AudioClip> WavFile::Parse(const std::vector<std::uint8_t>& bytes
             }
             size_t frames = size / size_t(format.blockAlign);
             const int bytesPerSample = format.bits / 8;
-            std::vector<float> samples(frames * format.channels);
             const std::uint8_t* data = chunk + 8;
+            if (format.code == FormatPcm && format.bits == 16) {  // kept as it is: no conversion, half the memory
+                std::vector<std::int16_t> samples(frames * format.channels);
+                std::memcpy(samples.data(), data, samples.size() * 2);
+                if constexpr (std::endian::native == std::endian::big)
+                    for (auto& v : samples) v = std::int16_t(ReadU16(reinterpret_cast<const std::uint8_t*>(&v)));
+                return AudioClip::FromInt16(std::move(name), format.sampleRate, format.channels, std::move(samples));
+            }
+            std::vector<float> samples(frames * format.channels);
             for (size_t i = 0; i < samples.size(); ++i) samples[i] = DecodeSample(data + i * bytesPerSample, format);
             return std::make_shared<AudioClip>(std::move(name), format.sampleRate, format.channels, std::move(samples));
         }
@@ -166,7 +174,8 @@ std::vector<std::uint8_t> WavFile::Encode(const AudioClip& clip, WavSampleFormat
     const bool asFloat = format == WavSampleFormat::Float32;
     const int bytesPerSample = asFloat ? 4 : 2;
     const int channels = clip.Channels() > 0 ? clip.Channels() : 1;
-    const std::uint32_t dataSize = std::uint32_t(clip.Samples().size() * bytesPerSample);
+    const size_t count = clip.Frames() * size_t(clip.Channels());
+    const std::uint32_t dataSize = std::uint32_t(count * bytesPerSample);
     std::vector<std::uint8_t> out;
     out.reserve(44 + dataSize + 1);
     PutTag(out, "RIFF");
@@ -182,8 +191,12 @@ std::vector<std::uint8_t> WavFile::Encode(const AudioClip& clip, WavSampleFormat
     PutU16(out, std::uint16_t(bytesPerSample * 8));
     PutTag(out, "data");
     PutU32(out, dataSize);
-    for (float s : clip.Samples()) {
-        if (asFloat) {
+    const bool int16 = clip.GetStorage() == AudioClip::Storage::Int16;
+    for (size_t i = 0; i < count; ++i) {
+        const float s = clip.Sample(i / size_t(channels), int(i % size_t(channels)));
+        if (int16 && !asFloat) {  // exact: no round trip through float
+            PutU16(out, std::uint16_t(clip.Int16Samples()[i]));
+        } else if (asFloat) {
             std::uint32_t u;
             std::memcpy(&u, &s, 4);
             PutU32(out, u);

@@ -20,7 +20,7 @@ TEST(AudioMixerThreadTest, LevelsSetFromTheMainThreadWhileAnotherThreadRendersBl
 
     const float levels[] = {0.0f, -20.0f, -80.0f, -6.0f};
     std::set<float> allowed;
-    for (float db : levels) allowed.insert(engine::AudioMixer::DecibelsToGain(db));
+    for (float db : levels) allowed.insert(0.5f * engine::AudioMixer::DecibelsToGain(db));  // the clip is at 0.5
 
     std::atomic<bool> done{false};
     std::atomic<int> torn{0}, unexpected{0}, blocks{0};
