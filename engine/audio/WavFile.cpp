@@ -26,7 +26,9 @@ void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
     out.push_back(std::uint8_t(v));
     out.push_back(std::uint8_t(v >> 8));
 }
-void PutTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(tag[i]));  // insert() trips a false g++ overflow warning
+}
 
 struct Format {
     std::uint16_t code = 0;

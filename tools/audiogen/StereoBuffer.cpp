@@ -123,29 +123,45 @@ void StereoBuffer::AddStrike(const Strike& note, const std::vector<Partial>& par
     const long long first = (long long)std::llround(note.start * _rate);
     const double fade = 0.05;
     std::vector<float> mono(size_t(note.length * _rate), 0.0f);
-    for (const Partial& p : partials) {
-        const double hz = note.frequency * p.ratio;
-        if (hz >= 0.45 * _rate || p.level <= 0) continue;
-        // A partial is drawn until it has fallen 60 dB or the note is cut.
-        const size_t count = std::min(mono.size(), size_t(p.decay * 6.9 * _rate));
-        const double decay = std::exp(-1.0 / (p.decay * _rate));
-        double env = note.level * p.level;
-        double c = 1.0, s = 0.0, rc = 0, rs = 0;
+    // Each partial is a rotating phasor. They are run four at a time: four independent
+    // recurrences in one loop keep the processor busy where one alone would wait on itself.
+    std::vector<const Partial*> audible;
+    for (const Partial& p : partials)
+        if (note.frequency * p.ratio < 0.45 * _rate && p.level > 0) audible.push_back(&p);
+    constexpr size_t Lanes = 4;
+    for (size_t from = 0; from < audible.size(); from += Lanes) {
+        double hz[Lanes] = {}, c[Lanes], s[Lanes], rc[Lanes], rs[Lanes], env[Lanes] = {}, decay[Lanes];
+        size_t count = 0;
+        for (size_t k = 0; k < Lanes; ++k) {
+            c[k] = 1.0, s[k] = 0.0, rc[k] = 1.0, rs[k] = 0.0, decay[k] = 1.0;
+            if (from + k >= audible.size()) continue;
+            const Partial& p = *audible[from + k];
+            hz[k] = note.frequency * p.ratio;
+            env[k] = note.level * p.level;
+            decay[k] = std::exp(-1.0 / (p.decay * _rate));
+            // A partial is drawn until it has fallen 60 dB or the note is cut.
+            count = std::max(count, std::min(mono.size(), size_t(p.decay * 6.9 * _rate)));
+        }
         for (size_t n = 0; n < count; ++n) {
-            if (n % 64 == 0) {  // the rotation is refreshed now and then: vibrato, and no drift
-                const double t = double(n) / _rate;
-                const double f = hz * (1.0 + note.vibrato * std::sin(2.0 * Pi * 5.0 * t));
-                rc = std::cos(2.0 * Pi * f / _rate);
-                rs = std::sin(2.0 * Pi * f / _rate);
-                const double norm = 1.0 / std::sqrt(c * c + s * s);
-                c *= norm;
-                s *= norm;
+            if (n % 64 == 0) {  // the rotations are refreshed now and then: vibrato, and no drift
+                const double vib = 1.0 + note.vibrato * std::sin(2.0 * Pi * 5.0 * double(n) / _rate);
+                for (size_t k = 0; k < Lanes; ++k) {
+                    rc[k] = std::cos(2.0 * Pi * hz[k] * vib / _rate);
+                    rs[k] = std::sin(2.0 * Pi * hz[k] * vib / _rate);
+                    const double norm = 1.0 / std::sqrt(c[k] * c[k] + s[k] * s[k]);
+                    c[k] *= norm;
+                    s[k] *= norm;
+                }
             }
-            mono[n] += float(s * env);
-            const double nc = c * rc - s * rs;
-            s = s * rc + c * rs;
-            c = nc;
-            env *= decay;
+            double v = 0.0;
+            for (size_t k = 0; k < Lanes; ++k) {
+                v += s[k] * env[k];
+                const double nc = c[k] * rc[k] - s[k] * rs[k];
+                s[k] = s[k] * rc[k] + c[k] * rs[k];
+                c[k] = nc;
+                env[k] *= decay[k];
+            }
+            mono[n] += float(v);
         }
     }
     // The hammer's soft rise and the cut's short fade, once for all partials.
@@ -169,18 +185,19 @@ void StereoBuffer::AddPad(const PadNote& note) {
         const double inc = hz / _rate;
         double phase = voice * 0.37;
         const double breath = 2.0 * Pi / (6.0 + 3.0 * voice);  // brightness swells every 6-9 s
+        std::vector<float> mono(size_t(std::max<long long>(count, 0)));
         float env = 0.0f, b = 0.0f;
-        for (long long n = 0; n < count; ++n) {
+        for (size_t n = 0; n < mono.size(); ++n) {
             if (n % 16 == 0) {  // envelopes this slow need no per-sample update
                 const double t = double(n) / _rate;
                 env = float(note.level * RaisedCosine(t / note.attack) * RaisedCosine((note.length - t) / note.release));
                 b = float(0.35 + 0.3 * std::sin(breath * t + voice));
             }
-            const float v = (Lookup(tables.dark, phase) * (1.0f - b) + Lookup(tables.bright, phase) * b) * env;
-            Put(first + n, v * pl, v * pr);
+            mono[n] = (Lookup(tables.dark, phase) * (1.0f - b) + Lookup(tables.bright, phase) * b) * env;
             phase += inc;
             if (phase >= 1.0) phase -= 1.0;
         }
+        AddMono(first, mono.data(), mono.size(), pl, pr);
     }
 }
 
@@ -189,14 +206,15 @@ void StereoBuffer::AddNoiseSweep(double start, double length, double fromHz, dou
     const long long first = (long long)std::llround(start * _rate);
     const long long count = (long long)(length * _rate);
     BandPass bl, br;
+    double env = 0.0;
     for (long long n = 0; n < count; ++n) {
         const double x = double(n) / double(count);
         if (n % 32 == 0) {
             const double hz = fromHz * std::pow(toHz / fromHz, x);
             bl.Set(hz, q, _rate);
             br.Set(hz * 1.03, q, _rate);
+            env = level * std::pow(std::sin(Pi * x), 2.0);
         }
-        const double env = level * std::pow(std::sin(Pi * x), 2.0);
         Put(first + n, float(bl.Run(rng.Signed()) * env), float(br.Run(rng.Signed()) * env));
     }
 }
