@@ -168,7 +168,7 @@ private:
         n.start = start;
         n.length = _phrase + 1.0;
         n.frequency = Hz(_plan.rootHz / 2.0, double(chord[0] < -4 ? chord[0] + 12 : chord[0]));
-        n.level = 0.04 * _plan.bass;
+        n.level = 0.06 * _plan.bass;
         n.attack = 0.8;
         n.release = 1.6;
         n.detune = 0.001;
