@@ -65,24 +65,23 @@ void Reverb::Apply(StereoBuffer& buffer, const ReverbSettings& s) {
     const size_t pre = size_t(s.preDelay * buffer.SampleRate());
     std::vector<float>& l = buffer.Left();
     std::vector<float>& r = buffer.Right();
-    const std::vector<float> dryL = l, dryR = r;
-    // Input of the tail at frame i: the dry sound pre-delay earlier (wrapping when looping).
-    auto input = [&](size_t i, bool wrap) -> float {
-        if (i >= pre) return (dryL[i - pre] + dryR[i - pre]) * InputGain;
-        if (!wrap) return 0.0f;
-        const size_t j = (i + n - pre % n) % n;
-        return (dryL[j] + dryR[j]) * InputGain;
-    };
+    auto dry = [&](size_t i) { return (l[i] + r[i]) * InputGain; };
     if (buffer.Looping()) {  // warm up on the last seconds, so the start hears the end's tail
         const size_t warm = std::min(n, size_t(8.0 * buffer.SampleRate()));
         for (size_t i = n - warm; i < n; ++i) {
-            const float x = input(i, true);
+            const float x = dry((i + n - pre % n) % n);  // nothing is wet yet: all of it is dry
             left.Run(x, feedback, damp);
             right.Run(x, feedback, damp);
         }
     }
+    // The tail hears the dry sound pre-delay earlier; a ring of that length keeps it while the
+    // buffer itself takes the wet sound. A loop's first frames hear its last ones.
+    std::vector<float> delay(std::max<size_t>(pre, 1), 0.0f);
+    if (buffer.Looping() && pre > 0 && pre <= n)
+        for (size_t j = 0; j < pre; ++j) delay[j] = dry(n - pre + j);
     for (size_t i = 0; i < n; ++i) {
-        const float x = input(i, buffer.Looping());
+        float x = dry(i);
+        if (pre > 0) std::swap(x, delay[i % pre]);
         const float a = left.Run(x, feedback, damp), b = right.Run(x, feedback, damp);
         l[i] += a * wet1 + b * wet2;
         r[i] += b * wet1 + a * wet2;
