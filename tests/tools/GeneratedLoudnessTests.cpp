@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OggVorbisFile.h"
 #include "engine/audio/WavFile.h"
+#include "tests/support/TempDir.h"
 #include "tools/loudness/LoudnessMeter.h"
 
 namespace {
@@ -85,17 +88,43 @@ TEST(GeneratedLoudness, TheDefaultMusicSettingPlaysAtAComfortableLevelThroughThe
     EXPECT_LT(peak, std::pow(10.0f, engine::AudioLimiter::ThresholdDecibels / 20.0f)) << "the limiter is idle here";
 }
 
-TEST(GeneratedLoudness, TheCheckingProgramPassesTheGeneratedFilesAndNamesEach) {
-    std::string command = std::string(ONDELLE_LOUDNESS_PROGRAM) + " --check";
-    for (const char* name : Tracks) command += " " + Generated(std::string(name) + ".ogg");
-    for (const char* name : Effects) command += " " + Generated(std::string(name) + ".wav");
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    ASSERT_TRUE(pipe);
-    std::string output;
+namespace {
+
+// Runs the checking program on arguments; its exit status and everything it printed.
+int RunCheck(const std::string& arguments, std::string& output) {
+    FILE* pipe = popen((std::string(ONDELLE_LOUDNESS_PROGRAM) + " " + arguments + " 2>&1").c_str(), "r");
+    if (!pipe) return -1;
     char buffer[512];
     while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
     const int status = pclose(pipe);
-    EXPECT_EQ(status, 0) << output;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(GeneratedLoudness, TheCheckingProgramFailsAFileWhosePeakPassesTheLimit) {
+    // A quarter-rate sine off the sample grid: samples at -3 dBFS, true peak at 0 dBTP.
+    std::vector<float> s(48000);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = float(std::sin(3.14159265358979 / 2 * double(i) + 0.785398));
+    TestSupport::TempDir dir;
+    const std::string path = (dir / "Hot.wav").string();
+    std::string error;
+    ASSERT_TRUE(engine::WavFile::Write(path, engine::AudioClip("Hot", 48000, 1, s), engine::WavSampleFormat::Int16, error));
+    std::string output;
+    EXPECT_EQ(RunCheck("--check " + path, output), 1) << output;
+    EXPECT_NE(output.find("FAIL Hot: true peak"), std::string::npos) << output;
+    output.clear();
+    EXPECT_EQ(RunCheck(path, output), 0) << "without --check it only measures: " << output;
+    output.clear();
+    EXPECT_EQ(RunCheck((dir / "none.ogg").string(), output), 1) << "an unreadable file fails: " << output;
+}
+
+TEST(GeneratedLoudness, TheCheckingProgramPassesTheGeneratedFilesAndNamesEach) {
+    std::string arguments = "--check";
+    for (const char* name : Tracks) arguments += " " + Generated(std::string(name) + ".ogg");
+    for (const char* name : Effects) arguments += " " + Generated(std::string(name) + ".wav");
+    std::string output;
+    EXPECT_EQ(RunCheck(arguments, output), 0) << output;
     for (const char* name : Tracks) EXPECT_NE(output.find(name), std::string::npos) << output;
     for (const char* name : Effects) EXPECT_NE(output.find(name), std::string::npos) << output;
     EXPECT_EQ(output.find("FAIL"), std::string::npos) << output;

@@ -3,8 +3,9 @@
 // (dBTP), sample peak, the shares of its energy below 200 Hz and above 4 kHz, and for music
 // (anything longer than ten seconds) the RMS level it plays at through the game's mixer at the
 // default volume setting of -20 dB, with the mixer's master gain (the game's unless given).
-// A track is an .ogg file. With --check the exit status is 1 when a track is off -16 LUFS by more
-// than 1.5 LU or any file's true peak passes -1 dBTP.
+// A track is an .ogg file. The exit status is 1 when a file cannot be read and, with --check, also
+// when a track is off -16 LUFS by more than 1.5 LU or any file's true peak passes -1 dBTP (the
+// lines that say so start with FAIL either way).
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [--check] FILE...\n", argv[0]);
         return 2;
     }
-    bool ok = true;
+    bool readable = true, inRange = true;
     std::printf("%-18s %7s %6s %3s %8s %8s %8s %7s %7s %9s\n", "file", "seconds", "Hz", "ch", "LUFS", "dBTP",
                 "peak dB", "<200Hz", ">4kHz", "RMS@-20dB");
     for (const std::string& path : files) {
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
         }
         if (!clip) {
             std::fprintf(stderr, "loudness: %s\n", error.c_str());
-            ok = false;
+            readable = false;
             continue;
         }
         const std::vector<float> s = SamplesOf(*clip);
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
             std::printf("  FAIL %s: %.2f LUFS is outside %.1f +-%.1f\n", clip->Name().c_str(), lufs, TrackTarget,
                         TrackTolerance);
         if (!peakOk) std::printf("  FAIL %s: true peak %.2f dBTP is above %.1f\n", clip->Name().c_str(), tp, PeakLimit);
-        ok = ok && loudnessOk && peakOk;
+        inRange = inRange && loudnessOk && peakOk;
     }
-    return check && !ok ? 1 : (ok ? 0 : 1);
+    return readable && (inRange || !check) ? 0 : 1;
 }
