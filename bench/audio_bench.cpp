@@ -36,6 +36,22 @@ void BM_LoadGameClips(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadGameClips)->Unit(benchmark::kMillisecond);
 
+// Starting a music track: the new voice opens its own decoder and decodes its first window, on
+// the calling (main) thread.
+void BM_StartTrackVoice(benchmark::State& state) {
+    size_t bytes = 0;
+    const auto clips = LoadAll(bytes);
+    engine::AudioMixer mixer(48000);
+    for (auto _ : state) {
+        auto voice = mixer.Play(clips[0], nullptr, 1.0f, true);
+        benchmark::DoNotOptimize(voice.get());
+        voice->Stop();
+        std::vector<float> out(2 * 16);
+        mixer.Render(out.data(), 16);  // lets the mixer drop the stopped voice
+    }
+}
+BENCHMARK(BM_StartTrackVoice)->Unit(benchmark::kMicrosecond);
+
 // range(0): number of effects on top of the music.
 void BM_MixBlock(benchmark::State& state) {
     size_t bytes = 0;

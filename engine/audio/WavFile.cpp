@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace engine {
 
@@ -165,7 +164,15 @@ std::shared_ptr<AudioClip> WavFile::Read(const std::string& path, std::string& e
         error = path + ": cannot open the file";
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file: a byte-wise stream copy costs more than decoding the headers.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<std::uint8_t> bytes(size > 0 ? size_t(size) : 0);
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
+        error = path + ": cannot read the file";
+        return nullptr;
+    }
     std::string reason;
     auto clip = Parse(bytes, std::filesystem::path(path).stem().string(), reason);
     if (!clip) error = path + ": " + reason;
