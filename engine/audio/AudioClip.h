@@ -1,8 +1,13 @@
 #pragma once
-// A sound held in memory: interleaved float samples (-1..1), mono or stereo, at its own sample
-// rate. Clips are immutable once made and shared by every source that plays them, so the audio
-// thread can read them without a lock. Loading from disk lives in WavFile.
+// A sound: mono or stereo at its own sample rate, held in one of three forms.
+//   Float32 and Int16: interleaved samples in memory, kept in the form they were read in (a 16-bit
+//   file stays 16-bit: half the memory, and no conversion at load).
+//   Vorbis: the encoded bytes of an Ogg Vorbis file; every voice that plays it decodes its own
+//   stream a block at a time, so a long music track never exists decoded in memory.
+// Clips are immutable once made and shared by every source that plays them, so the audio thread
+// reads them without a lock. Loading from disk lives in WavFile and OggVorbisFile.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,33 +16,56 @@ namespace engine {
 
 class AudioClip {
 public:
-    /// Makes a clip from interleaved samples; channels must be 1 or 2 and sampleRate positive
-    /// (otherwise the clip is empty). A trailing partial frame is dropped.
-    AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
+    enum class Storage { Float32, Int16, Vorbis };
 
-    /// Makes a clip from 16-bit PCM samples (full scale 32768 maps to 1.0).
+    /// Makes a clip from interleaved float samples (-1..1); channels must be 1 or 2 and sampleRate
+    /// positive (otherwise the clip is empty). A trailing partial frame is dropped.
+    AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
+    /// The same from 16-bit samples, kept as they are (full scale 32768 reads as 1.0).
+    AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples);
+
+    /// Makes a clip from 16-bit PCM samples.
     static std::shared_ptr<AudioClip> FromInt16(std::string name, int sampleRate, int channels,
-                                                const std::vector<short>& samples);
+                                                std::vector<std::int16_t> samples);
+    /// A clip that plays by decoding `encoded` (a whole Ogg Vorbis file) as it goes; the caller has
+    /// checked the stream and knows its rate, channels and length in frames.
+    static std::shared_ptr<AudioClip> FromVorbis(std::string name, int sampleRate, int channels, size_t frames,
+                                                 std::shared_ptr<const std::vector<std::uint8_t>> encoded);
 
     /// The clip's name: for a file, its name without folder and extension ("SE_Tap").
     [[nodiscard]] const std::string& Name() const { return _name; }
+    [[nodiscard]] Storage GetStorage() const { return _storage; }
     [[nodiscard]] int SampleRate() const { return _sampleRate; }
     [[nodiscard]] int Channels() const { return _channels; }
     /// Number of sample frames (one sample per channel each).
-    [[nodiscard]] size_t Frames() const { return _channels > 0 ? _samples.size() / _channels : 0; }
+    [[nodiscard]] size_t Frames() const { return _frames; }
     /// Length in seconds.
-    [[nodiscard]] double Length() const { return _sampleRate > 0 ? double(Frames()) / _sampleRate : 0.0; }
-    [[nodiscard]] bool Empty() const { return Frames() == 0; }
-    /// The interleaved samples (Frames() * Channels() values).
-    [[nodiscard]] const std::vector<float>& Samples() const { return _samples; }
-    /// One sample; frame and channel must be in range.
-    [[nodiscard]] float Sample(size_t frame, int channel) const { return _samples[frame * _channels + channel]; }
+    [[nodiscard]] double Length() const { return _sampleRate > 0 ? double(_frames) / _sampleRate : 0.0; }
+    [[nodiscard]] bool Empty() const { return _frames == 0; }
+    /// Bytes the clip holds in memory (samples or encoded stream).
+    [[nodiscard]] size_t MemoryBytes() const;
+
+    /// One sample as a float; frame and channel must be in range. Always 0 for a Vorbis clip
+    /// (decode it with OggVorbisFile::Decode to read its samples).
+    [[nodiscard]] float Sample(size_t frame, int channel) const;
+    /// The interleaved samples of a Float32 clip (empty for the other forms).
+    [[nodiscard]] const std::vector<float>& FloatSamples() const { return _float; }
+    /// The interleaved samples of an Int16 clip (empty for the other forms).
+    [[nodiscard]] const std::vector<std::int16_t>& Int16Samples() const { return _int16; }
+    /// The encoded file of a Vorbis clip (null for the other forms).
+    [[nodiscard]] const std::shared_ptr<const std::vector<std::uint8_t>>& Encoded() const { return _encoded; }
 
 private:
+    AudioClip() = default;
+
     std::string _name;
+    Storage _storage = Storage::Float32;
     int _sampleRate = 0;
     int _channels = 0;
-    std::vector<float> _samples;
+    size_t _frames = 0;
+    std::vector<float> _float;
+    std::vector<std::int16_t> _int16;
+    std::shared_ptr<const std::vector<std::uint8_t>> _encoded;
 };
 
 }  // namespace engine

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-AudioMixer::AudioMixer(int sampleRate) : _sampleRate(sampleRate > 0 ? sampleRate : DefaultSampleRate) {
+AudioMixer::AudioMixer(int sampleRate)
+    : _sampleRate(sampleRate > 0 ? sampleRate : DefaultSampleRate), _limiter(_sampleRate) {
     _groups.push_back(std::unique_ptr<AudioMixerGroup>(new AudioMixerGroup(this, "Master", nullptr, 0)));
 }
 
@@ -69,6 +70,10 @@ std::shared_ptr<AudioVoice> AudioMixer::Play(std::shared_ptr<const AudioClip> cl
     if (!group) group = Master();
     if (group->_mixer != this) return nullptr;
     auto voice = std::make_shared<AudioVoice>(std::move(clip), group, volume, loop);
+    if (!voice->Valid()) {
+        Log::Warning("AudioMixer: clip '" + voice->Clip().Name() + "' cannot be decoded; not played");
+        return nullptr;
+    }
     std::lock_guard lock(_mutex);
     _voices.push_back(voice);
     return voice;
@@ -99,7 +104,22 @@ void AudioMixer::Render(float* out, int frames) {
         const float gain = v->Volume() * _gains[size_t(v->Group()->_index)];
         return !v->MixInto(out, frames, step, gain);
     });
-    for (size_t i = 0; i < 2 * size_t(frames); ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    if (_masterGainDb != 0.0f) {
+        const float master = std::pow(10.0f, _masterGainDb / 20.0f);
+        for (size_t i = 0; i < 2 * size_t(frames); ++i) out[i] *= master;
+    }
+    _limiter.Process(out, frames);
+}
+
+void AudioMixer::SetMasterGain(float decibels) {
+    if (std::isnan(decibels)) return;
+    std::lock_guard lock(_mutex);
+    _masterGainDb = decibels;
+}
+
+float AudioMixer::MasterGain() const {
+    std::lock_guard lock(_mutex);
+    return _masterGainDb;
 }
 
 int AudioMixer::SampleRate() const {
@@ -111,6 +131,7 @@ void AudioMixer::SetSampleRate(int sampleRate) {
     if (sampleRate <= 0) return;
     std::lock_guard lock(_mutex);
     _sampleRate = sampleRate;
+    _limiter.SetSampleRate(sampleRate);
 }
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 //
 // Levels are attenuations in dB: 0 is full level, -80 and below is exactly silent, and the gain of
 // a level is 10^(dB/20). A voice is heard at its own volume times the gains of its group and of
-// every group above it.
+// every group above it. The summed output then passes a fixed master gain (0 dB unless the owner
+// sets one; the game's AudioSystem sets its own) and a peak limiter (see AudioLimiter), so loud
+// settings squeeze instead of clipping.
 //
 // Threads: the main thread changes levels and starts voices while the audio thread calls Render.
 // One mutex guards the groups, the parameters and the voice list; Render holds it for a whole
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioLimiter.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioVoice.h"
 
@@ -61,8 +64,13 @@ public:
     /// Voices that are still in the mix (stopped ones leave at the next block).
     [[nodiscard]] size_t VoiceCount() const;
 
-    /// Mixes the next `frames` frames of interleaved float stereo into out (overwriting it), hard-limited
-    /// to -1..1. Called by the audio device's thread, or by tests directly.
+    /// The gain in dB applied to the summed groups before the limiter (not a group level: it is
+    /// not clamped to -80..20 and no parameter exposes it). NaN is ignored.
+    void SetMasterGain(float decibels);
+    [[nodiscard]] float MasterGain() const;
+
+    /// Mixes the next `frames` frames of interleaved float stereo into out (overwriting it), through
+    /// the master gain and the limiter. Called by the audio device's thread, or by tests directly.
     void Render(float* out, int frames);
 
     [[nodiscard]] int SampleRate() const;
@@ -79,6 +87,8 @@ private:
     std::map<std::string, AudioMixerGroup*, std::less<>> _parameters;
     std::vector<std::shared_ptr<AudioVoice>> _voices;
     std::vector<float> _gains;  // scratch of ComputeGains, indexed like _groups
+    float _masterGainDb = 0.0f;
+    AudioLimiter _limiter;
 };
 
 }  // namespace engine

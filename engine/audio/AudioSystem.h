@@ -13,8 +13,13 @@ class Container;
 
 class AudioSystem {
 public:
-    /// A mixer with its Master group; no device yet.
-    AudioSystem() = default;
+    /// The fixed gain after the groups. Tracks are mastered to about -16 LUFS and the volume settings
+    /// default to -20 dB, so without it the default would be a whisper; the limiter keeps the loud
+    /// settings from clipping.
+    static constexpr float MasterGainDecibels = 14.0f;
+
+    /// A mixer with its Master group and the master gain; no device yet.
+    AudioSystem() { _mixer.SetMasterGain(MasterGainDecibels); }
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
     /// Closes the device before the mixer goes.

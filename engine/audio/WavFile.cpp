@@ -1,11 +1,11 @@
 #include "engine/audio/WavFile.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace engine {
 
@@ -25,7 +25,9 @@ void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
     out.push_back(std::uint8_t(v));
     out.push_back(std::uint8_t(v >> 8));
 }
-void PutTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(tag[i]));  // insert() trips a false g++ overflow warning
+}
 
 struct Format {
     std::uint16_t code = 0;
@@ -137,8 +139,15 @@ std::shared_ptr<AudioClip> WavFile::Parse(const std::vector<std::uint8_t>& bytes
             }
             size_t frames = size / size_t(format.blockAlign);
             const int bytesPerSample = format.bits / 8;
-            std::vector<float> samples(frames * format.channels);
             const std::uint8_t* data = chunk + 8;
+            if (format.code == FormatPcm && format.bits == 16) {  // kept as it is: no conversion, half the memory
+                std::vector<std::int16_t> samples(frames * format.channels);
+                std::memcpy(samples.data(), data, samples.size() * 2);
+                if constexpr (std::endian::native == std::endian::big)
+                    for (auto& v : samples) v = std::int16_t(ReadU16(reinterpret_cast<const std::uint8_t*>(&v)));
+                return AudioClip::FromInt16(std::move(name), format.sampleRate, format.channels, std::move(samples));
+            }
+            std::vector<float> samples(frames * format.channels);
             for (size_t i = 0; i < samples.size(); ++i) samples[i] = DecodeSample(data + i * bytesPerSample, format);
             return std::make_shared<AudioClip>(std::move(name), format.sampleRate, format.channels, std::move(samples));
         }
@@ -155,7 +164,15 @@ std::shared_ptr<AudioClip> WavFile::Read(const std::string& path, std::string& e
         error = path + ": cannot open the file";
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file: a byte-wise stream copy costs more than decoding the headers.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<std::uint8_t> bytes(size > 0 ? size_t(size) : 0);
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
+        error = path + ": cannot read the file";
+        return nullptr;
+    }
     std::string reason;
     auto clip = Parse(bytes, std::filesystem::path(path).stem().string(), reason);
     if (!clip) error = path + ": " + reason;
@@ -166,7 +183,8 @@ std::vector<std::uint8_t> WavFile::Encode(const AudioClip& clip, WavSampleFormat
     const bool asFloat = format == WavSampleFormat::Float32;
     const int bytesPerSample = asFloat ? 4 : 2;
     const int channels = clip.Channels() > 0 ? clip.Channels() : 1;
-    const std::uint32_t dataSize = std::uint32_t(clip.Samples().size() * bytesPerSample);
+    const size_t count = clip.Frames() * size_t(clip.Channels());
+    const std::uint32_t dataSize = std::uint32_t(count * bytesPerSample);
     std::vector<std::uint8_t> out;
     out.reserve(44 + dataSize + 1);
     PutTag(out, "RIFF");
@@ -182,8 +200,12 @@ std::vector<std::uint8_t> WavFile::Encode(const AudioClip& clip, WavSampleFormat
     PutU16(out, std::uint16_t(bytesPerSample * 8));
     PutTag(out, "data");
     PutU32(out, dataSize);
-    for (float s : clip.Samples()) {
-        if (asFloat) {
+    const bool int16 = clip.GetStorage() == AudioClip::Storage::Int16;
+    for (size_t i = 0; i < count; ++i) {
+        const float s = clip.Sample(i / size_t(channels), int(i % size_t(channels)));
+        if (int16 && !asFloat) {  // exact: no round trip through float
+            PutU16(out, std::uint16_t(clip.Int16Samples()[i]));
+        } else if (asFloat) {
             std::uint32_t u;
             std::memcpy(&u, &s, 4);
             PutU32(out, u);

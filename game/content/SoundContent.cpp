@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/OggVorbisFile.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -16,13 +17,16 @@
 namespace Aquarium::Content {
 namespace {
 
-// Clips are read from disk once per run and then shared through the resources.
-std::shared_ptr<const engine::AudioClip> LoadClip(const std::string& name) {
+// Clips are read from disk once per run and then shared through the resources. Music is Ogg
+// Vorbis and stays encoded in memory (each playback decodes as it goes); effects are 16-bit WAV,
+// kept as they are.
+std::shared_ptr<const engine::AudioClip> LoadClip(const std::string& name, bool music) {
     const std::string path = "Audio/" + name;
     if (auto cached = engine::Resources::Load<engine::AudioClip>(path)) return cached;
     std::string error;
+    const std::string file = engine::Resources::AssetPath("audio/" + name + (music ? ".ogg" : ".wav"));
     std::shared_ptr<engine::AudioClip> clip =
-        engine::WavFile::Read(engine::Resources::AssetPath("audio/" + name + ".wav"), error);
+        music ? engine::OggVorbisFile::Read(file, error) : engine::WavFile::Read(file, error);
     if (!clip) {
         engine::Log::Error("SoundContent: " + error);
         return nullptr;
@@ -52,9 +56,9 @@ void WireMixer(engine::Container& container, Framework::SoundManager& sound) {
 Framework::SoundManager* BuildSoundManager(engine::Scene& scene) {
     auto* sound = scene.CreateGameObject("SoundManager")->AddComponent<Framework::SoundManager>();
     for (const std::string& name : MusicTrackNames)
-        if (auto clip = LoadClip(name)) sound->BGMList.push_back(clip);
+        if (auto clip = LoadClip(name, true)) sound->BGMList.push_back(clip);
     for (const std::string& name : SoundEffectNames)
-        if (auto clip = LoadClip(name)) sound->SEList.push_back(clip);
+        if (auto clip = LoadClip(name, false)) sound->SEList.push_back(clip);
     scene.AddBindings([sound](engine::Container& container) { WireMixer(container, *sound); });
     return sound;
 }

@@ -1,162 +1,254 @@
 #include "tools/audiogen/MusicTrack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-namespace AudioGen {
+#include "tools/audiogen/Instruments.h"
+#include "tools/audiogen/Reverb.h"
+#include "tools/audiogen/StereoBuffer.h"
 
+namespace AudioGen {
 namespace {
 
-// How one track is made. Pitches are semitones above the root; a chord lasts barsPerChord bars.
+constexpr double Pi = 3.14159265358979323846;
+
+// How one track is made. Pitches are semitones above the root; a chord lasts barsPerChord bars
+// and the progression is played `cycles` times, each time arranged anew.
 struct Plan {
     const char* name;
     double bpm;
     int beatsPerBar;
-    int bars;
-    double rootHz;           // the key's root in the pad's octave
-    std::vector<int> scale;  // pentatonic degrees, semitones
+    int cycles;
+    double rootHz;  // the pad's root
+    std::vector<int> scale;
     std::vector<std::vector<int>> chords;
     int barsPerChord;
-    Timbre lead;
-    int stepsPerBeat;   // melody grid
-    double noteChance;  // how busy the melody is
-    double leadLength;  // beats a melody note rings
-    double echoBeats;   // echo delay in beats
-    double waves;       // level of the water sound
+    Instrument lead;
+    double busy;  // chance of each motif note being played
+    ReverbSettings reverb;
+    double air;
+    double bass;
     std::uint64_t seed;
 };
 
+const std::vector<int> Major = {0, 2, 4, 7, 9};
+const std::vector<int> Minor = {0, 3, 5, 7, 10};
+
 std::vector<Plan> Plans() {
-    const std::vector<int> major = {0, 2, 4, 7, 9};
-    const std::vector<int> minor = {0, 3, 5, 7, 10};
     return {
-        // The default track: warm D major, unhurried arpeggios over I-vi-IV-V.
-        {"Underwater_Audio",
-         66,
-         4,
-         8,
-         146.83,
-         major,
-         {{0, 4, 7, 11}, {-3, 0, 4, 7}, {-7, -3, 0, 4}, {-5, -1, 2, 7}},
-         2,
-         Timbre::Bell,
-         2,
-         0.45,
-         3.0,
-         1.5,
-         0.030,
-         0x0DE11E01},
-        // Night on the reef: A minor, music-box notes that sparkle and fade.
-        {"Moonlit_Reef",
-         56,
-         4,
-         8,
-         110.0,
-         minor,
-         {{0, 3, 7, 10}, {-4, 0, 3, 7}, {-7, -4, 0, 3}, {-2, 2, 5, 10}},
-         2,
-         Timbre::MusicBox,
-         2,
-         0.35,
-         2.5,
-         0.75,
-         0.025,
-         0x0DE11E02},
-        // Deep water: low C, long drones, sparse soft notes and heavier swells.
-        {"Deep_Current",
-         48,
-         4,
-         8,
-         65.41 * 2,
-         minor,
-         {{0, 7, 12, 15}, {-2, 5, 10, 14}, {-4, 3, 8, 12}, {-5, 2, 7, 10}},
-         2,
-         Timbre::Soft,
-         1,
-         0.40,
-         3.5,
-         2.0,
-         0.050,
-         0x0DE11E03},
-        // A cradle song in F, three beats to the bar.
-        {"Coral_Lullaby",
-         84,
-         3,
-         12,
-         174.61,
-         major,
-         {{0, 4, 7, 12}, {-7, -3, 0, 5}, {-5, -1, 2, 7}, {0, 4, 7, 9}},
-         3,
-         Timbre::Triangle,
-         2,
-         0.55,
-         2.0,
-         1.0,
-         0.020,
-         0x0DE11E04},
+        // The default track: warm D major, a bell motif over I-vi-IV-V-iii-IV.
+        {"Underwater_Audio", 64, 4, 3, 146.83, Major,
+         {{0, 4, 7, 11}, {-3, 0, 4, 7}, {-7, -3, 0, 4}, {-5, -1, 2, 7}, {-8, -5, -1, 4}, {-7, -3, 0, 2}}, 2,
+         Instrument::Bell, 0.8, {0.82, 0.45, 0.32, 1.0, 0.025}, 0.035, 0.5, 0x0DE11E01},
+        // Night on the reef: A minor in three, a music box that sparkles and fades.
+        {"Moonlit_Reef", 58, 3, 3, 110.0 * 1.5, Minor,
+         {{0, 3, 7, 10}, {-4, 0, 3, 7}, {-7, -4, 0, 3}, {-2, 2, 5, 10}, {-5, -2, 2, 7}, {-9, -5, -2, 3},
+          {-4, 0, 3, 10}},
+         2, Instrument::MusicBox, 0.75, {0.86, 0.35, 0.36, 1.0, 0.03}, 0.035, 0.45, 0x0DE11E02},
+        // Deep water: C minor, slow, long glass notes over low drones and heavier swells.
+        {"Deep_Current", 50, 4, 3, 130.81, Minor, {{0, 7, 12, 15}, {-2, 5, 10, 14}, {-4, 3, 8, 12}, {-5, 2, 7, 10},
+                                                   {-7, 0, 5, 8}},
+         2, Instrument::Glass, 0.6, {0.9, 0.5, 0.4, 1.0, 0.035}, 0.03, 0.6, 0x0DE11E03},
+        // A lullaby: F major in three, a harp that rocks between chords.
+        {"Coral_Lullaby", 60, 3, 3, 174.61, Major,
+         {{0, 4, 7, 12}, {-5, -1, 2, 7}, {-3, 0, 4, 9}, {-7, -3, 0, 5}, {0, 4, 7, 9}, {-5, 0, 2, 7},
+          {-7, -3, 2, 5}, {-5, -1, 2, 5}},
+         2, Instrument::Harp, 0.85, {0.8, 0.4, 0.3, 1.0, 0.02}, 0.035, 0.45, 0x0DE11E04},
     };
 }
 
-double Pitch(double root, int semitones) { return root * std::pow(2.0, semitones / 12.0); }
+double Hz(double root, double semitones) { return root * std::pow(2.0, semitones / 12.0); }
 
-LoopBuffer Compose(const Plan& plan, int sampleRate) {
-    const double beat = 60.0 / plan.bpm;
-    const double bar = beat * plan.beatsPerBar;
-    LoopBuffer mix(sampleRate, bar * plan.bars, true);
-    LoopBuffer pad(sampleRate, mix.Seconds(), true);
-    LoopBuffer lead(sampleRate, mix.Seconds(), true);
-    Rng rng(plan.seed);
+// A degree of the scale (any integer) as semitones above the root.
+int Degree(const std::vector<int>& scale, int d) {
+    const int n = int(scale.size());
+    const int octave = d >= 0 ? d / n : -((-d + n - 1) / n);
+    return scale[size_t(d - octave * n)] + 12 * octave;
+}
 
-    const double chordLength = bar * plan.barsPerChord;
-    const int chordCount = plan.bars / plan.barsPerChord;
-    for (int c = 0; c < chordCount; ++c) {
-        const std::vector<int>& chord = plan.chords[size_t(c) % plan.chords.size()];
-        const double start = c * chordLength;
-        // Pad: each chord swells in early and fades under the next one; detuned pairs shimmer.
-        for (int semis : chord)
-            for (double detune : {0.9985, 1.0015})
-                pad.AddTone({start - 1.0, chordLength + 2.5, Pitch(plan.rootHz, semis) * detune, 0.05, 1.8, 2.2, 0, 0,
-                             Timbre::Soft});
-        // Bass: the chord's lowest note an octave down, once per bar.
-        for (int b = 0; b < plan.barsPerChord; ++b)
-            pad.AddTone({start + b * bar, bar * 1.2, Pitch(plan.rootHz / 2, chord.front()), 0.12, 0.3, 1.0, 2.5, 0,
-                         Timbre::Sine});
-        // Melody: a gentle random walk over the scale, two octaves up, landing on the grid.
-        const int steps = plan.barsPerChord * plan.beatsPerBar * plan.stepsPerBeat;
-        int degree = rng.Below(int(plan.scale.size()));
-        for (int s = 0; s < steps; ++s) {
-            if (rng.Next() > plan.noteChance) continue;
-            degree += rng.Below(5) - 2;
-            degree = std::max(0, std::min(degree, int(plan.scale.size()) * 2 - 1));
-            const int semis =
-                12 + plan.scale[size_t(degree) % plan.scale.size()] + 12 * (degree / int(plan.scale.size()));
-            const double at = start + s * beat / plan.stepsPerBeat;
-            lead.AddTone({at, plan.leadLength * beat, Pitch(plan.rootHz, semis), 0.07 + 0.03 * rng.Next(), 0.008, 0.4,
-                          plan.leadLength * beat * 0.35, 0, plan.lead});
+// The scale degree nearest to a semitone value.
+int NearestDegree(const std::vector<int>& scale, int semitones) {
+    int best = 0, bestDist = 1000;
+    for (int d = -12; d <= 12; ++d) {
+        const int dist = std::abs(Degree(scale, d) - semitones);
+        if (dist < bestDist) best = d, bestDist = dist;
+    }
+    return best;
+}
+
+// One note of a motif: when (in beats from the phrase start), which degree step, how long it rings.
+struct MotifNote {
+    double beat;
+    int step;
+    double ring;
+};
+
+// A motif of a few notes over `beats`, moving mostly by step, ending on a longer note.
+std::vector<MotifNote> MakeMotif(Rng& rng, int beats) {
+    std::vector<MotifNote> m;
+    int step = 0;
+    for (double b = 0; b < beats - 1; b += (rng.Next() < 0.6 ? 1.0 : 0.5) * (rng.Next() < 0.3 ? 2.0 : 1.0)) {
+        m.push_back({b, step, 1.0});
+        step += rng.Below(3) - 1 + (rng.Next() < 0.2 ? (rng.Next() < 0.5 ? 2 : -2) : 0);
+        step = std::clamp(step, -2, 5);
+    }
+    if (!m.empty()) m.back().ring = 2.0;
+    return m;
+}
+
+// A variation: some notes moved by a step, a few left out, perhaps the contour turned upside down.
+std::vector<MotifNote> Vary(const std::vector<MotifNote>& motif, Rng& rng, double amount) {
+    std::vector<MotifNote> v;
+    const bool invert = rng.Next() < 0.25 * amount;
+    for (const MotifNote& n : motif) {
+        MotifNote x = n;
+        if (invert) x.step = -x.step + 2;
+        if (rng.Next() < 0.4 * amount) x.step += rng.Next() < 0.5 ? 1 : -1;
+        v.push_back(x);
+    }
+    return v;
+}
+
+class Composer {
+public:
+    Composer(const Plan& plan, int rate)
+        : _plan(plan), _beat(60.0 / plan.bpm), _bar(_beat * plan.beatsPerBar),
+          _phrase(_bar * plan.barsPerChord),
+          _length(_phrase * double(plan.chords.size()) * plan.cycles), _rng(plan.seed),
+          _music(rate, _length, true) {}
+
+    std::vector<float> Render() {
+        const int phrases = int(_plan.chords.size()) * _plan.cycles;
+        const int phraseBeats = _plan.beatsPerBar * _plan.barsPerChord;
+        std::vector<MotifNote> motif = MakeMotif(_rng, phraseBeats), answer = MakeMotif(_rng, phraseBeats);
+        for (int p = 0; p < phrases; ++p) {
+            const auto& chord = _plan.chords[size_t(p) % _plan.chords.size()];
+            const double start = p * _phrase;
+            const double intensity = Intensity(start + _phrase / 2);
+            Pad(chord, start, intensity);
+            Bass(chord, start);
+            if (intensity > 0.25) Lead(p % 2 == 0 ? motif : answer, chord, start, intensity);
+            if (intensity > 0.55) Arpeggio(chord, start, intensity);
+            if (_rng.Next() < 0.5) Sparkle(start + _rng.Next() * _phrase);
+            if (_rng.Next() < 0.5) Swell(start + _rng.Next() * _phrase);
+            // Every few phrases the motif itself drifts, so the piece never repeats exactly.
+            if (p % 4 == 3) motif = Vary(motif, _rng, 0.5);
+            if (p % 6 == 5) answer = Vary(answer, _rng, 0.5);
+        }
+        _music.AddAir(_plan.air, 3, _rng);
+        Reverb::Apply(_music, _plan.reverb);
+        return _music.Interleaved();
+    }
+
+private:
+    // A slow rise and fall over the whole piece (two waves), periodic so the loop joins.
+    [[nodiscard]] double Intensity(double t) const {
+        return 0.5 - 0.45 * std::cos(2.0 * Pi * 2.0 * t / _length) + 0.1 * std::sin(2.0 * Pi * 5.0 * t / _length);
+    }
+
+    void Pad(const std::vector<int>& chord, double start, double intensity) {
+        for (size_t i = 0; i < chord.size(); ++i) {
+            PadNote n;
+            n.start = start - 0.6;  // overlaps the previous chord: no gap between pads
+            n.length = _phrase + 2.4;
+            n.frequency = Hz(_plan.rootHz, chord[i]);
+            while (n.frequency < 190.0) n.frequency *= 2.0;  // the bass holds the low end alone
+            n.level = 0.045 * (0.75 + 0.25 * intensity);
+            n.attack = 1.4;
+            n.release = 2.2;
+            n.pan = (double(i) / double(chord.size() - 1) - 0.5) * 0.8;
+            n.detune = 0.0025 + 0.001 * double(i);
+            _music.AddPad(n);
         }
     }
-    pad.LowPass(0.25);
-    lead.Echo(plan.echoBeats * beat, 0.45, 0.6);
-    mix.Mix(pad, 1.0);
-    mix.Mix(lead, 1.0);
-    mix.AddWaves(int(plan.bars / 2), plan.waves, 0.02, rng);
-    mix.LowPass(0.6);  // rounds off the top end: underwater, nothing is bright
-    mix.Normalize(0.5);
-    return mix;
-}
+
+    void Bass(const std::vector<int>& chord, double start) {
+        PadNote n;
+        n.start = start;
+        n.length = _phrase + 1.0;
+        n.frequency = Hz(_plan.rootHz / 2.0, double(chord[0] < -4 ? chord[0] + 12 : chord[0]));
+        n.level = 0.06 * _plan.bass;
+        n.attack = 0.8;
+        n.release = 1.6;
+        n.detune = 0.001;
+        _music.AddPad(n);
+    }
+
+    void Lead(const std::vector<MotifNote>& motif, const std::vector<int>& chord, double start, double intensity) {
+        // The motif starts on the chord tone nearest the scale's middle of the lead's register.
+        const int base = NearestDegree(_plan.scale, chord[size_t(_rng.Below(int(chord.size())))] % 12);
+        const auto partials = PartialsOf(_plan.lead, 1.0);
+        for (const MotifNote& m : motif) {
+            if (_rng.Next() > _plan.busy * (0.6 + 0.4 * intensity)) continue;
+            Strike s;
+            s.start = start + m.beat * _beat + 0.012 * _rng.Signed();  // not quite on the grid: played by hand
+            s.frequency = Hz(_plan.rootHz * 4.0, Degree(_plan.scale, base + m.step));
+            s.level = 0.09 * (0.8 + 0.2 * _rng.Next());
+            s.length = 2.5 + 1.5 * m.ring;
+            s.pan = 0.35 * _rng.Signed();
+            s.attack = _plan.lead == Instrument::Harp ? 0.003 : 0.006;
+            s.vibrato = _plan.lead == Instrument::Glass ? 0.0015 : 0.0;
+            _music.AddStrike(s, partials);
+        }
+    }
+
+    void Arpeggio(const std::vector<int>& chord, double start, double intensity) {
+        const auto partials = PartialsOf(Instrument::Harp, 0.8);
+        const int steps = _plan.beatsPerBar * _plan.barsPerChord * 2;
+        const bool up = _rng.Next() < 0.5;
+        for (int i = 0; i < steps; ++i) {
+            if (_rng.Next() < 0.2) continue;
+            const int k = up ? i : steps - 1 - i;
+            const size_t tone = size_t(k) % chord.size();
+            const int octave = 12 * (1 + (k / int(chord.size())) % 2);
+            Strike s;
+            s.start = start + i * _beat / 2.0;
+            s.frequency = Hz(_plan.rootHz, chord[tone] + octave);
+            s.level = 0.03 * intensity;
+            s.length = 2.5;
+            s.pan = -0.6 + 1.2 * double(i) / double(steps);
+            _music.AddStrike(s, partials);
+        }
+    }
+
+    void Sparkle(double at) {
+        const auto partials = PartialsOf(Instrument::Glass, 0.7);
+        const int degree = 5 + _rng.Below(5);
+        for (int i = 0; i < 3; ++i) {
+            Strike s;
+            s.start = at + i * 0.11;
+            s.frequency = Hz(_plan.rootHz * 8.0, Degree(_plan.scale, degree + i));
+            s.level = 0.025 / (1 + i);
+            s.length = 2.0;
+            s.pan = 0.7 * _rng.Signed();
+            _music.AddStrike(s, partials);
+        }
+    }
+
+    void Swell(double at) {
+        const double from = 250 + 200 * _rng.Next();
+        _music.AddNoiseSweep(at, 4.0 + 3.0 * _rng.Next(), from, from * 2.5, 1.2, 0.05, _rng);
+    }
+
+    const Plan& _plan;
+    double _beat, _bar, _phrase, _length;
+    Rng _rng;
+    StereoBuffer _music;
+};
 
 }  // namespace
 
 std::vector<std::string> MusicTrack::Names() {
     std::vector<std::string> names;
-    for (const Plan& p : Plans()) names.emplace_back(p.name);
+    for (const Plan& p : Plans()) names.push_back(p.name);
     return names;
 }
 
-bool MusicTrack::Render(const std::string& name, int sampleRate, std::vector<float>& out) {
-    for (const Plan& p : Plans())
-        if (name == p.name) {
-            out = Compose(p, sampleRate).Samples();
+bool MusicTrack::Render(const std::string& name, int sampleRate, std::vector<float>& stereo) {
+    for (const Plan& plan : Plans())
+        if (name == plan.name) {
+            stereo = Composer(plan, sampleRate).Render();
             return true;
         }
     return false;

@@ -1,11 +1,12 @@
 #pragma once
-// The game's music: calm loops built from a slow pad, a soft bass, a pentatonic melody with an
-// echo and the hush of moving water. Each track is a plan (tempo, key, chords, timbre) rendered by
-// one composer, so the tracks differ in mood but share the same seamless-loop construction.
+// The game's music: relaxing aquarium pieces of two to three minutes in stereo. Each track is a
+// plan (tempo, key, chords, lead instrument, room) rendered by one composer: a breathing pad and a
+// soft bass under a bell- or harp-like lead that plays a motif and varies it phrase by phrase,
+// harp arpeggios where the piece swells, rare high sparkles, water swells and air, all in a
+// reverb. The arrangement follows a slow intensity curve, so the piece rises and settles instead
+// of repeating one texture; the track still loops without a seam.
 #include <string>
 #include <vector>
-
-#include "tools/audiogen/LoopBuffer.h"
 
 namespace AudioGen {
 
@@ -13,8 +14,9 @@ class MusicTrack {
 public:
     /// Names of every track this generator knows.
     static std::vector<std::string> Names();
-    /// Renders the named track at sampleRate; false for an unknown name.
-    static bool Render(const std::string& name, int sampleRate, std::vector<float>& out);
+    /// Renders the named track as interleaved stereo at sampleRate (unmastered); false for an
+    /// unknown name.
+    static bool Render(const std::string& name, int sampleRate, std::vector<float>& stereo);
 };
 
 }  // namespace AudioGen

@@ -1,6 +1,7 @@
 #pragma once
 // Clips with known samples and an offline render helper, so a test can say exactly what the
-// mixer must output.
+// mixer must output. The clips stay at half scale, under the output limiter's threshold, where
+// the mix passes through unchanged; tests of the limiter go above it on purpose.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -12,22 +13,23 @@
 namespace AudioTest {
 
 /// A mono clip of `frames` samples all equal to value.
-inline std::shared_ptr<engine::AudioClip> Constant(size_t frames, float value = 1.0f, int rate = 48000) {
+inline std::shared_ptr<engine::AudioClip> Constant(size_t frames, float value = 0.5f, int rate = 48000) {
     return std::make_shared<engine::AudioClip>("constant", rate, 1, std::vector<float>(frames, value));
 }
 
-/// A mono clip whose sample i is (i + 1) / frames: every frame is distinct, so a skipped or
+/// A mono clip whose sample i is (i + 1) / (2 frames): every frame is distinct, so a skipped or
 /// repeated frame shows.
 inline std::shared_ptr<engine::AudioClip> Ramp(size_t frames, int rate = 48000) {
     std::vector<float> s(frames);
-    for (size_t i = 0; i < frames; ++i) s[i] = float(i + 1) / float(frames);
+    for (size_t i = 0; i < frames; ++i) s[i] = float(i + 1) / float(2 * frames);
     return std::make_shared<engine::AudioClip>("ramp", rate, 1, std::move(s));
 }
 
-/// A full-scale mono sine of `cycles` whole periods over `frames`.
-inline std::shared_ptr<engine::AudioClip> Sine(size_t frames, int cycles, int rate = 48000) {
+/// A mono sine of `cycles` whole periods over `frames`, of the given peak.
+inline std::shared_ptr<engine::AudioClip> Sine(size_t frames, int cycles, int rate = 48000, float peak = 0.5f) {
     std::vector<float> s(frames);
-    for (size_t i = 0; i < frames; ++i) s[i] = float(std::sin(6.283185307179586 * cycles * double(i) / double(frames)));
+    for (size_t i = 0; i < frames; ++i)
+        s[i] = peak * float(std::sin(6.283185307179586 * cycles * double(i) / double(frames)));
     return std::make_shared<engine::AudioClip>("sine", rate, 1, std::move(s));
 }
 

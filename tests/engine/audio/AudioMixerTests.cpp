@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/audio/AudioLimiter.h"
 #include "engine/audio/AudioMixer.h"
 #include "tests/engine/audio/AudioFixture.h"
 
@@ -29,16 +30,16 @@ struct MixerTest : testing::Test {
 
 }  // namespace
 
-TEST_F(MixerTest, AGroupLevelScalesAFullScaleClipByTenToTheDecibelsOverTwenty) {
+TEST_F(MixerTest, AGroupLevelScalesAClipByTenToTheDecibelsOverTwenty) {
     struct Case {
-        float masterDb, groupDb, expected;
+        float masterDb, groupDb, expected;  // for a clip at 0.5
     };
     const Case cases[] = {
-        {0, 0, 1.0f},                                                  // full level
-        {0, -20, 0.1f},                                                // the game's default volume
-        {0, -6, 0.5011872f}, {-6, -14, 0.1f},                          // Master and group attenuations multiply
-        {-10, -10, 0.1f},    {0, -79.9f, 1.0116e-4f}, {0, -80, 0.0f},  // silent, exactly
-        {-80, 0, 0.0f},      {0, +6, 1.0f},  // a boost of a full-scale clip is limited to full scale
+        {0, 0, 0.5f},                                                   // full level
+        {0, -20, 0.05f},                                                // the game's default volume
+        {0, -6, 0.2505936f}, {-6, -14, 0.05f},                          // Master and group attenuations multiply
+        {-10, -10, 0.05f},   {0, -79.9f, 0.5058e-4f}, {0, -80, 0.0f},  // silent, exactly
+        {-80, 0, 0.0f},      {0, +2, 0.6294627f},                       // a boost under the limiter passes as is
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "master " << c.masterDb << " dB, BGM " << c.groupDb << " dB");
@@ -57,13 +58,44 @@ TEST_F(MixerTest, AGroupLevelScalesAFullScaleClipByTenToTheDecibelsOverTwenty) {
     }
 }
 
+TEST_F(MixerTest, TheMasterGainScalesTheSumAfterTheGroups) {
+    mixer.SetMasterGain(12.0f);
+    ASSERT_TRUE(mixer.SetFloat("BGMVolume", -20));
+    ASSERT_TRUE(mixer.SetFloat("SEVolume", -20));
+    mixer.Play(Constant(100, 0.25f), bgm, 1.0f, false);
+    mixer.Play(Constant(100, 0.25f), se, 1.0f, false);
+    auto out = Render(mixer, 50);
+    EXPECT_NEAR(out[0], 0.5f * std::pow(10.0f, -8.0f / 20.0f), 1e-6f);
+    EXPECT_EQ(mixer.MasterGain(), 12.0f);
+    mixer.SetMasterGain(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(mixer.MasterGain(), 12.0f) << "NaN is ignored";
+}
+
+TEST_F(MixerTest, TheLimiterKeepsLoudMixesUnderTheCeilingAndRecovers) {
+    const float threshold = std::pow(10.0f, engine::AudioLimiter::ThresholdDecibels / 20.0f);
+    const float ceiling = std::pow(10.0f, engine::AudioLimiter::CeilingDecibels / 20.0f);
+    // Ten loud voices and a full-scale sine, boosted: far past full scale before the limiter.
+    mixer.SetMasterGain(14.0f);
+    for (int i = 0; i < 10; ++i) mixer.Play(Constant(4800, 0.8f), se, 1.0f, false);
+    mixer.Play(Sine(4800, 50, 48000, 1.0f), bgm, 1.0f, false);
+    auto loud = Render(mixer, 4800);
+    EXPECT_LE(Peak(loud), ceiling);
+    EXPECT_GT(Peak(loud), threshold) << "limited, not muted";
+    // Once the loud part is over, a quiet clip comes back to its own level within the release.
+    mixer.SetMasterGain(0.0f);
+    mixer.Play(Constant(48000, 0.1f), bgm, 1.0f, false);
+    auto quiet = Render(mixer, 48000);
+    EXPECT_LT(quiet[0], 0.1f) << "still held down just after the peak";
+    EXPECT_FLOAT_EQ(quiet[2 * 47999], 0.1f);
+}
+
 TEST_F(MixerTest, ASineThroughAGroupAtMinusTwentyPeaksAtATenthAndKeepsItsShape) {
     ASSERT_TRUE(mixer.SetFloat("BGMVolume", -20));
     auto clip = Sine(4800, 10);
     mixer.Play(clip, bgm, 1.0f, true);
     auto out = Render(mixer, 4800);
     for (size_t i = 0; i < 4800; ++i) {
-        ASSERT_NEAR(out[2 * i], 0.1f * clip->Samples()[i], 1e-6f);
+        ASSERT_NEAR(out[2 * i], 0.1f * clip->FloatSamples()[i], 1e-6f);
         ASSERT_EQ(out[2 * i], out[2 * i + 1]);  // mono reaches both ears alike
     }
 }
@@ -116,7 +148,7 @@ TEST_F(MixerTest, ALoopingClipWrapsWithoutAGapOrARepeatedFrame) {
         auto out = Render(mixer, 437);
         for (int i = 0; i < 437; ++i) heard.push_back(out[2 * i]);
     }
-    for (size_t i = 0; i < heard.size(); ++i) ASSERT_EQ(heard[i], clip->Samples()[i % 1000]) << "frame " << i;
+    for (size_t i = 0; i < heard.size(); ++i) ASSERT_EQ(heard[i], clip->FloatSamples()[i % 1000]) << "frame " << i;
     EXPECT_TRUE(voice->IsPlaying());
 }
 
@@ -127,7 +159,7 @@ TEST_F(MixerTest, AResampledLoopJoinsItsEndToItsStart) {
     auto out = Render(mixer, 48000 / 5);                           // two passes of the 0.1 s clip
     const double step = 2.0 * 3.141592653589793 * 50.0 / 48000.0;  // 5 cycles per 0.1 s
     for (size_t i = 0; i < out.size() / 2; ++i)
-        ASSERT_NEAR(out[2 * i], std::sin(step * double(i)), 2e-3) << "frame " << i;
+        ASSERT_NEAR(out[2 * i], 0.5 * std::sin(step * double(i)), 1e-3) << "frame " << i;
 }
 
 TEST_F(MixerTest, AClipThatDoesNotLoopEndsAfterItsLastFrameAndLeavesTheMix) {
@@ -137,7 +169,7 @@ TEST_F(MixerTest, AClipThatDoesNotLoopEndsAfterItsLastFrameAndLeavesTheMix) {
     auto second = Render(mixer, 60);
     EXPECT_FALSE(voice->IsPlaying());
     EXPECT_EQ(mixer.VoiceCount(), 0u);
-    for (int i = 0; i < 40; ++i) EXPECT_EQ(second[2 * i], 1.0f);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(second[2 * i], 0.5f);
     for (int i = 40; i < 60; ++i) EXPECT_EQ(second[2 * i], 0.0f) << "frame " << i << " after the end";
 
     auto exact = mixer.Play(Constant(100), bgm, 1.0f, false);
@@ -150,7 +182,7 @@ TEST_F(MixerTest, LoopSwitchedOffWhilePlayingFinishesTheCurrentPass) {
     Render(mixer, 250);  // into the third pass
     voice->SetLoop(false);
     auto out = Render(mixer, 100);
-    EXPECT_FLOAT_EQ(out[2 * 49], 1.0f);  // last frame of the pass
+    EXPECT_FLOAT_EQ(out[2 * 49], 0.5f);  // last frame of the pass
     EXPECT_EQ(out[2 * 50], 0.0f);
     EXPECT_FALSE(voice->IsPlaying());
 }

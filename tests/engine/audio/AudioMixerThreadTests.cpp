@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/OggVorbisFile.h"
 #include "tests/engine/audio/AudioFixture.h"
 
 using AudioTest::Constant;
@@ -20,7 +21,7 @@ TEST(AudioMixerThreadTest, LevelsSetFromTheMainThreadWhileAnotherThreadRendersBl
 
     const float levels[] = {0.0f, -20.0f, -80.0f, -6.0f};
     std::set<float> allowed;
-    for (float db : levels) allowed.insert(engine::AudioMixer::DecibelsToGain(db));
+    for (float db : levels) allowed.insert(0.5f * engine::AudioMixer::DecibelsToGain(db));  // the clip is at 0.5
 
     std::atomic<bool> done{false};
     std::atomic<int> torn{0}, unexpected{0}, blocks{0};
@@ -53,4 +54,33 @@ TEST(AudioMixerThreadTest, LevelsSetFromTheMainThreadWhileAnotherThreadRendersBl
     EXPECT_EQ(torn.load(), 0) << "a block mixed with two levels";
     EXPECT_EQ(unexpected.load(), 0);
     EXPECT_GE(blocks.load(), 200);
+}
+
+TEST(AudioMixerThreadTest, StreamedTracksStartAndStopWhileAnotherThreadDecodesThem) {
+    std::string error;
+    auto track = engine::OggVorbisFile::Read(std::string(ONDELLE_GENERATED_ASSET_DIR) + "/audio/Deep_Current.ogg", error);
+    ASSERT_TRUE(track) << error;
+    engine::AudioMixer mixer(track->SampleRate());
+    std::atomic<bool> done{false};
+    std::atomic<int> blocks{0};
+    std::thread audio([&] {
+        std::vector<float> out(2 * 512);
+        while (!done.load()) {
+            mixer.Render(out.data(), 512);
+            ++blocks;
+        }
+    });
+    // Each new voice opens its own decoder here; the audio thread decodes it from then on.
+    std::vector<std::shared_ptr<engine::AudioVoice>> voices;
+    for (int i = 0; i < 40; ++i) {
+        voices.push_back(mixer.Play(track, mixer.Master(), 0.1f, i % 2 == 0));
+        ASSERT_TRUE(voices.back());
+        while (blocks.load() < 3 * (i + 1)) std::this_thread::yield();
+        if (i % 3 == 0) voices[size_t(i) / 2]->Stop();
+        voices.back()->SetLoop(i % 4 == 0);
+    }
+    done = true;
+    audio.join();
+    EXPECT_GE(blocks.load(), 120);
+    EXPECT_GT(mixer.VoiceCount(), 0u) << "the voices still playing stayed in the mix";
 }

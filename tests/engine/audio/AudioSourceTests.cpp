@@ -52,7 +52,7 @@ TEST_F(SourceTest, PlayWhilePlayingRestartsAndStopSilences) {
     source->Play();
     Render(mixer, 300);
     source->Play();
-    EXPECT_EQ(Render(mixer, 1)[0], clip->Samples()[0]) << "restarted from the first frame";
+    EXPECT_EQ(Render(mixer, 1)[0], clip->FloatSamples()[0]) << "restarted from the first frame";
     EXPECT_EQ(mixer.VoiceCount(), 1u) << "the old playback is gone";
     source->Stop();
     EXPECT_FALSE(source->IsPlaying());
@@ -97,7 +97,7 @@ TEST_F(SourceTest, VolumeIsClampedAndAppliesToAPlayingClip) {
     source->SetVolume(-1.0f);
     EXPECT_EQ(Peak(Render(mixer, 10)), 0.0f);
     source->SetVolume(0.25f);
-    EXPECT_FLOAT_EQ(Render(mixer, 10)[0], 0.25f);
+    EXPECT_FLOAT_EQ(Render(mixer, 10)[0], 0.125f);  // a quarter of the clip's 0.5
 }
 
 TEST_F(SourceTest, ANewClipStopsTheOldOne) {

@@ -54,22 +54,25 @@ TEST(WavFile, Int16AndFloatFilesRoundTripExactly) {
     EXPECT_EQ(back->SampleRate(), 22050);
     EXPECT_EQ(back->Channels(), 2);
     EXPECT_EQ(back->Frames(), 4u);
-    EXPECT_EQ(back->Samples(), int16->Samples());
+    EXPECT_EQ(back->GetStorage(), engine::AudioClip::Storage::Int16) << "16-bit stays 16-bit in memory";
+    EXPECT_EQ(back->Int16Samples(), pcm);
 
     auto floats =
         std::make_shared<engine::AudioClip>("f", 44100, 1, std::vector<float>{0.1f, -0.7f, 1.5f, 1e-9f, -1.0f});
     back = engine::WavFile::Parse(engine::WavFile::Encode(*floats, engine::WavSampleFormat::Float32), "x", error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->SampleRate(), 44100);
-    EXPECT_EQ(back->Samples(), floats->Samples());
+    EXPECT_EQ(back->FloatSamples(), floats->FloatSamples());
 }
 
 TEST(WavFile, Int16WritingRoundsAndClipsOutOfRangeSamples) {
-    engine::AudioClip clip("c", 48000, 1, {2.0f, -2.0f, 0.5f, 1.0f / 65536.0f * 3.0f});
+    engine::AudioClip clip("c", 48000, 1, std::vector<float>{2.0f, -2.0f, 0.5f, 1.0f / 65536.0f * 3.0f});
     std::string error;
     auto back = engine::WavFile::Parse(engine::WavFile::Encode(clip, engine::WavSampleFormat::Int16), "x", error);
     ASSERT_TRUE(back) << error;
-    EXPECT_EQ(back->Samples(), (std::vector<float>{32767 / 32768.0f, -1.0f, 0.5f, 2 / 32768.0f}));
+    EXPECT_EQ(back->Int16Samples(), (std::vector<std::int16_t>{32767, -32768, 16384, 2}));
+    EXPECT_EQ(back->Sample(0, 0), 32767 / 32768.0f);
+    EXPECT_EQ(back->Sample(3, 0), 2 / 32768.0f);
 }
 
 TEST(WavFile, ReadsEightAndTwentyFourBitPcmAndSkipsOddSizedChunks) {
@@ -80,11 +83,11 @@ TEST(WavFile, ReadsEightAndTwentyFourBitPcmAndSkipsOddSizedChunks) {
     std::string error;
     auto eight = engine::WavFile::Parse(MakeWav(1, 1, 8000, 8, {128, 0, 255, 192}, list), "e", error);
     ASSERT_TRUE(eight) << error;
-    EXPECT_EQ(eight->Samples(), (std::vector<float>{0.0f, -1.0f, 127 / 128.0f, 0.5f}));
+    EXPECT_EQ(eight->FloatSamples(), (std::vector<float>{0.0f, -1.0f, 127 / 128.0f, 0.5f}));
 
     auto deep = engine::WavFile::Parse(MakeWav(1, 1, 48000, 24, {0x00, 0x00, 0x40, 0x00, 0x00, 0x80}), "d", error);
     ASSERT_TRUE(deep) << error;
-    EXPECT_EQ(deep->Samples(), (std::vector<float>{0.5f, -1.0f}));
+    EXPECT_EQ(deep->FloatSamples(), (std::vector<float>{0.5f, -1.0f}));
 }
 
 TEST(WavFile, NonFiniteFloatSamplesAreReadAsSilence) {
@@ -97,7 +100,7 @@ TEST(WavFile, NonFiniteFloatSamplesAreReadAsSilence) {
     std::string error;
     auto clip = engine::WavFile::Parse(MakeWav(3, 1, 48000, 32, data), "n", error);
     ASSERT_TRUE(clip) << error;
-    EXPECT_EQ(clip->Samples(), (std::vector<float>{0.25f, 0.0f, 0.0f}));
+    EXPECT_EQ(clip->FloatSamples(), (std::vector<float>{0.25f, 0.0f, 0.0f}));
 }
 
 TEST(WavFile, DamagedOrUnsupportedFilesAreRefusedWithAReason) {
@@ -150,7 +153,7 @@ TEST(WavFile, FilesOnDiskAreNamedAfterTheFileAndErrorsNameThePath) {
     auto back = engine::WavFile::Read(path, error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->Name(), "SE_Tap");
-    EXPECT_EQ(back->Samples(), clip->Samples());
+    EXPECT_EQ(back->Int16Samples(), clip->Int16Samples());
 
     const std::string missing = (dir / "nope.wav").string();
     EXPECT_EQ(engine::WavFile::Read(missing, error), nullptr);
