@@ -65,10 +65,11 @@ std::string TooLargeText(const HttpOptions& o) {
     return "reply larger than " + std::to_string(o.maxBodyBytes) + " bytes refused";
 }
 
-void Decode(Transfer& t, NetOutcome& out) {
+void Decode(NetOutcome& out) {
     int w = 0, h = 0, channels = 0;
-    const auto* bytes = reinterpret_cast<const stbi_uc*>(t.body.data());
-    stbi_uc* data = t.body.empty() ? nullptr : stbi_load_from_memory(bytes, static_cast<int>(t.body.size()), &w, &h, &channels, 4);
+    const std::string& body = out.http.body;
+    const auto* bytes = reinterpret_cast<const stbi_uc*>(body.data());
+    stbi_uc* data = body.empty() ? nullptr : stbi_load_from_memory(bytes, static_cast<int>(body.size()), &w, &h, &channels, 4);
     if (!data) {
         const char* why = stbi_failure_reason();
         out.http.error = HttpError::Picture;
@@ -108,7 +109,7 @@ NetOutcome Finish(Transfer& t, CURLcode code) {
         out.http.errorText = "HTTP status " + std::to_string(status);
         return out;
     }
-    if (t.decodeImage) Decode(t, out);
+    if (t.decodeImage) Decode(out);
     return out;
 }
 

@@ -175,6 +175,8 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     httplib::Server server;
+    // A stop waits for idle keep-alive connections to time out; keep that wait short.
+    server.set_keep_alive_timeout(1);
     std::mutex logMutex;
     server.set_logger([&logMutex](const httplib::Request& req, const httplib::Response& res) {
         std::lock_guard lock(logMutex);
