@@ -20,6 +20,7 @@
 #include <thread>
 
 #include <pthread.h>
+#include <sys/socket.h>
 
 #include <httplib.h>
 
@@ -177,6 +178,12 @@ int main(int argc, char** argv) {
     httplib::Server server;
     // A stop waits for idle keep-alive connections to time out; keep that wait short.
     server.set_keep_alive_timeout(1);
+    // The library's default shares the port (SO_REUSEPORT): a second server, say one answering
+    // 500, would then quietly split the requests with the first. Refuse a taken port instead.
+    server.set_socket_options([](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     std::mutex logMutex;
     server.set_logger([&logMutex](const httplib::Request& req, const httplib::Response& res) {
         std::lock_guard lock(logMutex);
