@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -31,7 +32,8 @@ using namespace std::chrono_literals;
 using engine::HttpError;
 using NetTest::HouseAdServerProcess;
 
-const std::string SamplesDir = std::string(ONDELLE_ASSET_DIR) + "/../tools/house-ad-server/samples";
+// The server's sample folder, made by the build next to the test programs.
+const std::string SamplesDir = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "house-ad-samples").string();
 
 std::string AppInfoUrl(const HouseAdServerProcess& server) {
     return server.Base() + "appinfo?bundle_identifier=" + engine::PercentEncode("jp.example.ondelle") +
