@@ -1,0 +1,254 @@
+#include "engine/net/NetworkWorker.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include <curl/curl.h>
+#include <stb/stb_image.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/reactive/Subscription.h"
+
+namespace engine {
+namespace {
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Outcomes travel from the worker to the main loop through this queue only; the main loop drains
+// it at the start of each frame.
+class CompletionQueue {
+public:
+    void Push(uint64_t id, NetOutcome outcome) {
+        std::lock_guard lock(_mutex);
+        _items.emplace_back(id, std::move(outcome));
+    }
+    std::vector<std::pair<uint64_t, NetOutcome>> TakeAll() {
+        std::lock_guard lock(_mutex);
+        return std::exchange(_items, {});
+    }
+
+private:
+    std::mutex _mutex;
+    std::vector<std::pair<uint64_t, NetOutcome>> _items;
+};
+
+struct Transfer {
+    uint64_t id = 0;
+    std::string url;
+    HttpOptions options;
+    bool decodeImage = false;
+    CURL* easy = nullptr;
+    std::string body;
+    bool tooLarge = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (t->body.size() + n > t->options.maxBodyBytes) {
+        // A short count makes curl stop the transfer at once.
+        t->tooLarge = true;
+        return 0;
+    }
+    t->body.append(data, n);
+    return n;
+}
+
+std::string TooLargeText(const HttpOptions& o) {
+    return "reply larger than " + std::to_string(o.maxBodyBytes) + " bytes refused";
+}
+
+void Decode(NetOutcome& out) {
+    int w = 0, h = 0, channels = 0;
+    const std::string& body = out.http.body;
+    const auto* bytes = reinterpret_cast<const stbi_uc*>(body.data());
+    stbi_uc* data = body.empty() ? nullptr : stbi_load_from_memory(bytes, static_cast<int>(body.size()), &w, &h, &channels, 4);
+    if (!data) {
+        const char* why = stbi_failure_reason();
+        out.http.error = HttpError::Picture;
+        out.http.errorText = std::string("picture does not decode (") + (why ? why : "no data") + ")";
+        return;
+    }
+    // Images store the top row first; textures keep the bottom row first.
+    const size_t row = static_cast<size_t>(w) * 4;
+    out.rgba.resize(row * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+        std::copy_n(data + static_cast<size_t>(h - 1 - y) * row, row, out.rgba.data() + static_cast<size_t>(y) * row);
+    stbi_image_free(data);
+    out.width = w;
+    out.height = h;
+    out.http.body.clear();
+}
+
+NetOutcome Finish(Transfer& t, CURLcode code) {
+    NetOutcome out;
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    out.http.status = status;
+    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        out.http.error = HttpError::TooLarge;
+        out.http.errorText = TooLargeText(t.options);
+        return out;
+    }
+    if (code != CURLE_OK) {
+        out.http.error = code == CURLE_OPERATION_TIMEDOUT ? HttpError::Timeout : HttpError::Transport;
+        out.http.errorText = curl_easy_strerror(code);
+        if (t.errorBuffer[0]) out.http.errorText += std::string(": ") + t.errorBuffer;
+        return out;
+    }
+    out.http.body = std::move(t.body);
+    if (status >= 400) {
+        out.http.error = HttpError::Status;
+        out.http.errorText = "HTTP status " + std::to_string(status);
+        return out;
+    }
+    if (t.decodeImage) Decode(out);
+    return out;
+}
+
+void Configure(Transfer& t) {
+    CURL* e = t.easy;
+    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.options.connectTimeout.count()));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t.options.totalTimeout.count()));
+    // A declared length over the limit is refused before any body arrives; the write callback
+    // catches the rest (chunked replies, lying headers).
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.options.maxBodyBytes));
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+}
+
+}  // namespace
+
+struct NetworkWorker::Impl {
+    CompletionQueue completions;
+    Subscription drain;
+
+    // Main loop only.
+    uint64_t nextId = 1;
+    std::map<uint64_t, std::function<void(NetOutcome&&)>> waiting;
+
+    // Shared with the worker.
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Transfer>> submitted;
+    bool stopping = false;
+    CURLM* multi = nullptr;
+    std::thread thread;
+
+    void Run();
+    void Deliver() {
+        for (auto& [id, outcome] : completions.TakeAll()) {
+            auto it = waiting.find(id);
+            if (it == waiting.end()) continue;
+            auto deliver = std::move(it->second);
+            waiting.erase(it);
+            deliver(std::move(outcome));
+        }
+    }
+};
+
+void NetworkWorker::Impl::Run() {
+    std::vector<std::unique_ptr<Transfer>> active;
+    for (;;) {
+        {
+            std::lock_guard lock(mutex);
+            if (stopping) break;
+            for (auto& t : submitted) {
+                t->easy = curl_easy_init();
+                if (!t->easy) {
+                    NetOutcome out;
+                    out.http.error = HttpError::Transport;
+                    out.http.errorText = "cannot start a transfer";
+                    completions.Push(t->id, std::move(out));
+                    continue;
+                }
+                Configure(*t);
+                curl_multi_add_handle(multi, t->easy);
+                active.push_back(std::move(t));
+            }
+            submitted.clear();
+        }
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            Transfer* t = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+            const CURLcode code = msg->data.result;
+            completions.Push(t->id, Finish(*t, code));
+            curl_multi_remove_handle(multi, t->easy);
+            curl_easy_cleanup(t->easy);
+            t->easy = nullptr;
+            std::erase_if(active, [t](const std::unique_ptr<Transfer>& a) { return a.get() == t; });
+        }
+        // Wakes for socket activity, curl's own timers, a new submission or the stop request.
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    for (auto& t : active) {
+        curl_multi_remove_handle(multi, t->easy);
+        curl_easy_cleanup(t->easy);
+    }
+}
+
+NetworkWorker::NetworkWorker(Runtime& runtime) : _impl(std::make_unique<Impl>()) {
+    InitCurlOnce();
+    _impl->multi = curl_multi_init();
+    Impl* impl = _impl.get();
+    _impl->drain = runtime.AddFrameCallback(FramePhase::Input, [impl] { impl->Deliver(); }, -1000);
+    _impl->thread = std::thread([impl] { impl->Run(); });
+}
+
+NetworkWorker::~NetworkWorker() {
+    {
+        std::lock_guard lock(_impl->mutex);
+        _impl->stopping = true;
+    }
+    curl_multi_wakeup(_impl->multi);
+    _impl->thread.join();
+    curl_multi_cleanup(_impl->multi);
+    _impl->drain.Dispose();
+    // Whatever did not finish ends here, on the main loop, while the requests' owners may still
+    // be waiting on them.
+    auto waiting = std::exchange(_impl->waiting, {});
+    for (auto& [id, deliver] : waiting) {
+        NetOutcome out;
+        out.http.error = HttpError::Cancelled;
+        out.http.errorText = "request cancelled: the engine closed";
+        deliver(std::move(out));
+    }
+}
+
+void NetworkWorker::Submit(const std::string& url, const HttpOptions& options, bool decodeImage,
+                           std::function<void(NetOutcome&&)> deliver) {
+    auto t = std::make_unique<Transfer>();
+    t->id = _impl->nextId++;
+    t->url = url;
+    t->options = options;
+    t->decodeImage = decodeImage;
+    _impl->waiting.emplace(t->id, std::move(deliver));
+    {
+        std::lock_guard lock(_impl->mutex);
+        _impl->submitted.push_back(std::move(t));
+    }
+    curl_multi_wakeup(_impl->multi);
+}
+
+size_t NetworkWorker::Pending() const { return _impl->waiting.size(); }
+
+}  // namespace engine
