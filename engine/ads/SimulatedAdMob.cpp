@@ -11,7 +11,7 @@
 namespace engine::ads {
 
 namespace {
-constexpr double TimeEpsilon = 1e-9;
+constexpr double TimeEpsilon = 1e-6;  // frame times arrive as floats
 }
 
 // Locks: Core::mutex guards every state below. An advert's raise lock is taken only by the worker

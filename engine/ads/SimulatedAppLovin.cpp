@@ -8,7 +8,7 @@
 namespace engine::ads {
 
 namespace {
-constexpr double TimeEpsilon = 1e-9;
+constexpr double TimeEpsilon = 1e-6;  // frame times arrive as floats
 }
 
 SimulatedAppLovin::SimulatedAppLovin(AdSimulationMode mode, Sender sender) : _mode(mode), _sender(std::move(sender)) {}
