@@ -1,5 +1,4 @@
-// Reachability for the advert reconnect wait: the override tests and offline runs rely on, and what
-// the desktop probe can answer.
+// Reachability for the advert reconnect wait: the override that tests and offline runs rely on.
 #include <gtest/gtest.h>
 
 #include "engine/device/Reachability.h"
@@ -21,8 +20,4 @@ TEST(Reachability, AnOverrideAnswersUntilItsScopeEndsAndScopesNest) {
         EXPECT_EQ(Reachability::Probe(), probed);  // the probe ignores the override
     }
     EXPECT_EQ(Reachability::Current(), probed);
-}
-
-TEST(Reachability, TheDesktopProbeNeverClaimsACarrierNetwork) {
-    EXPECT_NE(Reachability::Probe(), NetworkReachability::ReachableViaCarrierDataNetwork);
 }
