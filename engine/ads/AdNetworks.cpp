@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/ads/MainLoopHandOff.h"
 #include "engine/ads/SimulatedAdMob.h"
 #include "engine/ads/SimulatedAppLovin.h"
 #include "engine/core/Messages.h"
@@ -19,9 +20,10 @@ AdNetworks::AdNetworks(Runtime& runtime) {
         });
     _adMob = _simulatedAdMob;
     _appLovin = _simulatedAppLovin;
-    _beginFrame = runtime.AddFrameCallback(FramePhase::Input, [this] { BeginFrame(); }, INT_MIN);
-    _endFrame = runtime.AddFrameCallback(FramePhase::EndOfFrame, [this, &runtime] { EndFrame(runtime.DeltaTime()); },
-                                         INT_MAX);
+    _beginFrame = runtime.AddFrameCallback(
+        FramePhase::Input, [this] { BeginFrame(); }, INT_MIN);
+    _endFrame = runtime.AddFrameCallback(
+        FramePhase::EndOfFrame, [this, &runtime] { EndFrame(runtime.DeltaTime()); }, INT_MAX);
 }
 
 AdNetworks::~AdNetworks() = default;

@@ -11,7 +11,6 @@
 
 #include "engine/ads/AdMobSdk.h"
 #include "engine/ads/AppLovinSdk.h"
-#include "engine/ads/MainLoopHandOff.h"
 #include "engine/reactive/Subscription.h"
 
 namespace engine {

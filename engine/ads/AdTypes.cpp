@@ -12,10 +12,14 @@ std::optional<AdSimulationMode> ParseAdSimulationMode(std::string_view name) {
 
 AdSimulationTiming AdSimulationTiming::For(AdSimulationMode mode) {
     switch (mode) {
-        case AdSimulationMode::Test: return {true, true, 1.0, 5.0, 5.0};
-        case AdSimulationMode::NoFill: return {true, false, 1.0, 5.0, 5.0};
-        case AdSimulationMode::Instant: return {true, true, 0.0, 0.0, 0.0};
-        case AdSimulationMode::Manual: return {false, true, 1.0, 5.0, 5.0};
+        case AdSimulationMode::Test:
+            return {true, true, 1.0, 5.0, 5.0};
+        case AdSimulationMode::NoFill:
+            return {true, false, 1.0, 5.0, 5.0};
+        case AdSimulationMode::Instant:
+            return {true, true, 0.0, 0.0, 0.0};
+        case AdSimulationMode::Manual:
+            return {false, true, 1.0, 5.0, 5.0};
     }
     return {};
 }

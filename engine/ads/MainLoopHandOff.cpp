@@ -51,7 +51,8 @@ namespace {
 class HandOffService {
 public:
     explicit HandOffService(Runtime& runtime)
-        : _drain(runtime.AddFrameCallback(FramePhase::Input, [q = _queue] { q->Drain(); }, INT_MIN + 1)) {}
+        : _drain(runtime.AddFrameCallback(
+              FramePhase::Input, [q = _queue] { q->Drain(); }, INT_MIN + 1)) {}
     ~HandOffService() { _queue->Close(); }
     HandOffService(const HandOffService&) = delete;
     HandOffService& operator=(const HandOffService&) = delete;

@@ -116,7 +116,8 @@ void SimulatedAdMob::Ad::Show() {
     auto me = self.lock();
     AdSimulationTiming timing = AdSimulationTiming::For(core->mode);
     status = Status::Showing;
-    core->playing = Core::Playing{me, Format() == AdFormat::Rewarded ? timing.rewardedSeconds : timing.interstitialSeconds};
+    core->playing =
+        Core::Playing{me, Format() == AdFormat::Rewarded ? timing.rewardedSeconds : timing.interstitialSeconds};
     core->Deliver(me, [](Ad& ad) { ad.RaiseOpening(); });
 }
 
@@ -209,7 +210,8 @@ void SimulatedAdMob::Advance(double seconds) {
         if (!ad || ad->status != Ad::Status::Loading) continue;
         if (std::exchange(ad->loadJustAsked, false)) continue;  // never in the frame it was asked for
         ad->loadElapsed += seconds;
-        if (timing.automatic && ad->loadElapsed + TimeEpsilon >= timing.loadSeconds) _core->ResolveLoad(ad, timing.fill);
+        if (timing.automatic && ad->loadElapsed + TimeEpsilon >= timing.loadSeconds)
+            _core->ResolveLoad(ad, timing.fill);
     }
     if (auto& p = _core->playing; p && !p->ended) {
         if (std::exchange(p->justShown, false)) return;

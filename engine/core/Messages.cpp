@@ -15,7 +15,9 @@ void MessageReceiver::UnregisterMessage(std::string_view method) {
     if (auto it = _handlers.find(method); it != _handlers.end()) _handlers.erase(it);
 }
 
-bool MessageReceiver::HandlesMessage(std::string_view method) const { return _handlers.find(method) != _handlers.end(); }
+bool MessageReceiver::HandlesMessage(std::string_view method) const {
+    return _handlers.find(method) != _handlers.end();
+}
 
 bool MessageReceiver::ReceiveMessage(std::string_view method, const std::string& argument) {
     auto it = _handlers.find(method);

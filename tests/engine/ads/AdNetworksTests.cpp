@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/ads/AdNetworks.h"
+#include "engine/ads/MainLoopHandOff.h"
 #include "engine/ads/SimulatedAdMob.h"
 #include "engine/ads/SimulatedAppLovin.h"
 #include "engine/core/Engine.h"
@@ -140,8 +141,8 @@ TEST_F(AdNetworksTest, SecondNetworkMessagesReachTheNamedObjectOnTheMainLoopAFra
     EXPECT_EQ(ads.Showing()->format, engine::ads::AdFormat::Interstitial);
     ads.CloseShowing();
     Steps(1);
-    EXPECT_EQ(receiver->messages, (Events{"LOADEDREWARDED", "VIDEOSTOPPED", "REWARDAPPROVEDINFO", "HIDDENREWARDED",
-                                          "HIDDENINTER"}));
+    EXPECT_EQ(receiver->messages,
+              (Events{"LOADEDREWARDED", "VIDEOSTOPPED", "REWARDAPPROVEDINFO", "HIDDENREWARDED", "HIDDENINTER"}));
     EXPECT_TRUE(receiver->allOnMainThread);
 }
 
@@ -170,6 +171,7 @@ TEST_F(AdNetworksTest, SecondNetworkEarlyCloseStopsWithoutRewardAndNoFillFailsEv
     TestSupport::LogCapture log;
     net.ShowRewardedAd();  // nothing ready: nothing shows
     EXPECT_FALSE(ads.Showing());
+    EXPECT_TRUE(log.Has("Simulated advert: nothing ready to show"));
 }
 
 TEST_F(AdNetworksTest, AMessageForAMissingObjectOrMethodIsAWarningNotACrash) {
@@ -226,6 +228,24 @@ TEST_F(AdNetworksTest, WithoutTheFenceEventsLandWheneverTheWorkerGetsToThem) {
     stepUntil(4);
     EXPECT_EQ(probe->seen, (Events{"loaded", "opening", "reward", "closed"}));
     EXPECT_TRUE(probe->offMain.load());
+}
+
+TEST_F(AdNetworksTest, ACallPostedFromAWorkerRunsOnTheMainLoopAtTheStartOfTheNextFrame) {
+    auto mainLoop = engine::ads::MainLoopHandOff::ForCurrentRuntime();
+    std::thread::id ranOn;
+    long long ranInFrame = -1;
+    std::thread worker([&] {
+        EXPECT_TRUE(mainLoop.Post([&] {
+            ranOn = std::this_thread::get_id();
+            ranInFrame = rt.FrameCount();
+        }));
+    });
+    worker.join();
+    EXPECT_EQ(ranInFrame, -1);
+    Steps(1);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(ranInFrame, 0);
+    EXPECT_FALSE(engine::ads::MainLoopHandOff().Post([] {}));
 }
 
 TEST(AdNetworksLifetime, ARuntimeDestroyedWhileAHandlerRunsOnTheWorkerIsSafe) {

@@ -16,7 +16,8 @@ using Calls = std::vector<std::string>;
 class Listener : public engine::Component, public engine::MessageReceiver {
 public:
     Listener(Calls* calls, std::string label, std::string method = "onAppLovinEventReceived") {
-        RegisterMessage(std::move(method), [calls, label](const std::string& text) { calls->push_back(label + ":" + text); });
+        RegisterMessage(std::move(method),
+                        [calls, label](const std::string& text) { calls->push_back(label + ":" + text); });
     }
 };
 
