@@ -1,0 +1,34 @@
+#pragma once
+// Whether the internet can be reached, in the platform's three answers. On the desktop the answer
+// is "over a local network" while a network interface other than loopback is up with an address,
+// and "not reachable" otherwise; it says nothing about whether a server answers. Tests and runs
+// without a network set an override. Thread-safe.
+#include <optional>
+
+namespace engine {
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+class Reachability {
+public:
+    /// The override when one is set, else what the system reports now.
+    static NetworkReachability Current();
+    /// What the system reports, ignoring any override.
+    static NetworkReachability Probe();
+    /// Makes Current() answer `value` until cleared with nullopt.
+    static void SetOverride(std::optional<NetworkReachability> value);
+};
+
+/// Sets an override for its lifetime and puts the previous one back afterwards.
+class ScopedReachability {
+public:
+    explicit ScopedReachability(NetworkReachability value);
+    ~ScopedReachability();
+    ScopedReachability(const ScopedReachability&) = delete;
+    ScopedReachability& operator=(const ScopedReachability&) = delete;
+
+private:
+    std::optional<NetworkReachability> _previous;
+};
+
+}  // namespace engine
