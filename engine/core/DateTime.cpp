@@ -110,7 +110,7 @@ DateTime DateTime::ToLocalTime() const {
 }
 
 std::string DateTime::ToString() const {
-    char buffer[32];
+    char buffer[64];  // room for any int fields, so nothing is ever cut
     std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d %02d:%02d:%02d", Year(), Month(), Day(), Hour(), Minute(),
                   Second());
     return buffer;

@@ -15,8 +15,6 @@ using engine::TimeSpan;
 
 namespace {
 
-constexpr std::int64_t TicksPerSecond = TimeSpan::TicksPerSecond;
-
 DateTime Local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
     return DateTime(y, mo, d, h, mi, s, ms, DateTimeKind::Local);
 }

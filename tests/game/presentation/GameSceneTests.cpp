@@ -269,8 +269,11 @@ TEST_F(GameSceneTest, ASavedBackgroundZeroIsReportedAndSkipsTheBackgroundAndTheD
     StartGameScene();
 
     ASSERT_TRUE(log.Has("invalid backgroundIndex=0"));
-    for (const auto& l : log.Lines())
-        if (l.text == "invalid backgroundIndex=0") EXPECT_EQ(l.level, engine::LogLevel::Error);
+    for (const auto& l : log.Lines()) {
+        if (l.text == "invalid backgroundIndex=0") {
+            EXPECT_EQ(l.level, engine::LogLevel::Error);
+        }
+    }
     EXPECT_EQ(backgroundChanger->CurrentIndex(), Aquarium::Domain::BackgroundChanger::notInitializedIndex);
     EXPECT_EQ(BackgroundsShown(), (std::vector<bool>{true, true, true})) << "no background was switched";
     EXPECT_EQ(save->LoadResettedDailyBonusDateTime(), 20250306);

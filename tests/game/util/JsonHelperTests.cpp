@@ -7,16 +7,14 @@
 
 using Aquarium::Framework::JsonHelper;
 
-namespace {
-
-struct Entry {
+// Outside the anonymous namespace: the macro also defines to_json, which these tests never call.
+struct JsonHelperTestEntry {
     int id = 0;
     std::string name;
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE(Entry, id, name)
-    bool operator==(const Entry&) const = default;
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE(JsonHelperTestEntry, id, name)
+    bool operator==(const JsonHelperTestEntry&) const = default;
 };
-
-}  // namespace
+using Entry = JsonHelperTestEntry;
 
 TEST(JsonHelper, ReadsTopLevelArrays) {
     EXPECT_EQ(JsonHelper::ListFromJson<int>("[1,2,3]"), (std::vector<int>{1, 2, 3}));
