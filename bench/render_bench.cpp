@@ -11,13 +11,13 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/gl/GlDevice.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/gl/GlRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/gl/GlDevice.h"
+#include "engine/render/gl/GlRenderer.h"
 
 namespace {
 

@@ -8,12 +8,16 @@ set -eu
 seconds=${1:-20}
 case $seconds in ''|*[!0-9]*) echo "usage: $0 [SECONDS]" >&2; exit 2 ;; esac
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build/fuzz
+# ONDELLE_FUZZ_BUILD names a build already configured with -DONDELLE_FUZZ=ON (the clang preset
+# is), so that CI compiles the tree once for the Clang tests and the fuzzers.
+build=${ONDELLE_FUZZ_BUILD:-$root/build/fuzz}
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DONDELLE_FUZZ=ON >/dev/null
+if [ -z "${ONDELLE_FUZZ_BUILD:-}" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DONDELLE_FUZZ=ON >/dev/null
+fi
 targets="shop_catalogue input_script wav_file save_file"
-cmake --build "$build" -j 4 --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
+cmake --build "$build" -j "$(nproc)" --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

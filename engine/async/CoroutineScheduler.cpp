@@ -74,10 +74,18 @@ void CoroutineScheduler::ResumeAfterUpdate(double gameTime) {
         bool due = false;
         switch (w.kind) {
             // Not in the frame the wait began in (a task started in Start or Update waits a whole frame).
-            case WaitKind::NextFrame: due = _frame > w.frame; break;
-            case WaitKind::Delay: due = _now + 1e-9 >= w.wakeAt; break;
-            case WaitKind::Until: due = w.predicate && w.predicate(); break;
-            case WaitKind::EndOfFrame: due = false; break;
+            case WaitKind::NextFrame:
+                due = _frame > w.frame;
+                break;
+            case WaitKind::Delay:
+                due = _now + 1e-9 >= w.wakeAt;
+                break;
+            case WaitKind::Until:
+                due = w.predicate && w.predicate();
+                break;
+            case WaitKind::EndOfFrame:
+                due = false;
+                break;
         }
         if (due)
             ResumeOne(w);

@@ -42,9 +42,12 @@ std::shared_ptr<AudioClip> AudioClip::FromVorbis(std::string name, int sampleRat
 
 size_t AudioClip::MemoryBytes() const {
     switch (_storage) {
-        case Storage::Float32: return _float.size() * sizeof(float);
-        case Storage::Int16: return _int16.size() * sizeof(std::int16_t);
-        case Storage::Vorbis: return _encoded ? _encoded->size() : 0;
+        case Storage::Float32:
+            return _float.size() * sizeof(float);
+        case Storage::Int16:
+            return _int16.size() * sizeof(std::int16_t);
+        case Storage::Vorbis:
+            return _encoded ? _encoded->size() : 0;
     }
     return 0;
 }
@@ -52,9 +55,12 @@ size_t AudioClip::MemoryBytes() const {
 float AudioClip::Sample(size_t frame, int channel) const {
     const size_t i = frame * size_t(_channels) + size_t(channel);
     switch (_storage) {
-        case Storage::Float32: return _float[i];
-        case Storage::Int16: return float(_int16[i]) * (1.0f / 32768.0f);
-        case Storage::Vorbis: return 0.0f;
+        case Storage::Float32:
+            return _float[i];
+        case Storage::Int16:
+            return float(_int16[i]) * (1.0f / 32768.0f);
+        case Storage::Vorbis:
+            return 0.0f;
     }
     return 0.0f;
 }

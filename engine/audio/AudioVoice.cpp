@@ -52,7 +52,8 @@ AudioVoice::AudioVoice(std::shared_ptr<const AudioClip> clip, const AudioMixerGr
     std::string error;
     _stream = OggVorbisStream::Open(_clip->Encoded(), error);
     _window.resize(size_t(WindowFrames) * size_t(_clip->Channels()));
-    if (_stream && _stream->Channels() == _clip->Channels()) _windowFrames = size_t(_stream->Read(_window.data(), WindowFrames));
+    if (_stream && _stream->Channels() == _clip->Channels())
+        _windowFrames = size_t(_stream->Read(_window.data(), WindowFrames));
     _valid = _windowFrames > 0;
     if (!_valid) return;
     _first[0] = _window[0];

@@ -7,8 +7,7 @@
 
 namespace engine {
 
-std::shared_ptr<AudioClip> OggVorbisFile::Parse(std::vector<std::uint8_t> bytes, std::string name,
-                                                std::string& error) {
+std::shared_ptr<AudioClip> OggVorbisFile::Parse(std::vector<std::uint8_t> bytes, std::string name, std::string& error) {
     auto encoded = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
     auto stream = OggVorbisStream::Open(encoded, error);
     if (!stream) return nullptr;
@@ -50,7 +49,8 @@ std::shared_ptr<AudioClip> OggVorbisFile::Decode(const AudioClip& clip) {
     std::vector<float> samples(stream->Frames() * size_t(channels));
     size_t done = 0;
     while (done < stream->Frames()) {
-        const int got = stream->Read(samples.data() + done * channels, int(std::min<size_t>(4096, stream->Frames() - done)));
+        const int got =
+            stream->Read(samples.data() + done * channels, int(std::min<size_t>(4096, stream->Frames() - done)));
         if (got <= 0) break;
         done += size_t(got);
     }

@@ -49,8 +49,8 @@ void Clock::SetCurrent(std::shared_ptr<Clock> clock) {
 
 DateTime SystemClock::UtcNow() const {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    const auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(
-        sinceEpoch);
+    const auto ticks =
+        std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(sinceEpoch);
     return DateTime(EpochTicks + ticks.count(), DateTimeKind::Utc);
 }
 

@@ -30,8 +30,8 @@ public:
         : _ticks(CheckedTicks(ticks)), _kind(kind) {}
     /// The given calendar fields; throws std::out_of_range for a field outside its range
     /// (month 1-12, day within the month, hour 0-23, minute and second 0-59, millisecond 0-999).
-    constexpr DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
-                       int millisecond = 0, DateTimeKind kind = DateTimeKind::Unspecified)
+    constexpr DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int millisecond = 0,
+                       DateTimeKind kind = DateTimeKind::Unspecified)
         : _ticks(FieldsToTicks(year, month, day, hour, minute, second, millisecond)), _kind(kind) {}
 
     /// The first representable moment, unspecified kind.
@@ -56,9 +56,7 @@ public:
     constexpr int Second() const { return static_cast<int>(_ticks / TimeSpan::TicksPerSecond % 60); }
     constexpr int Millisecond() const { return static_cast<int>(_ticks / TimeSpan::TicksPerMillisecond % 1000); }
     /// Day of the year, 1 for 1 January.
-    constexpr int DayOfYear() const {
-        return static_cast<int>(DayNumber() - DaysBeforeYear(Year())) + 1;
-    }
+    constexpr int DayOfYear() const { return static_cast<int>(DayNumber() - DaysBeforeYear(Year())) + 1; }
     /// Day of the week, 0 for Sunday to 6 for Saturday.
     constexpr int DayOfWeek() const { return static_cast<int>((DayNumber() + 1) % 7); }
     /// Midnight at the start of the same day, same kind.

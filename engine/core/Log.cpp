@@ -28,18 +28,21 @@ std::atomic<LogLevel> consoleLevel{LogLevel::Info};
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Warning: return "[warning] ";
-        case LogLevel::Error: return "[error] ";
-        default: return "";
+        case LogLevel::Warning:
+            return "[warning] ";
+        case LogLevel::Error:
+            return "[error] ";
+        default:
+            return "";
     }
 }
 
 // ANSI foreground for a colour name of the mark-up; "" when the name is not known.
 std::string AnsiColour(std::string_view name) {
     static const std::map<std::string_view, const char*> named = {
-        {"black", "30"}, {"red", "31"},     {"green", "32"},  {"yellow", "33"}, {"blue", "34"},
-        {"magenta", "35"}, {"cyan", "36"},  {"white", "37"},  {"grey", "90"},   {"gray", "90"},
-        {"orange", "38;5;208"}, {"lime", "92"}, {"aqua", "96"}, {"purple", "35"},
+        {"black", "30"},        {"red", "31"},  {"green", "32"}, {"yellow", "33"}, {"blue", "34"},
+        {"magenta", "35"},      {"cyan", "36"}, {"white", "37"}, {"grey", "90"},   {"gray", "90"},
+        {"orange", "38;5;208"}, {"lime", "92"}, {"aqua", "96"},  {"purple", "35"},
     };
     if (auto it = named.find(name); it != named.end()) return std::string("\x1b[") + it->second + "m";
     if (name.size() == 7 && name[0] == '#') {
@@ -50,7 +53,8 @@ std::string AnsiColour(std::string_view name) {
             rgb[i] = static_cast<int>(std::strtol(hex.c_str(), &end, 16));
             if (end != hex.c_str() + 2) return "";
         }
-        return "\x1b[38;2;" + std::to_string(rgb[0]) + ";" + std::to_string(rgb[1]) + ";" + std::to_string(rgb[2]) + "m";
+        return "\x1b[38;2;" + std::to_string(rgb[0]) + ";" + std::to_string(rgb[1]) + ";" + std::to_string(rgb[2]) +
+               "m";
     }
     return "";
 }
@@ -120,7 +124,8 @@ std::string Log::MarkupToConsole(std::string_view message, bool ansi) {
             const std::size_t end = message.find('>', i + open.size());
             if (end != std::string_view::npos) {
                 std::string_view name = message.substr(i + open.size(), end - i - open.size());
-                if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+                if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+                    name = name.substr(1, name.size() - 2);
                 if (ansi) out += AnsiColour(name);
                 ++depth;
                 i = end + 1;
@@ -139,8 +144,8 @@ std::string Log::MarkupToConsole(std::string_view message, bool ansi) {
 }
 
 void AssertionFailed(std::string_view message, const char* file, int line) {
-    Log::Error(std::string("Assertion failed: ") + std::string(message) + " (" + file + ":" +
-               std::to_string(line) + ")");
+    Log::Error(std::string("Assertion failed: ") + std::string(message) + " (" + file + ":" + std::to_string(line) +
+               ")");
     // The game goes on by default (callers recover); ONDELLE_ASSERT_ABORT=1 makes faults stop a run.
     if (std::getenv("ONDELLE_ASSERT_ABORT")) std::abort();
 }

@@ -56,5 +56,7 @@ void AssertionFailed(std::string_view message, const char* file, int line);
 
 }  // namespace engine
 
-#define ENGINE_ASSERT(cond, msg) \
-    do { if (!(cond)) ::engine::AssertionFailed((msg), __FILE__, __LINE__); } while (0)
+#define ENGINE_ASSERT(cond, msg)                                           \
+    do {                                                                   \
+        if (!(cond)) ::engine::AssertionFailed((msg), __FILE__, __LINE__); \
+    } while (0)

@@ -2,7 +2,6 @@
 // Small math helpers on top of glm, in the engine's left-handed, degree-based conventions.
 #include <algorithm>
 #include <cmath>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -22,8 +21,7 @@ inline float MoveTowards(float current, float target, float maxDelta) {
 
 /// Rotation from Euler degrees, applied Z, then X, then Y.
 inline glm::quat Euler(const glm::vec3& deg) {
-    return glm::angleAxis(deg.y * Deg2Rad, glm::vec3(0, 1, 0)) *
-           glm::angleAxis(deg.x * Deg2Rad, glm::vec3(1, 0, 0)) *
+    return glm::angleAxis(deg.y * Deg2Rad, glm::vec3(0, 1, 0)) * glm::angleAxis(deg.x * Deg2Rad, glm::vec3(1, 0, 0)) *
            glm::angleAxis(deg.z * Deg2Rad, glm::vec3(0, 0, 1));
 }
 /// Euler degrees (each in [0, 360)) of a rotation, the inverse of Euler().

@@ -55,8 +55,8 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* object) : _control(object ? object->Control() : nullptr), _ptr(object) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : _control(other.ControlBlock()), _ptr(other.Unchecked()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : _control(other.ControlBlock()), _ptr(other.Unchecked()) {}
 
     /// The object, or nullptr once it is destroyed (or if the handle was never set).
     [[nodiscard]] T* Get() const { return (_control && _control->alive) ? _ptr : nullptr; }

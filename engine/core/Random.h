@@ -7,7 +7,6 @@
 // its own, seeded with NextSeed() on the main loop.
 #include <compare>
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 namespace engine {

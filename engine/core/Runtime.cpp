@@ -44,11 +44,16 @@ std::string TypeName(const std::type_info& type) {
 
 const char* PhaseName(FramePhase phase) {
     switch (phase) {
-        case FramePhase::Input: return "Input";
-        case FramePhase::Physics: return "Physics";
-        case FramePhase::AfterUpdate: return "AfterUpdate";
-        case FramePhase::Render: return "Render";
-        case FramePhase::EndOfFrame: return "EndOfFrame";
+        case FramePhase::Input:
+            return "Input";
+        case FramePhase::Physics:
+            return "Physics";
+        case FramePhase::AfterUpdate:
+            return "AfterUpdate";
+        case FramePhase::Render:
+            return "Render";
+        case FramePhase::EndOfFrame:
+            return "EndOfFrame";
     }
     return "frame";
 }

@@ -29,8 +29,8 @@
 #include "engine/async/CoroutineScheduler.h"
 #include "engine/core/MainLoopQueue.h"
 #include "engine/core/Object.h"
-#include "engine/core/Threading.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Threading.h"
 #include "engine/di/Container.h"
 #include "engine/reactive/Subscription.h"
 

@@ -57,8 +57,7 @@ public:
     /// Builds and activates a scene now. Throws std::invalid_argument for an unknown path.
     Scene& LoadScene(const std::string& path, LoadSceneMode mode = LoadSceneMode::Single);
     /// Starts a background load; one build step runs per frame. Throws for an unknown path.
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& path,
-                                                   LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& path, LoadSceneMode mode = LoadSceneMode::Single);
     /// Creates an empty, activated scene (tests and tools).
     Scene& CreateScene(const std::string& path);
 

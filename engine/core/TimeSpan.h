@@ -63,8 +63,14 @@ public:
     constexpr TimeSpan operator-() const { return TimeSpan(-_ticks); }
     constexpr TimeSpan operator+(TimeSpan other) const { return TimeSpan(_ticks + other._ticks); }
     constexpr TimeSpan operator-(TimeSpan other) const { return TimeSpan(_ticks - other._ticks); }
-    constexpr TimeSpan& operator+=(TimeSpan other) { _ticks += other._ticks; return *this; }
-    constexpr TimeSpan& operator-=(TimeSpan other) { _ticks -= other._ticks; return *this; }
+    constexpr TimeSpan& operator+=(TimeSpan other) {
+        _ticks += other._ticks;
+        return *this;
+    }
+    constexpr TimeSpan& operator-=(TimeSpan other) {
+        _ticks -= other._ticks;
+        return *this;
+    }
     constexpr auto operator<=>(const TimeSpan&) const = default;
 
 private:

@@ -2,11 +2,10 @@
 // Position, rotation and scale of a game object in a parent/child hierarchy.
 // Conventions: left-handed, +Y up, +Z forward, +X right; rotations are unit quaternions and Euler
 // angles are degrees applied Z, then X, then Y.
-#include <string_view>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 

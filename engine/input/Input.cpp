@@ -318,8 +318,8 @@ void Input::SetCapturer(InputCapture slot, InputCapturer* capturer) {
                   "Input::SetCapturer: only the UI and the overlay slots take capturers");
     if (!Runtime::HasCurrent() || (slot != InputCapture::UI && slot != InputCapture::Overlay)) return;
     // Clearing never makes the service: it may run while the runtime's services are going away.
-    InputService* service = capturer ? &Runtime::Current().Service<InputService>()
-                                     : Runtime::Current().FindService<InputService>();
+    InputService* service =
+        capturer ? &Runtime::Current().Service<InputService>() : Runtime::Current().FindService<InputService>();
     if (!service) return;
     service->state.capturers[static_cast<size_t>(slot)] = capturer;
     service->state.dirty = true;

@@ -1,8 +1,8 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>

@@ -49,9 +49,8 @@ std::shared_ptr<HttpRequest> HttpRequest::Get(const std::string& url, const Http
         request->Complete(std::move(refused));
         return request;
     }
-    Runtime::Current().Service<NetworkWorker>().Submit(url, options, false, [request](NetOutcome&& outcome) {
-        request->Complete(std::move(outcome.http));
-    });
+    Runtime::Current().Service<NetworkWorker>().Submit(
+        url, options, false, [request](NetOutcome&& outcome) { request->Complete(std::move(outcome.http)); });
     return request;
 }
 

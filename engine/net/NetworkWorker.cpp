@@ -1,12 +1,12 @@
 #include "engine/net/NetworkWorker.h"
 
+#include <curl/curl.h>
+#include <stb/stb_image.h>
+
 #include <atomic>
 #include <map>
 #include <mutex>
 #include <thread>
-
-#include <curl/curl.h>
-#include <stb/stb_image.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -69,7 +69,8 @@ void Decode(NetOutcome& out) {
     int w = 0, h = 0, channels = 0;
     const std::string& body = out.http.body;
     const auto* bytes = reinterpret_cast<const stbi_uc*>(body.data());
-    stbi_uc* data = body.empty() ? nullptr : stbi_load_from_memory(bytes, static_cast<int>(body.size()), &w, &h, &channels, 4);
+    stbi_uc* data =
+        body.empty() ? nullptr : stbi_load_from_memory(bytes, static_cast<int>(body.size()), &w, &h, &channels, 4);
     if (!data) {
         const char* why = stbi_failure_reason();
         out.http.error = HttpError::Picture;
@@ -210,7 +211,8 @@ NetworkWorker::NetworkWorker(Runtime& runtime) : _impl(std::make_unique<Impl>())
     InitCurlOnce();
     _impl->multi = curl_multi_init();
     Impl* impl = _impl.get();
-    _impl->drain = runtime.AddFrameCallback(FramePhase::Input, [impl] { impl->Deliver(); }, -1000);
+    _impl->drain = runtime.AddFrameCallback(
+        FramePhase::Input, [impl] { impl->Deliver(); }, -1000);
     _impl->thread = std::thread([impl] { impl->Run(); });
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // Base of the collision shapes. A collider takes part in contacts and raycasts while it is enabled
 // and its object is active; its shape follows the object's transform (position, rotation, scale).
-#include <optional>
-
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "engine/core/Component.h"
 
@@ -43,7 +42,8 @@ public:
 
     /// Distance along a unit-direction ray to the shape's surface, or nothing when it misses.
     /// A ray starting inside the shape hits at distance 0.
-    [[nodiscard]] virtual std::optional<float> IntersectRay(const glm::vec3& origin, const glm::vec3& direction) const = 0;
+    [[nodiscard]] virtual std::optional<float> IntersectRay(const glm::vec3& origin,
+                                                            const glm::vec3& direction) const = 0;
     /// Outward surface normal at a world point on (or near) the surface.
     [[nodiscard]] virtual glm::vec3 SurfaceNormal(const glm::vec3& worldPoint) const = 0;
 

@@ -16,7 +16,8 @@ glm::vec3 SafeNormal(const glm::vec3& v) {
 
 // Projection radius of a box onto an axis.
 float ProjectedRadius(const WorldBox& b, const glm::vec3& axis) {
-    return b.halfExtents.x * std::abs(glm::dot(b.axes[0], axis)) + b.halfExtents.y * std::abs(glm::dot(b.axes[1], axis)) +
+    return b.halfExtents.x * std::abs(glm::dot(b.axes[0], axis)) +
+           b.halfExtents.y * std::abs(glm::dot(b.axes[1], axis)) +
            b.halfExtents.z * std::abs(glm::dot(b.axes[2], axis));
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // Overlap tests between world-space shapes, each giving a contact point when the shapes touch.
 // Touching surfaces (distance exactly 0) count as overlapping.
-#include <optional>
-
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "engine/physics/Collider.h"
 

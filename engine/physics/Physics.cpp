@@ -27,7 +27,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
         glm::vec3 normal = *t == 0.0f ? -dir : c->SurfaceNormal(point);
         hits.push_back({c, &go, point, normal, *t});
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
 }
 

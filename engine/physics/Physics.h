@@ -1,10 +1,9 @@
 #pragma once
 // Scene queries against the enabled colliders of the live runtime (triggers included unless asked).
+#include <glm/glm.hpp>
 #include <limits>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 

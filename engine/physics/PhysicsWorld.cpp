@@ -168,7 +168,7 @@ void PhysicsWorld::DetectContacts() {
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return minX(a) < minX(b); });
 
     struct Begin {
-        size_t i, j;  // registration indices, i < j
+        size_t i, j;                    // registration indices, i < j
         ContactTests::Contact contact;  // normal points from j towards i
     };
     std::vector<Begin> begins;
@@ -194,9 +194,8 @@ void PhysicsWorld::DetectContacts() {
     _contacts.swap(next);
 
     // Registration order, as an all-pairs walk would meet them: events go out in a stable order.
-    std::sort(begins.begin(), begins.end(), [](const Begin& x, const Begin& y) {
-        return std::tie(x.i, x.j) < std::tie(y.i, y.j);
-    });
+    std::sort(begins.begin(), begins.end(),
+              [](const Begin& x, const Begin& y) { return std::tie(x.i, x.j) < std::tie(y.i, y.j); });
     std::vector<PendingEvent> events;
     events.reserve(begins.size() * 2);
     for (const Begin& begin : begins) {

@@ -10,11 +10,10 @@
 // Broad phase: the bounds are sorted on x and swept, so only pairs that overlap on x are tested
 // exactly and the cost stays near linear in the number of colliders while few of them touch.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <unordered_set>
 #include <utility>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/reactive/Subscription.h"
 
@@ -67,7 +66,9 @@ private:
     // A touching pair as its two entry indices, lower one in the high half. Entries keep their
     // order; removing one renumbers the keys (rare, unlike the per-step lookups this makes cheap).
     using ContactKey = std::uint64_t;
-    static ContactKey KeyOf(size_t i, size_t j) { return (static_cast<ContactKey>(i) << 32) | static_cast<ContactKey>(j); }
+    static ContactKey KeyOf(size_t i, size_t j) {
+        return (static_cast<ContactKey>(i) << 32) | static_cast<ContactKey>(j);
+    }
     using ContactSet = std::unordered_set<ContactKey>;
     ContactSet _contacts;
     glm::vec3 _gravity{0.0f, -9.81f, 0.0f};

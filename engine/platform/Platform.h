@@ -15,12 +15,10 @@
 // Headless runs wait for the GPU to finish each frame, so queued frames cannot pile up in memory;
 // with a fixed time step they run as fast as they can, otherwise at the window's 60 fps.
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <glm/glm.hpp>
-
 #include <vector>
 
 #include "engine/platform/FramePacer.h"
@@ -39,11 +37,11 @@ struct PlatformOptions {
     bool headless = false;
     int width = 540;  // window size in screen coordinates
     int height = 960;
-    long long frameLimit = 0;       // frames to run; 0 = until a quit is requested
-    float fixedDeltaTime = 0.0f;    // seconds per frame; 0 = real elapsed time, clamped
-    float maxDeltaTime = 0.1f;      // clamp of real elapsed time (a stall is not a leap in game time)
-    std::string screenshotPath;     // PNG of the last frame, written before Run returns
-    bool vsync = true;              // windowed runs only
+    long long frameLimit = 0;     // frames to run; 0 = until a quit is requested
+    float fixedDeltaTime = 0.0f;  // seconds per frame; 0 = real elapsed time, clamped
+    float maxDeltaTime = 0.1f;    // clamp of real elapsed time (a stall is not a leap in game time)
+    std::string screenshotPath;   // PNG of the last frame, written before Run returns
+    bool vsync = true;            // windowed runs only
     std::string title = "Ondelle";
     std::string programName = "ondelle";  // prefix of the failure lines
     /// Called before each Step with the frame's index (0-based): scripted input goes in here.

@@ -100,9 +100,9 @@ std::optional<InputEvent> SdlEventTranslator::Translate(const SDL_Event& e) {
             if (e.button.which == SDL_TOUCH_MOUSEID) return std::nullopt;  // SDL's copy of a finger event
             const int button = SdlButton(e.button.button);
             if (button < 0) return std::nullopt;
-            InputEvent out = Make(e.type == SDL_MOUSEBUTTONDOWN ? T::MouseDown : T::MouseUp,
-                                  FromWindow(e.button.windowID, static_cast<float>(e.button.x),
-                                             static_cast<float>(e.button.y)));
+            InputEvent out =
+                Make(e.type == SDL_MOUSEBUTTONDOWN ? T::MouseDown : T::MouseUp,
+                     FromWindow(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             out.button = button;
             return out;
         }
@@ -120,7 +120,9 @@ std::optional<InputEvent> SdlEventTranslator::Translate(const SDL_Event& e) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;  // SDL's copy of a mouse event
-            const T type = e.type == SDL_FINGERDOWN ? T::TouchDown : e.type == SDL_FINGERMOTION ? T::TouchMove : T::TouchUp;
+            const T type = e.type == SDL_FINGERDOWN     ? T::TouchDown
+                           : e.type == SDL_FINGERMOTION ? T::TouchMove
+                                                        : T::TouchUp;
             InputEvent out = Make(type, FromNormalised(e.tfinger.x, e.tfinger.y));
             out.finger = static_cast<long long>(e.tfinger.fingerId);
             return out;

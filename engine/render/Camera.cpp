@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -33,9 +32,7 @@ Camera* Camera::Main() {
 
 const std::vector<Camera*>& Camera::AllCameras() { return RenderRegistry::All(&RenderRegistry::cameras); }
 
-void Camera::OnEnable() {
-    RenderRegistry::Add(&RenderRegistry::cameras, this);
-}
+void Camera::OnEnable() { RenderRegistry::Add(&RenderRegistry::cameras, this); }
 
 void Camera::OnDisable() { RenderRegistry::Remove(&RenderRegistry::cameras, this); }
 

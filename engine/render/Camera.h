@@ -2,9 +2,8 @@
 // A perspective (or orthographic) camera on its object's transform: it looks along the object's
 // forward (+Z), with +Y up. Screen points are pixels with the origin at the bottom-left; their z is
 // the distance in front of the camera in world units.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/render/Ray.h"
@@ -60,7 +59,9 @@ public:
     [[nodiscard]] glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
     /// The ray from the camera through pixel (x, y) (z is ignored).
     [[nodiscard]] Ray ScreenPointToRay(const glm::vec3& screen) const;
-    [[nodiscard]] Ray ScreenPointToRay(const glm::vec2& screen) const { return ScreenPointToRay(glm::vec3(screen, 0.0f)); }
+    [[nodiscard]] Ray ScreenPointToRay(const glm::vec2& screen) const {
+        return ScreenPointToRay(glm::vec3(screen, 0.0f));
+    }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -6,9 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace engine {
 
@@ -175,12 +174,18 @@ public:
     static constexpr int FloatsOf(UniformType t) {
         switch (t) {
             case UniformType::Int:
-            case UniformType::Float: return 1;
-            case UniformType::Vec2: return 2;
-            case UniformType::Vec3: return 3;
-            case UniformType::Vec4: return 4;
-            case UniformType::Mat3: return 9;
-            case UniformType::Mat4: return 16;
+            case UniformType::Float:
+                return 1;
+            case UniformType::Vec2:
+                return 2;
+            case UniformType::Vec3:
+                return 3;
+            case UniformType::Vec4:
+                return 4;
+            case UniformType::Mat3:
+                return 9;
+            case UniformType::Mat4:
+                return 16;
         }
         return 0;
     }

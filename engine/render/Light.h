@@ -3,9 +3,8 @@
 // (+Z); point and spot lights fade out to nothing at their range. The renderer takes up to
 // MaxDirectional / MaxPoint / MaxSpot lights of each kind per frame (the brightest directional
 // ones, the point and spot lights nearest the camera).
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 

@@ -2,9 +2,8 @@
 // How a surface is shaded: shader kind, colours, main texture with tiling and offset (scrolled for
 // the water caustics), emission, blending and the render queue that orders drawing.
 // Materials are shared by handle: changing one changes every renderer that uses it; Clone() for a copy.
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "engine/render/Texture2D.h"
 

@@ -3,10 +3,9 @@
 // The GPU copy is made lazily at the first draw after a change, in the current GL context.
 // Winding: seen from the side the normal points to, triangles run clockwise (left-handed world).
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/DrawList.h"
 

@@ -2,10 +2,9 @@
 // Procedural meshes: sphere, box, quad, surfaces of revolution (the jellyfish bell) and ribbons
 // (tentacles). All face outward (front faces wind clockwise as seen from outside), with normals,
 // UVs in 0..1 and white vertex colours.
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/Mesh.h"
 

@@ -8,10 +8,9 @@
 // last particle has died the stop action runs (Destroy removes the object at the end of the frame,
 // so an effect copy cleans itself up). The simulation advances in Update by the frame's time.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <random>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Random.h"
 #include "engine/render/Renderer.h"

@@ -2,9 +2,8 @@
 // Scene-wide render settings: the ambient light and the sky material. They are kept by the current
 // Runtime (a service of it), so every new Runtime starts from the defaults (dark blue ambient, no
 // sky); without a Runtime the defaults are read and changes are ignored.
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "engine/render/Material.h"
 

@@ -1,13 +1,12 @@
 #include "engine/render/ScreenCapture.h"
 
+#include <stb/stb_image_write.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <thread>
-
-#include <unistd.h>
-
-#include <stb/stb_image_write.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -76,7 +75,8 @@ void ScreenCapture::CaptureScreenshot(const std::string& filePath) {
     r.paths.push_back(filePath);
     ++W().pending;
     if (!r.hook.IsActive())
-        r.hook = Runtime::Current().AddFrameCallback(FramePhase::EndOfFrame, [&r] { r.Serve(); }, 1000);
+        r.hook = Runtime::Current().AddFrameCallback(
+            FramePhase::EndOfFrame, [&r] { r.Serve(); }, 1000);
 }
 
 CapturedImage ScreenCapture::ReadFramebuffer() {
@@ -90,7 +90,8 @@ CapturedImage ScreenCapture::ReadFramebuffer() {
     image.rgba.resize(bottomUp.size());
     const size_t row = static_cast<size_t>(image.width) * 4;
     for (int y = 0; y < image.height; ++y)
-        std::copy_n(bottomUp.data() + static_cast<size_t>(image.height - 1 - y) * row, row, image.rgba.data() + y * row);
+        std::copy_n(bottomUp.data() + static_cast<size_t>(image.height - 1 - y) * row, row,
+                    image.rgba.data() + y * row);
     // Blending leaves arbitrary alpha in the framebuffer; a screenshot is opaque.
     for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
     return image;

@@ -1,10 +1,10 @@
 #include "engine/render/Texture2D.h"
 
+#include <stb/stb_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <random>
-
-#include <stb/stb_image.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/gl/GlDevice.h"
@@ -16,7 +16,8 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 
 
 std::shared_ptr<Texture2D> FromDecoded(unsigned char* data, int w, int h, const std::string& what) {
     if (!data) {
-        Log::Error("Texture2D: cannot decode " + what + " (" + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")");
+        Log::Error("Texture2D: cannot decode " + what + " (" +
+                   (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")");
         return nullptr;
     }
     // Files store the top row first; textures keep the bottom row first.
@@ -173,7 +174,8 @@ std::vector<Texture2D::MipLevel> Texture2D::BuildMipChain(int width, int height,
                     int sum = 0;
                     for (int dy = 0; dy < sy; ++dy)
                         for (int dx = 0; dx < sx; ++dx)
-                            sum += in[((static_cast<size_t>(y) * sy + dy) * w + static_cast<size_t>(x) * sx + dx) * 4 + c];
+                            sum +=
+                                in[((static_cast<size_t>(y) * sy + dy) * w + static_cast<size_t>(x) * sx + dx) * 4 + c];
                     const int n = sx * sy;
                     level.rgba[(static_cast<size_t>(y) * nw + x) * 4 + c] = static_cast<uint8_t>((sum + n / 2) / n);
                 }

@@ -5,11 +5,10 @@
 // more sample mipmaps, built here on the CPU (a 2x2 box filter per level): a GPU mipmap pass
 // costs a shader compile per blit on a software rasteriser.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/DrawList.h"
 

@@ -4,13 +4,12 @@
 // belong to the live runtime (a service; content registers when its scenes are built) and die
 // with it; lookups of unknown paths return empty. Main loop only.
 #include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 

@@ -12,30 +12,18 @@ constexpr std::string_view TypeInt = "int";
 constexpr std::string_view TypeFloat = "float";
 constexpr std::string_view TypeString = "string";
 
-} // namespace
+}  // namespace
 
 Preferences::Preferences(std::filesystem::path path)
-    : _store(std::move(path), RecordStoreKind{"preferences file", "preferences database"})
-{
-}
+    : _store(std::move(path), RecordStoreKind{"preferences file", "preferences database"}) {}
 
-bool Preferences::HasKey(std::string_view key)
-{
-    return _store.HasKey(key);
-}
+bool Preferences::HasKey(std::string_view key) { return _store.HasKey(key); }
 
-void Preferences::DeleteKey(std::string_view key)
-{
-    _store.DeleteKey(key);
-}
+void Preferences::DeleteKey(std::string_view key) { _store.DeleteKey(key); }
 
-bool Preferences::SetInt(std::string_view key, std::int32_t value)
-{
-    return _store.PutInteger(key, TypeInt, value);
-}
+bool Preferences::SetInt(std::string_view key, std::int32_t value) { return _store.PutInteger(key, TypeInt, value); }
 
-std::int32_t Preferences::GetInt(std::string_view key, std::int32_t defaultValue)
-{
+std::int32_t Preferences::GetInt(std::string_view key, std::int32_t defaultValue) {
     const auto value = _store.FindInteger(key, TypeInt);
     if (!value) return defaultValue;
     if (*value < std::numeric_limits<std::int32_t>::min() || *value > std::numeric_limits<std::int32_t>::max()) {
@@ -44,14 +32,12 @@ std::int32_t Preferences::GetInt(std::string_view key, std::int32_t defaultValue
     return static_cast<std::int32_t>(*value);
 }
 
-bool Preferences::SetFloat(std::string_view key, float value)
-{
+bool Preferences::SetFloat(std::string_view key, float value) {
     // Stored as a double: every float converts there and back exactly.
     return _store.PutReal(key, TypeFloat, value);
 }
 
-float Preferences::GetFloat(std::string_view key, float defaultValue)
-{
+float Preferences::GetFloat(std::string_view key, float defaultValue) {
     const auto value = _store.FindReal(key, TypeFloat);
     if (!value) return defaultValue;
     // A finite number beyond float (typed in by hand) would silently become infinity.
@@ -61,20 +47,15 @@ float Preferences::GetFloat(std::string_view key, float defaultValue)
     return static_cast<float>(*value);
 }
 
-bool Preferences::SetString(std::string_view key, std::string_view value)
-{
+bool Preferences::SetString(std::string_view key, std::string_view value) {
     return _store.PutText(key, TypeString, value);
 }
 
-std::string Preferences::GetString(std::string_view key, std::string defaultValue)
-{
+std::string Preferences::GetString(std::string_view key, std::string defaultValue) {
     if (auto value = _store.FindText(key, TypeString)) return std::move(*value);
     return defaultValue;
 }
 
-void Preferences::Flush()
-{
-    _store.Checkpoint();
-}
+void Preferences::Flush() { _store.Checkpoint(); }
 
-} // namespace engine
+}  // namespace engine

@@ -3,14 +3,14 @@
 // The per-user preferences store: small int, float and text settings under string keys, in their
 // own SQLite file next to the save file, so that deleting the save data leaves them alone.
 
-#include "engine/storage/SqliteRecordStore.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "engine/storage/SqliteRecordStore.h"
 
 namespace engine {
 
@@ -60,4 +60,4 @@ private:
     SqliteRecordStore _store;
 };
 
-} // namespace engine
+}  // namespace engine

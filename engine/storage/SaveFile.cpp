@@ -1,8 +1,7 @@
 #include "engine/storage/SaveFile.h"
 
-#include <nlohmann/json.hpp>
-
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 namespace engine {
@@ -13,88 +12,67 @@ constexpr std::string_view TypeInt = "int";
 constexpr std::string_view TypeString = "string";
 constexpr std::string_view TypeIntList = "int_list";
 
-bool FitsInt32(std::int64_t value)
-{
+bool FitsInt32(std::int64_t value) {
     return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
 }
 
-} // namespace
+}  // namespace
 
-SaveFile::SaveFile(std::filesystem::path path) : _store(std::move(path), RecordStoreKind{"save file", "save database"})
-{
-}
+SaveFile::SaveFile(std::filesystem::path path)
+    : _store(std::move(path), RecordStoreKind{"save file", "save database"}) {}
 
-bool SaveFile::HasKey(std::string_view key)
-{
-    return _store.HasKey(key);
-}
+bool SaveFile::HasKey(std::string_view key) { return _store.HasKey(key); }
 
-bool SaveFile::SetInt(std::string_view key, std::int32_t value)
-{
-    return _store.PutInteger(key, TypeInt, value);
-}
+bool SaveFile::SetInt(std::string_view key, std::int32_t value) { return _store.PutInteger(key, TypeInt, value); }
 
-bool SaveFile::SetString(std::string_view key, std::string_view value)
-{
+bool SaveFile::SetString(std::string_view key, std::string_view value) {
     return _store.PutText(key, TypeString, value);
 }
 
-bool SaveFile::SetIntList(std::string_view key, const std::vector<std::int32_t>& value)
-{
+bool SaveFile::SetIntList(std::string_view key, const std::vector<std::int32_t>& value) {
     // JSON array text keeps the record readable with the sqlite3 tool.
     return _store.PutText(key, TypeIntList, nlohmann::json(value).dump());
 }
 
-std::int32_t SaveFile::GetInt(std::string_view key)
-{
+std::int32_t SaveFile::GetInt(std::string_view key) {
     if (auto value = FindInt(key)) return *value;
     _store.ThrowMissing(key);
 }
 
-std::int32_t SaveFile::GetInt(std::string_view key, std::int32_t defaultValue)
-{
+std::int32_t SaveFile::GetInt(std::string_view key, std::int32_t defaultValue) {
     return FindInt(key).value_or(defaultValue);
 }
 
-std::string SaveFile::GetString(std::string_view key)
-{
+std::string SaveFile::GetString(std::string_view key) {
     if (auto value = _store.FindText(key, TypeString)) return std::move(*value);
     _store.ThrowMissing(key);
 }
 
-std::string SaveFile::GetString(std::string_view key, std::string defaultValue)
-{
+std::string SaveFile::GetString(std::string_view key, std::string defaultValue) {
     if (auto value = _store.FindText(key, TypeString)) return std::move(*value);
     return defaultValue;
 }
 
-std::vector<std::int32_t> SaveFile::GetIntList(std::string_view key)
-{
+std::vector<std::int32_t> SaveFile::GetIntList(std::string_view key) {
     if (auto value = FindIntList(key)) return std::move(*value);
     _store.ThrowMissing(key);
 }
 
-std::vector<std::int32_t> SaveFile::GetIntList(std::string_view key, std::vector<std::int32_t> defaultValue)
-{
+std::vector<std::int32_t> SaveFile::GetIntList(std::string_view key, std::vector<std::int32_t> defaultValue) {
     if (auto value = FindIntList(key)) return std::move(*value);
     return defaultValue;
 }
 
-void SaveFile::DeleteFile()
-{
-    _store.DeleteFile();
-}
+void SaveFile::DeleteFile() { _store.DeleteFile(); }
 
-std::optional<std::int32_t> SaveFile::FindInt(std::string_view key)
-{
+std::optional<std::int32_t> SaveFile::FindInt(std::string_view key) {
     const auto value = _store.FindInteger(key, TypeInt);
     if (!value) return std::nullopt;
     if (!FitsInt32(*value)) _store.ThrowMalformed(key, TypeInt, "out of the int32 range");
     return static_cast<std::int32_t>(*value);
 }
 
-std::optional<std::vector<std::int32_t>> SaveFile::FindIntList(std::string_view key)
-{
+std::optional<std::vector<std::int32_t>> SaveFile::FindIntList(std::string_view key) {
     const auto text = _store.FindText(key, TypeIntList);
     if (!text) return std::nullopt;
     const auto json = nlohmann::json::parse(*text, nullptr, false);
@@ -115,4 +93,4 @@ std::optional<std::vector<std::int32_t>> SaveFile::FindIntList(std::string_view 
     return list;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -5,8 +5,6 @@
 // process being killed once it returns (see SqliteRecordStore for failed
 // writes). A file that is not a save database is refused with CorruptFileError and left as it is.
 
-#include "engine/storage/SqliteRecordStore.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -14,6 +12,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/storage/SqliteRecordStore.h"
 
 namespace engine {
 
@@ -77,4 +77,4 @@ private:
     SqliteRecordStore _store;
 };
 
-} // namespace engine
+}  // namespace engine

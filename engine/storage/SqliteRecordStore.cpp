@@ -1,8 +1,5 @@
 #include "engine/storage/SqliteRecordStore.h"
 
-#include "engine/core/Log.h"
-#include "engine/storage/StorageError.h"
-
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -14,6 +11,9 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/Log.h"
+#include "engine/storage/StorageError.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -24,8 +24,7 @@ namespace {
 constexpr char SqliteMagic[16] = "SQLite format 3";
 constexpr std::size_t SqliteHeaderSize = 100;
 
-std::uint32_t BigEndian(const char* bytes, std::size_t count)
-{
+std::uint32_t BigEndian(const char* bytes, std::size_t count) {
     std::uint32_t value = 0;
     for (std::size_t i = 0; i < count; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[i]);
     return value;
@@ -35,8 +34,9 @@ constexpr int BusyTimeoutMs = 5000;
 constexpr const char* CreateTableSql =
     "CREATE TABLE IF NOT EXISTS records(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)";
 constexpr const char* SelectSql = "SELECT type, value FROM records WHERE key = ?1";
-constexpr const char* UpsertSql = "INSERT INTO records(key, type, value) VALUES(?1, ?2, ?3) "
-                                  "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* UpsertSql =
+    "INSERT INTO records(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr const char* DeleteSql = "DELETE FROM records WHERE key = ?1";
 
 // Resets a statement when the scope ends, so that no read keeps its transaction open and no
@@ -44,8 +44,7 @@ constexpr const char* DeleteSql = "DELETE FROM records WHERE key = ?1";
 class StatementReset {
 public:
     explicit StatementReset(sqlite3_stmt* statement) : _statement(statement) {}
-    ~StatementReset()
-    {
+    ~StatementReset() {
         if (_statement != nullptr) {
             sqlite3_reset(_statement);
             sqlite3_clear_bindings(_statement);
@@ -60,24 +59,18 @@ private:
 };
 
 // An empty string_view may carry a null pointer, which SQLite would bind as NULL, not as "".
-void BindText(sqlite3_stmt* statement, int index, std::string_view text)
-{
+void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-bool IsCorruption(int code)
-{
+bool IsCorruption(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-std::string Quoted(std::string_view text)
-{
-    return "\"" + std::string(text) + "\"";
-}
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-std::string DescribeType(std::string_view type)
-{
+std::string DescribeType(std::string_view type) {
     if (type == "int") return "an int";
     if (type == "float") return "a float";
     if (type == "string") return "a string";
@@ -85,16 +78,14 @@ std::string DescribeType(std::string_view type)
     return "a value of type " + Quoted(type);
 }
 
-std::string ColumnText(sqlite3_stmt* statement, int column)
-{
+std::string ColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     const int size = sqlite3_column_bytes(statement, column);
     return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(size));
 }
 
 // Escapes what a URI filename would otherwise read as query, fragment or escape.
-std::string UriPath(const std::string& path)
-{
+std::string UriPath(const std::string& path) {
     std::string uri;
     for (const char c : path) {
         if (c == '%' || c == '?' || c == '#') {
@@ -109,39 +100,31 @@ std::string UriPath(const std::string& path)
     return uri;
 }
 
-bool SameName(const std::string& actual, std::string_view expected)
-{
+bool SameName(const std::string& actual, std::string_view expected) {
     return sqlite3_stricmp(actual.c_str(), std::string(expected).c_str()) == 0;
 }
 
-} // namespace
+}  // namespace
 
-void SqliteRecordStore::DatabaseCloser::operator()(sqlite3* db) const noexcept
-{
+void SqliteRecordStore::DatabaseCloser::operator()(sqlite3* db) const noexcept {
     // The last connection checkpoints the WAL into the file and removes it.
     sqlite3_close_v2(db);
 }
 
-void SqliteRecordStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const noexcept
-{
+void SqliteRecordStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const noexcept {
     sqlite3_finalize(statement);
 }
 
 SqliteRecordStore::SqliteRecordStore(std::filesystem::path path, RecordStoreKind kind)
-    : _path(std::move(path)), _kind(std::move(kind))
-{
+    : _path(std::move(path)), _kind(std::move(kind)) {
     // Both at once, so that an unusable file stops the game at start, not at some later read or write.
     CheckWritable();
     EnsureOpen(false);
 }
 
-SqliteRecordStore::~SqliteRecordStore()
-{
-    Close();
-}
+SqliteRecordStore::~SqliteRecordStore() { Close(); }
 
-std::vector<std::string> SqliteRecordStore::Keys()
-{
+std::vector<std::string> SqliteRecordStore::Keys() {
     std::vector<std::string> keys;
     if (!EnsureOpen(false)) return keys;
     Statement all = Prepare(_db.get(), "SELECT key FROM records ORDER BY key");
@@ -151,23 +134,20 @@ std::vector<std::string> SqliteRecordStore::Keys()
     return keys;
 }
 
-bool SqliteRecordStore::HasKey(std::string_view key)
-{
+bool SqliteRecordStore::HasKey(std::string_view key) {
     if (!Select(key, {})) return false;
     StatementReset reset(_select.get());
     return true;
 }
 
-std::optional<std::int64_t> SqliteRecordStore::FindInteger(std::string_view key, std::string_view type)
-{
+std::optional<std::int64_t> SqliteRecordStore::FindInteger(std::string_view key, std::string_view type) {
     if (!Select(key, type)) return std::nullopt;
     StatementReset reset(_select.get());
     if (sqlite3_column_type(_select.get(), 1) != SQLITE_INTEGER) ThrowMalformed(key, type, "not stored as an integer");
     return sqlite3_column_int64(_select.get(), 1);
 }
 
-std::optional<double> SqliteRecordStore::FindReal(std::string_view key, std::string_view type)
-{
+std::optional<double> SqliteRecordStore::FindReal(std::string_view key, std::string_view type) {
     if (!Select(key, type)) return std::nullopt;
     StatementReset reset(_select.get());
     const int storage = sqlite3_column_type(_select.get(), 1);
@@ -176,8 +156,7 @@ std::optional<double> SqliteRecordStore::FindReal(std::string_view key, std::str
     return sqlite3_column_double(_select.get(), 1);
 }
 
-std::optional<std::string> SqliteRecordStore::FindText(std::string_view key, std::string_view type)
-{
+std::optional<std::string> SqliteRecordStore::FindText(std::string_view key, std::string_view type) {
     if (!Select(key, type)) return std::nullopt;
     StatementReset reset(_select.get());
     if (sqlite3_column_type(_select.get(), 1) != SQLITE_TEXT) ThrowMalformed(key, type, "not stored as text");
@@ -185,8 +164,7 @@ std::optional<std::string> SqliteRecordStore::FindText(std::string_view key, std
 }
 
 template <class F>
-bool SqliteRecordStore::Guarded(F&& write)
-{
+bool SqliteRecordStore::Guarded(F&& write) {
     if (_writeFailure) return false;
     try {
         write();
@@ -197,15 +175,13 @@ bool SqliteRecordStore::Guarded(F&& write)
     }
 }
 
-void SqliteRecordStore::RecordFailure(const StorageError& error)
-{
+void SqliteRecordStore::RecordFailure(const StorageError& error) {
     if (_writeFailure) return;
     _writeFailure = error;
     Log::Error(error.what());
 }
 
-bool SqliteRecordStore::PutInteger(std::string_view key, std::string_view type, std::int64_t value)
-{
+bool SqliteRecordStore::PutInteger(std::string_view key, std::string_view type, std::int64_t value) {
     return Guarded([&] {
         EnsureOpen(true);
         StatementReset reset(_upsert.get());
@@ -214,8 +190,7 @@ bool SqliteRecordStore::PutInteger(std::string_view key, std::string_view type, 
     });
 }
 
-bool SqliteRecordStore::PutReal(std::string_view key, std::string_view type, double value)
-{
+bool SqliteRecordStore::PutReal(std::string_view key, std::string_view type, double value) {
     // SQLite would store NaN as NULL, which no later read could turn back into a number.
     if (std::isnan(value))
         throw StorageError(_path, std::string(key), Prefix() + ": cannot store NaN under key " + Quoted(key));
@@ -227,8 +202,7 @@ bool SqliteRecordStore::PutReal(std::string_view key, std::string_view type, dou
     });
 }
 
-bool SqliteRecordStore::PutText(std::string_view key, std::string_view type, std::string_view value)
-{
+bool SqliteRecordStore::PutText(std::string_view key, std::string_view type, std::string_view value) {
     return Guarded([&] {
         EnsureOpen(true);
         StatementReset reset(_upsert.get());
@@ -237,8 +211,7 @@ bool SqliteRecordStore::PutText(std::string_view key, std::string_view type, std
     });
 }
 
-bool SqliteRecordStore::DeleteKey(std::string_view key)
-{
+bool SqliteRecordStore::DeleteKey(std::string_view key) {
     bool deleted = false;
     Guarded([&] {
         if (!EnsureOpen(false)) return;
@@ -251,8 +224,7 @@ bool SqliteRecordStore::DeleteKey(std::string_view key)
     return deleted;
 }
 
-void SqliteRecordStore::DeleteFile()
-{
+void SqliteRecordStore::DeleteFile() {
     Guarded([&] {
         Close();
         RemoveCompanions(true);
@@ -260,8 +232,7 @@ void SqliteRecordStore::DeleteFile()
 }
 
 SqliteRecordStore::Transaction::Transaction(SqliteRecordStore& store, std::string what)
-    : _store(store), _what(std::move(what))
-{
+    : _store(store), _what(std::move(what)) {
     _store.Guarded([&] {
         _store.EnsureOpen(true);
         _store.Exec("BEGIN IMMEDIATE", "starting a transaction for " + _what);
@@ -269,13 +240,11 @@ SqliteRecordStore::Transaction::Transaction(SqliteRecordStore& store, std::strin
     });
 }
 
-SqliteRecordStore::Transaction::~Transaction()
-{
+SqliteRecordStore::Transaction::~Transaction() {
     if (_open) sqlite3_exec(_store._db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-void SqliteRecordStore::Transaction::Commit()
-{
+void SqliteRecordStore::Transaction::Commit() {
     if (!_open) return;
     if (_store._writeFailure) return;  // the destructor rolls back what did get in
     _store.Guarded([&] {
@@ -284,16 +253,15 @@ void SqliteRecordStore::Transaction::Commit()
     });
 }
 
-void SqliteRecordStore::Checkpoint()
-{
+void SqliteRecordStore::Checkpoint() {
     if (!_db) return;
     const int rc = sqlite3_wal_checkpoint_v2(_db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        Log::Warning(Prefix() + ": checkpoint failed (" + sqlite3_errmsg(_db.get()) + "); the WAL still holds every write");
+        Log::Warning(Prefix() + ": checkpoint failed (" + sqlite3_errmsg(_db.get()) +
+                     "); the WAL still holds every write");
 }
 
-void SqliteRecordStore::CheckWritable() const
-{
+void SqliteRecordStore::CheckWritable() const {
     // Checked before SQLite opens anything: a WAL database needs its -wal and -shm beside it, and a
     // failed open must not leave empty ones behind next to a file it could not use.
     const fs::path folder = _path.has_parent_path() ? _path.parent_path() : fs::path(".");
@@ -311,20 +279,17 @@ void SqliteRecordStore::CheckWritable() const
     }
 }
 
-void SqliteRecordStore::ThrowMissing(std::string_view key) const
-{
+void SqliteRecordStore::ThrowMissing(std::string_view key) const {
     throw MissingKeyError(_path, std::string(key), Prefix() + ": no record under key " + Quoted(key));
 }
 
-void SqliteRecordStore::ThrowMalformed(std::string_view key, std::string_view type, std::string_view why) const
-{
+void SqliteRecordStore::ThrowMalformed(std::string_view key, std::string_view type, std::string_view why) const {
     throw CorruptFileError(_path, std::string(key),
                            Prefix() + ": key " + Quoted(key) + " holds " + DescribeType(type) +
                                " that cannot be read (" + std::string(why) + ")");
 }
 
-bool SqliteRecordStore::EnsureOpen(bool create)
-{
+bool SqliteRecordStore::EnsureOpen(bool create) {
     if (_db) return true;
     std::error_code error;
     const bool exists = fs::exists(_path, error);
@@ -343,8 +308,7 @@ bool SqliteRecordStore::EnsureOpen(bool create)
     return true;
 }
 
-void SqliteRecordStore::Validate() const
-{
+void SqliteRecordStore::Validate() const {
     // Without a -wal the file alone holds every commit, so it can be read as immutable: then SQLite
     // creates no -wal or -shm next to a file that may turn out not to be ours. With a -wal, the
     // commits in it have to be read too, and after a crash SQLite must first rebuild the WAL index,
@@ -364,8 +328,7 @@ void SqliteRecordStore::Validate() const
     ValidateContents(raw);
 }
 
-void SqliteRecordStore::ValidateHeader(bool hasWal) const
-{
+void SqliteRecordStore::ValidateHeader(bool hasWal) const {
     std::error_code error;
     const auto size = fs::file_size(_path, error);
     if (error) throw StorageError(_path, {}, Prefix() + " could not be read (" + error.message() + ")");
@@ -395,8 +358,7 @@ void SqliteRecordStore::ValidateHeader(bool hasWal) const
     }
 }
 
-void SqliteRecordStore::ValidateContents(sqlite3* db) const
-{
+void SqliteRecordStore::ValidateContents(sqlite3* db) const {
     // The full check: quick_check does not compare indexes with their tables, and a damaged key
     // index makes records disappear from lookups while the file still looks sound.
     Statement check = Prepare(db, "PRAGMA integrity_check(1)");
@@ -439,8 +401,7 @@ void SqliteRecordStore::ValidateContents(sqlite3* db) const
     if (count != expected.size()) ThrowCorrupt("its records table has another layout");
 }
 
-void SqliteRecordStore::OpenReadWrite()
-{
+void SqliteRecordStore::OpenReadWrite() {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(_path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Database db(raw);
@@ -470,8 +431,7 @@ void SqliteRecordStore::OpenReadWrite()
     }
 }
 
-void SqliteRecordStore::Close() noexcept
-{
+void SqliteRecordStore::Close() noexcept {
     // Statements first: a connection with live statements cannot close.
     _select.reset();
     _upsert.reset();
@@ -479,8 +439,7 @@ void SqliteRecordStore::Close() noexcept
     _db.reset();
 }
 
-void SqliteRecordStore::RemoveCompanions(bool includeMain) const
-{
+void SqliteRecordStore::RemoveCompanions(bool includeMain) const {
     // The main file first: once it is gone, leftovers are orphans that the next create removes.
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         if (!includeMain && *suffix == '\0') continue;
@@ -494,8 +453,7 @@ void SqliteRecordStore::RemoveCompanions(bool includeMain) const
     }
 }
 
-bool SqliteRecordStore::Select(std::string_view key, std::string_view type)
-{
+bool SqliteRecordStore::Select(std::string_view key, std::string_view type) {
     if (!EnsureOpen(false)) return false;
     sqlite3_stmt* statement = _select.get();
     StatementReset reset(statement);
@@ -506,31 +464,28 @@ bool SqliteRecordStore::Select(std::string_view key, std::string_view type)
     if (!type.empty()) {
         const std::string actual = ColumnText(statement, 0);
         if (actual != type) {
-            throw WrongTypeError(_path, std::string(key),
-                                 Prefix() + ": key " + Quoted(key) + " holds " + DescribeType(actual) + ", not " +
-                                     DescribeType(type));
+            throw WrongTypeError(
+                _path, std::string(key),
+                Prefix() + ": key " + Quoted(key) + " holds " + DescribeType(actual) + ", not " + DescribeType(type));
         }
     }
     reset.Release();
     return true;
 }
 
-void SqliteRecordStore::Write(sqlite3_stmt* statement, std::string_view key, std::string_view type)
-{
+void SqliteRecordStore::Write(sqlite3_stmt* statement, std::string_view key, std::string_view type) {
     BindText(statement, 1, key);
     BindText(statement, 2, type);
     const int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE) ThrowSqlite(_db.get(), rc, key, "writing");
 }
 
-void SqliteRecordStore::Exec(const char* sql, const std::string& action)
-{
+void SqliteRecordStore::Exec(const char* sql, const std::string& action) {
     const int rc = sqlite3_exec(_db.get(), sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) ThrowSqlite(_db.get(), rc, {}, action);
 }
 
-SqliteRecordStore::Statement SqliteRecordStore::Prepare(sqlite3* db, const char* sql) const
-{
+SqliteRecordStore::Statement SqliteRecordStore::Prepare(sqlite3* db, const char* sql) const {
     sqlite3_stmt* raw = nullptr;
     const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     Statement statement(raw);
@@ -538,15 +493,13 @@ SqliteRecordStore::Statement SqliteRecordStore::Prepare(sqlite3* db, const char*
     return statement;
 }
 
-void SqliteRecordStore::ThrowCorrupt(std::string_view reason) const
-{
+void SqliteRecordStore::ThrowCorrupt(std::string_view reason) const {
     throw CorruptFileError(_path, {},
                            Prefix() + " is not a valid " + _kind.DatabaseLabel + " (" + std::string(reason) +
                                "); it was left untouched. Move it away to start afresh.");
 }
 
-void SqliteRecordStore::ThrowSqlite(sqlite3* db, int code, std::string_view key, std::string_view action) const
-{
+void SqliteRecordStore::ThrowSqlite(sqlite3* db, int code, std::string_view key, std::string_view action) const {
     const std::string detail = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     if (IsCorruption(code)) ThrowCorrupt(detail);
     std::string message = Prefix() + ": " + std::string(action);
@@ -554,9 +507,6 @@ void SqliteRecordStore::ThrowSqlite(sqlite3* db, int code, std::string_view key,
     throw StorageError(_path, std::string(key), message + " failed (" + detail + ")");
 }
 
-std::string SqliteRecordStore::Prefix() const
-{
-    return _kind.FileLabel + " " + Quoted(_path.string());
-}
+std::string SqliteRecordStore::Prefix() const { return _kind.FileLabel + " " + Quoted(_path.string()); }
 
-} // namespace engine
+}  // namespace engine

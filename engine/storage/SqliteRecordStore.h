@@ -158,4 +158,4 @@ private:
     std::optional<StorageError> _writeFailure;
 };
 
-} // namespace engine
+}  // namespace engine

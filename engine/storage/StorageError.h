@@ -16,9 +16,7 @@ class StorageError : public std::runtime_error {
 public:
     /// Error about `path`, and about `key` when it is not empty; `message` is the full text.
     StorageError(std::filesystem::path path, std::string key, const std::string& message)
-        : std::runtime_error(message), _path(std::move(path)), _key(std::move(key))
-    {
-    }
+        : std::runtime_error(message), _path(std::move(path)), _key(std::move(key)) {}
 
     /// The file the error is about.
     const std::filesystem::path& Path() const noexcept { return _path; }
@@ -48,4 +46,4 @@ public:
     using StorageError::StorageError;
 };
 
-} // namespace engine
+}  // namespace engine

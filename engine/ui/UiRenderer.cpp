@@ -19,7 +19,8 @@ namespace engine {
 UiRenderer& UiRenderer::Current() { return Runtime::Current().Service<UiRenderer>(); }
 
 UiRenderer::UiRenderer(Runtime& runtime) {
-    _render = runtime.AddFrameCallback(FramePhase::Render, [this] { RenderFrame(); }, RenderOrder);
+    _render = runtime.AddFrameCallback(
+        FramePhase::Render, [this] { RenderFrame(); }, RenderOrder);
 }
 
 UiRenderer::~UiRenderer() {

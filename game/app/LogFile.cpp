@@ -34,7 +34,9 @@ LogFile::~LogFile() {
 }
 
 void LogFile::Write(engine::LogLevel level, std::string_view message) {
-    const char* prefix = level == engine::LogLevel::Error ? "[error] " : level == engine::LogLevel::Warning ? "[warning] " : "";
+    const char* prefix = level == engine::LogLevel::Error     ? "[error] "
+                         : level == engine::LogLevel::Warning ? "[warning] "
+                                                              : "";
     std::lock_guard lock(_mutex);
     if (!_file || _full) return;
     std::string line = prefix + std::string(message) + "\n";

@@ -62,8 +62,12 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
     ProgramOptions& o = r.options;
     using Handler = std::function<std::string(const std::string&)>;  // returns an error or ""
     const std::map<std::string, Handler> withValue = {
-        {"--data-dir", [&](const std::string& v) { return v.empty() ? "--data-dir needs a folder" : (o.dataDir = v, ""); }},
-        {"--lang", [&](const std::string& v) { return ValidLanguage(v) ? (o.lang = v, "") : "--lang: not a language name: " + v; }},
+        {"--data-dir",
+         [&](const std::string& v) { return v.empty() ? "--data-dir needs a folder" : (o.dataDir = v, ""); }},
+        {"--lang",
+         [&](const std::string& v) {
+             return ValidLanguage(v) ? (o.lang = v, "") : "--lang: not a language name: " + v;
+         }},
         {"--window",
          [&](const std::string& v) -> std::string {
              auto x = v.find('x');
@@ -83,7 +87,8 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
         {"--fixed-dt",
          [&](const std::string& v) -> std::string {
              // Below a microsecond a float step rounds to nothing and the run stops being repeatable.
-             if (!ParseDouble(v, o.fixedDt) || o.fixedDt < ProgramOptions::MinFixedDt || o.fixedDt > ProgramOptions::MaxFixedDt)
+             if (!ParseDouble(v, o.fixedDt) || o.fixedDt < ProgramOptions::MinFixedDt ||
+                 o.fixedDt > ProgramOptions::MaxFixedDt)
                  return "--fixed-dt: expected seconds from 0.000001 to 10, got " + v;
              return "";
          }},
@@ -106,16 +111,20 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
          }},
         {"--ads",
          [&](const std::string& v) -> std::string {
-             if (v != "test" && v != "nofill" && v != "instant") return "--ads: expected test, nofill or instant, got " + v;
+             if (v != "test" && v != "nofill" && v != "instant")
+                 return "--ads: expected test, nofill or instant, got " + v;
              o.ads = v;
              return "";
          }},
         {"--input", [&](const std::string& v) { return v.empty() ? "--input needs a file" : (o.inputFile = v, ""); }},
-        {"--screenshot", [&](const std::string& v) { return v.empty() ? "--screenshot needs a file" : (o.screenshotFile = v, ""); }},
+        {"--screenshot",
+         [&](const std::string& v) { return v.empty() ? "--screenshot needs a file" : (o.screenshotFile = v, ""); }},
     };
-    const std::map<std::string, bool*> flags = {
-        {"--headless", &o.headless}, {"--debug-panel", &o.debugPanel}, {"--help", &o.help}, {"--version", &o.version},
-        {"--verbose", &o.verbose}};
+    const std::map<std::string, bool*> flags = {{"--headless", &o.headless},
+                                                {"--debug-panel", &o.debugPanel},
+                                                {"--help", &o.help},
+                                                {"--version", &o.version},
+                                                {"--verbose", &o.verbose}};
 
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];

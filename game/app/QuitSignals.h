@@ -21,7 +21,7 @@ public:
 
 private:
     static constexpr int Signals[] = {SIGTERM, SIGHUP, SIGINT};
-    struct sigaction _previous[3] {};
+    struct sigaction _previous[3]{};
 };
 
 }  // namespace Aquarium::App

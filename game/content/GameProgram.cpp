@@ -44,7 +44,8 @@ engine::PlatformOptions PlatformOptionsFor(const App::ProgramOptions& options) {
 
 // Ctrl+Q quits like closing the window (desktop builds have no back button to leave by).
 bool CtrlQPressed() {
-    const bool ctrl = engine::Input::GetKey(engine::Key::LeftControl) || engine::Input::GetKey(engine::Key::RightControl);
+    const bool ctrl =
+        engine::Input::GetKey(engine::Key::LeftControl) || engine::Input::GetKey(engine::Key::RightControl);
     return ctrl && engine::Input::GetKeyDown(engine::Key::Q);
 }
 
@@ -110,8 +111,9 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         // Without --now a fixed-step run still starts at a fixed moment, so that it repeats.
         manualClock->SetLocal(options.now ? *options.now : App::FixedRunStart());
     }
-    engine::ScopedClock clockScope(manualClock ? std::shared_ptr<engine::Clock>(manualClock)
-                                               : std::shared_ptr<engine::Clock>(std::make_shared<engine::SystemClock>()));
+    engine::ScopedClock clockScope(manualClock
+                                       ? std::shared_ptr<engine::Clock>(manualClock)
+                                       : std::shared_ptr<engine::Clock>(std::make_shared<engine::SystemClock>()));
 
     std::optional<engine::InputScript> script;
     if (options.inputFile) {

@@ -1,9 +1,8 @@
 #pragma once
 // A tap on the water (not on a menu or button): announced on TapEvent, shown with a small effect
 // under the finger, and paid with hearts, one per owned jellyfish of the current species.
-#include <memory>
-
 #include <glm/vec2.hpp>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

@@ -44,8 +44,8 @@ std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
 }
 
 std::int32_t SaturatingSubtract(std::int32_t a, std::int32_t b) {
-    return SaturatingAdd(a, b == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max()
-                                                                          : -b);
+    return SaturatingAdd(a,
+                         b == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max() : -b);
 }
 
 // What every record the game knows must hold. Keys ending in an id (a product or jellyfish number)
@@ -133,8 +133,12 @@ void SaveDataManager::CheckSaveFile(engine::SaveFile& file) {
                     }
                     break;
                 }
-                case RecordKind::String: (void)file.GetString(key); break;
-                case RecordKind::IntList: (void)file.GetIntList(key); break;
+                case RecordKind::String:
+                    (void)file.GetString(key);
+                    break;
+                case RecordKind::IntList:
+                    (void)file.GetIntList(key);
+                    break;
             }
         } catch (const engine::CorruptFileError& e) {
             if (e.Key() == key) RefuseRecord(file, key, e.what());
@@ -271,7 +275,9 @@ std::int32_t SaveDataManager::SaveIncrementDewaterNum() {
 std::int32_t SaveDataManager::GetSatietyLastRecoverTime() {
     return ReadExpected(RecordType_SatietyLastRcoveryTime, NowUnix());
 }
-void SaveDataManager::SaveSatietyLastRecoverTime(std::int32_t t) { File().SetInt(RecordType_SatietyLastRcoveryTime, t); }
+void SaveDataManager::SaveSatietyLastRecoverTime(std::int32_t t) {
+    File().SetInt(RecordType_SatietyLastRcoveryTime, t);
+}
 
 std::int32_t SaveDataManager::LoadWatchPointAddedVideoTimes() {
     return File().GetInt(RecordType_WatchPointAddedVideoTimes, 0);
@@ -305,11 +311,14 @@ std::int32_t SaveDataManager::GetHeartPoint() { return ReadExpected(RecordType_S
 
 void SaveDataManager::SaveSatietyPoint(std::int32_t point) {
     // Said only once it is in the file: the line is what a player's report (or a test) can trust.
-    if (File().SetInt(RecordType_SatietyPoint, point)) engine::Log::Info("SaveSatietyPoint point=" + std::to_string(point));
+    if (File().SetInt(RecordType_SatietyPoint, point))
+        engine::Log::Info("SaveSatietyPoint point=" + std::to_string(point));
     FeedUpdated.Raise();
 }
 
-void SaveDataManager::SaveAddHeart(std::int32_t heartPoint) { SaveSatietyPoint(SaturatingAdd(GetHeartPoint(), heartPoint)); }
+void SaveDataManager::SaveAddHeart(std::int32_t heartPoint) {
+    SaveSatietyPoint(SaturatingAdd(GetHeartPoint(), heartPoint));
+}
 
 void SaveDataManager::SaveIncrementHeart() {
     SaveSatietyPoint(SaturatingAdd(GetHeartPoint(), GetJellyfishNum(LoadCurrentCreatureProductId())));
@@ -336,13 +345,18 @@ std::int32_t SaveDataManager::SaveIncrementJellyfish(std::int32_t productId) {
 }
 
 std::int32_t SaveDataManager::LoadCurrentCreatureType() { return File().GetInt(RecordType_CurrentCreatureType, 0); }
-void SaveDataManager::SaveCurrentCreatureType(std::int32_t index) { File().SetInt(RecordType_CurrentCreatureType, index); }
+void SaveDataManager::SaveCurrentCreatureType(std::int32_t index) {
+    File().SetInt(RecordType_CurrentCreatureType, index);
+}
 
 std::int32_t SaveDataManager::LoadCurrentCreatureProductId() {
     switch (LoadCurrentCreatureType()) {
-        case 1: return 1;
-        case 2: return 8;
-        case 3: return 9;
+        case 1:
+            return 1;
+        case 2:
+            return 8;
+        case 3:
+            return 9;
         default:
             ENGINE_ASSERT(false, "CurrentCreatureType is not 1, 2 or 3");
             return 0;
@@ -360,7 +374,9 @@ void SaveDataManager::SaveCurrentJellyfishDisplayNum(std::int32_t productId, std
     File().SetInt(GetJellyfishDisplayNumberKey(productId), n);
 }
 
-std::optional<std::string> SaveDataManager::GetCurrentBGM() { return Load<std::optional<std::string>>(RecordType_CurrentBGM); }
+std::optional<std::string> SaveDataManager::GetCurrentBGM() {
+    return Load<std::optional<std::string>>(RecordType_CurrentBGM);
+}
 void SaveDataManager::SaveCurrentBGM(const std::string& name) { File().SetString(RecordType_CurrentBGM, name); }
 std::int32_t SaveDataManager::LoadBackgroundIndex() { return File().GetInt(RecordType_CurrentBackground, 0); }
 void SaveDataManager::SaveBackgroundIndex(std::int32_t index) { File().SetInt(RecordType_CurrentBackground, index); }
@@ -375,8 +391,12 @@ std::optional<std::string> SaveDataManager::LoadJellyfishAge(std::int32_t id) {
     return Load<std::optional<std::string>>(GetJellyfishAgeKey(id));
 }
 
-std::string SaveDataManager::GetJellyfishAgeKey(std::int32_t id) { return RecordType_JellyfishAge + std::to_string(id); }
-std::string SaveDataManager::GetJellyfishNumberKey(std::int32_t id) { return RecordType_NumberOfJellyFish + std::to_string(id); }
+std::string SaveDataManager::GetJellyfishAgeKey(std::int32_t id) {
+    return RecordType_JellyfishAge + std::to_string(id);
+}
+std::string SaveDataManager::GetJellyfishNumberKey(std::int32_t id) {
+    return RecordType_NumberOfJellyFish + std::to_string(id);
+}
 std::string SaveDataManager::GetJellyfishDisplayNumberKey(std::int32_t id) {
     return RecordType_DisplayNumberOfJellyFish + std::to_string(id);
 }
@@ -393,7 +413,9 @@ void SaveDataManager::LoadSoundSetting(float& bgmVolume, float& seVolume) {
 
 void SaveDataManager::Save(const std::string& key, std::int32_t value) { File().SetInt(key, value); }
 void SaveDataManager::Save(const std::string& key, const std::string& value) { File().SetString(key, value); }
-void SaveDataManager::Save(const std::string& key, const std::vector<std::int32_t>& value) { File().SetIntList(key, value); }
+void SaveDataManager::Save(const std::string& key, const std::vector<std::int32_t>& value) {
+    File().SetIntList(key, value);
+}
 
 template <>
 std::int32_t SaveDataManager::Load<std::int32_t>(const std::string& key) {

@@ -1,12 +1,11 @@
 #pragma once
 // Reads a top-level JSON array by wrapping it as the single member "list" of an object, the form the
 // record reader fills. Element types are anything nlohmann-json can read (with from_json for records).
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace Aquarium::Framework {
 

@@ -8,8 +8,7 @@ namespace Aquarium::Framework {
 void StateMachine::Add(int stateNo, std::shared_ptr<IBaseState> state) {
     if (!state) throw std::invalid_argument("StateMachine::Add: state " + std::to_string(stateNo) + " is null");
     if (!stateList.emplace(stateNo, std::move(state)).second) {
-        throw std::invalid_argument("StateMachine::Add: state " + std::to_string(stateNo) +
-                                    " is already registered");
+        throw std::invalid_argument("StateMachine::Add: state " + std::to_string(stateNo) + " is already registered");
     }
 }
 
@@ -17,8 +16,7 @@ void StateMachine::ChangeState(int stateNo) {
     // Look the target up first: a bad number must not leave the machine half switched.
     const auto next = stateList.find(stateNo);
     if (next == stateList.end()) {
-        throw std::out_of_range("StateMachine::ChangeState: state " + std::to_string(stateNo) +
-                                " is not registered");
+        throw std::out_of_range("StateMachine::ChangeState: state " + std::to_string(stateNo) + " is not registered");
     }
     // Hold the states locally: a state's callback may switch the machine again.
     const std::shared_ptr<IBaseState> entering = next->second;

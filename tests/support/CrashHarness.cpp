@@ -1,15 +1,16 @@
 #include "tests/support/CrashHarness.h"
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
 #include <exception>
-#include <poll.h>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace TestSupport {
@@ -17,8 +18,7 @@ namespace TestSupport {
 namespace {
 
 // Writes all of `size` bytes, or gives up quietly: the child has nobody to complain to.
-void WriteAll(int fd, const void* data, std::size_t size)
-{
+void WriteAll(int fd, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const char*>(data);
     while (size > 0) {
         const ssize_t written = ::write(fd, bytes, size);
@@ -30,8 +30,7 @@ void WriteAll(int fd, const void* data, std::size_t size)
 }
 
 [[noreturn]] void RunChild(const std::function<void(std::int64_t)>& writeStep, std::int64_t first, int ackFd,
-                           int errorFd)
-{
+                           int errorFd) {
     try {
         for (std::int64_t value = first;; ++value) {
             writeStep(value);
@@ -49,12 +48,10 @@ void WriteAll(int fd, const void* data, std::size_t size)
 
 class Pipe {
 public:
-    Pipe()
-    {
+    Pipe() {
         if (::pipe(_fds) != 0) throw std::runtime_error("pipe() failed");
     }
-    ~Pipe()
-    {
+    ~Pipe() {
         CloseRead();
         CloseWrite();
     }
@@ -66,8 +63,7 @@ public:
     void CloseWrite() { Close(_fds[1]); }
 
 private:
-    static void Close(int& fd)
-    {
+    static void Close(int& fd) {
         if (fd >= 0) ::close(fd);
         fd = -1;
     }
@@ -78,8 +74,7 @@ private:
 class AckReader {
 public:
     // Reads what is available; false at end of file.
-    bool ReadSome(int fd, CrashRun& run)
-    {
+    bool ReadSome(int fd, CrashRun& run) {
         char buffer[4096];
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0) return errno == EINTR;
@@ -98,8 +93,7 @@ private:
     std::vector<char> _pending;
 };
 
-std::string ReadAllText(int fd)
-{
+std::string ReadAllText(int fd) {
     std::string text;
     char buffer[512];
     ssize_t got;
@@ -116,8 +110,7 @@ std::string ReadAllText(int fd)
 // Reads acknowledgements until `done` says so, the child's pipe closes, or `deadline` passes.
 // Reading while the child writes also keeps a full pipe from holding it back.
 template <typename Done>
-bool ReadUntil(int fd, AckReader& reader, CrashRun& run, std::chrono::steady_clock::time_point deadline, Done done)
-{
+bool ReadUntil(int fd, AckReader& reader, CrashRun& run, std::chrono::steady_clock::time_point deadline, Done done) {
     for (auto now = std::chrono::steady_clock::now(); !done() && now < deadline;
          now = std::chrono::steady_clock::now()) {
         const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now).count();
@@ -128,10 +121,9 @@ bool ReadUntil(int fd, AckReader& reader, CrashRun& run, std::chrono::steady_clo
     return true;
 }
 
-} // namespace
+}  // namespace
 
-CrashRun WriteUntilKilled(const std::function<void(std::int64_t)>& writeStep, std::int64_t first, KillPlan plan)
-{
+CrashRun WriteUntilKilled(const std::function<void(std::int64_t)>& writeStep, std::int64_t first, KillPlan plan) {
     // Only a guard against a hung child; a healthy one acknowledges within milliseconds.
     constexpr auto HangGuard = std::chrono::seconds(30);
     Pipe acks;
@@ -168,4 +160,4 @@ CrashRun WriteUntilKilled(const std::function<void(std::int64_t)>& writeStep, st
     return run;
 }
 
-} // namespace TestSupport
+}  // namespace TestSupport

@@ -41,4 +41,4 @@ struct KillPlan {
 /// call); a connection opened before the fork must not be used across it.
 CrashRun WriteUntilKilled(const std::function<void(std::int64_t)>& writeStep, std::int64_t first, KillPlan plan);
 
-} // namespace TestSupport
+}  // namespace TestSupport

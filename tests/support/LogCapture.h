@@ -29,7 +29,8 @@ public:
     }
     /// True when a line containing part was logged.
     [[nodiscard]] bool HasContaining(const std::string& part) const {
-        return std::any_of(_lines.begin(), _lines.end(), [&](const Line& l) { return l.text.find(part) != std::string::npos; });
+        return std::any_of(_lines.begin(), _lines.end(),
+                           [&](const Line& l) { return l.text.find(part) != std::string::npos; });
     }
 
 private:

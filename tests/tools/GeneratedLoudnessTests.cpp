@@ -2,10 +2,9 @@
 // true peak under -1 dBTP, the music at a comfortable level through the game's mixer at the
 // default volume setting, and the checking program agreeing.
 #include <gtest/gtest.h>
-
-#include <cmath>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -53,7 +52,8 @@ TEST(GeneratedLoudness, TracksSitAtMinusSixteenLufsAndNoPeakPassesMinusOneDbtp) 
         auto clip = engine::WavFile::Read(Generated(std::string(name) + ".wav"), error);
         ASSERT_TRUE(clip) << error;
         const auto s = Interleaved(*clip);
-        const double lufs = Loudness::IntegratedLoudness(s.data(), clip->Frames(), clip->Channels(), clip->SampleRate());
+        const double lufs =
+            Loudness::IntegratedLoudness(s.data(), clip->Frames(), clip->Channels(), clip->SampleRate());
         EXPECT_LE(Loudness::TruePeak(s.data(), clip->Frames(), clip->Channels()), -1.0);
         // Effects sit under the music, not lost beneath it.
         EXPECT_LT(lufs, -16.0);
@@ -109,7 +109,8 @@ TEST(GeneratedLoudness, TheCheckingProgramFailsAFileWhosePeakPassesTheLimit) {
     TestSupport::TempDir dir;
     const std::string path = (dir / "Hot.wav").string();
     std::string error;
-    ASSERT_TRUE(engine::WavFile::Write(path, engine::AudioClip("Hot", 48000, 1, s), engine::WavSampleFormat::Int16, error));
+    ASSERT_TRUE(
+        engine::WavFile::Write(path, engine::AudioClip("Hot", 48000, 1, s), engine::WavSampleFormat::Int16, error));
     std::string output;
     EXPECT_EQ(RunCheck("--check " + path, output), 1) << output;
     EXPECT_NE(output.find("FAIL Hot: true peak"), std::string::npos) << output;

@@ -81,8 +81,10 @@ MasteringResult Mastering::Master(std::vector<float>& s, int rate, double target
         r.lufs = Loudness::IntegratedLoudness(s.data(), frames, 2, rate);
         r.truePeakDb = Loudness::TruePeak(s.data(), frames, 2);
         const bool loudEnough = std::fabs(r.lufs - target) < 0.3;
-        if (r.truePeakDb > ceilingDb) ceiling -= r.truePeakDb - ceilingDb + 0.05;
-        else if (loudEnough) break;
+        if (r.truePeakDb > ceilingDb)
+            ceiling -= r.truePeakDb - ceilingDb + 0.05;
+        else if (loudEnough)
+            break;
     }
     return r;
 }

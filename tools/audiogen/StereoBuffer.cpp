@@ -76,7 +76,9 @@ double Rng::Next() {
 }
 
 StereoBuffer::StereoBuffer(int sampleRate, double seconds, bool looping)
-    : _rate(sampleRate), _looping(looping), _left(size_t(std::max(0.0, seconds) * sampleRate + 0.5), 0.0f),
+    : _rate(sampleRate),
+      _looping(looping),
+      _left(size_t(std::max(0.0, seconds) * sampleRate + 0.5), 0.0f),
       _right(_left.size(), 0.0f) {}
 
 void StereoBuffer::Put(long long i, float l, float r) {
@@ -190,7 +192,8 @@ void StereoBuffer::AddPad(const PadNote& note) {
         for (size_t n = 0; n < mono.size(); ++n) {
             if (n % 16 == 0) {  // envelopes this slow need no per-sample update
                 const double t = double(n) / _rate;
-                env = float(note.level * RaisedCosine(t / note.attack) * RaisedCosine((note.length - t) / note.release));
+                env =
+                    float(note.level * RaisedCosine(t / note.attack) * RaisedCosine((note.length - t) / note.release));
                 b = float(0.35 + 0.3 * std::sin(breath * t + voice));
             }
             mono[n] = (Lookup(tables.dark, phase) * (1.0f - b) + Lookup(tables.bright, phase) * b) * env;
@@ -230,7 +233,8 @@ void StereoBuffer::AddAir(double level, int swells, Rng& rng) {
             lowState = hp * lowState + (1 - hp) * white;  // what is removed: the lows
             const double high = white - lowState;
             lpState = lp * lpState + (1 - lp) * high;
-            if (n % 64 == 0) swell = 0.6 + 0.4 * std::sin(2.0 * Pi * swells * double(n) / double(out.size()) + phase[side]);
+            if (n % 64 == 0)
+                swell = 0.6 + 0.4 * std::sin(2.0 * Pi * swells * double(n) / double(out.size()) + phase[side]);
             out[n] += float(lpState * level * swell);
         }
     }

@@ -35,8 +35,7 @@ bool Generate(const std::string& dir, const std::string& name) {
     } else if (AudioGen::SoundEffect::Render(name, SampleRate, stereo)) {
         AudioGen::Mastering::Master(stereo, SampleRate, AudioGen::SoundEffect::TargetLoudness(name), EffectCeiling);
         engine::AudioClip clip(name, SampleRate, 2, std::move(stereo));
-        if (engine::WavFile::Write(dir + "/" + name + ".wav", clip, engine::WavSampleFormat::Int16, error))
-            return true;
+        if (engine::WavFile::Write(dir + "/" + name + ".wav", clip, engine::WavSampleFormat::Int16, error)) return true;
     } else {
         error = "unknown track or effect '" + name + "'";
     }

@@ -5,6 +5,10 @@
 //   GET /appimage/<id>                                 the picture (SAMPLES/<id>.png)
 //
 // Listens on 127.0.0.1 only. Every request is logged to stdout as "METHOD TARGET STATUS".
+#include <httplib.h>
+#include <pthread.h>
+#include <sys/socket.h>
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -19,18 +23,13 @@
 #include <string>
 #include <thread>
 
-#include <pthread.h>
-#include <sys/socket.h>
-
-#include <httplib.h>
-
 namespace {
 
 struct Options {
     int port = 3000;
     std::string bind = "127.0.0.1";
     std::string samples = HOUSE_AD_SAMPLES_DIR;
-    int status = 0;      // 0: answer normally
+    int status = 0;  // 0: answer normally
     int delayMs = 0;
     bool malformed = false;
     bool huge = false;
@@ -85,7 +84,8 @@ bool Parse(int argc, char** argv, Options& o, bool& help) {
         } else if (a == "--bind") {
             auto v = value("--bind");
             if (!v) return false;
-            if (*v != "127.0.0.1") return std::cerr << "house-ad-server: only 127.0.0.1 (loopback) may be bound\n", false;
+            if (*v != "127.0.0.1")
+                return std::cerr << "house-ad-server: only 127.0.0.1 (loopback) may be bound\n", false;
             o.bind = *v;
         } else if (a == "--samples") {
             auto v = value("--samples");
@@ -135,7 +135,8 @@ std::atomic<bool> stopping{false};
 // Sleeps in short steps so a stop request is not held up by a slow answer.
 void Delay(int ms) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!stopping && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (!stopping && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 void SendHuge(httplib::Response& res, const char* type) {
@@ -243,7 +244,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     } else if (!server.bind_to_port(o.bind, port)) {
-        std::cerr << "house-ad-server: cannot listen on " << o.bind << ":" << port << " (" << std::strerror(errno) << ")\n";
+        std::cerr << "house-ad-server: cannot listen on " << o.bind << ":" << port << " (" << std::strerror(errno)
+                  << ")\n";
         return 1;
     }
     std::cout << "house-ad-server: listening on http://" << o.bind << ":" << port << "/" << std::endl;

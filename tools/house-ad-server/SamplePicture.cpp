@@ -1,12 +1,12 @@
 // Draws the sample advert picture the development server ships: a calm moon jellyfish drifting in
 // deep blue water. Usage: house_ad_sample_picture OUT.png
+#include <stb/stb_image_write.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
-
-#include <stb/stb_image_write.h>
 
 namespace {
 
@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     std::vector<Rgb> img(static_cast<size_t>(Width) * Height);
     const Rgb surface{0.10f, 0.32f, 0.52f}, deep{0.02f, 0.06f, 0.16f};
     for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x) img[static_cast<size_t>(y) * Width + x] = Mix(surface, deep, static_cast<float>(y) / Height);
+        for (int x = 0; x < Width; ++x)
+            img[static_cast<size_t>(y) * Width + x] = Mix(surface, deep, static_cast<float>(y) / Height);
 
     // Soft light shafts from the surface.
     for (int y = 0; y < Height; ++y)

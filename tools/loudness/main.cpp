@@ -58,17 +58,20 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--check") check = true;
-        else if (a == "--master-gain" && i + 1 < argc) masterGainDb = std::stof(argv[++i]);
-        else files.push_back(a);
+        if (a == "--check")
+            check = true;
+        else if (a == "--master-gain" && i + 1 < argc)
+            masterGainDb = std::stof(argv[++i]);
+        else
+            files.push_back(a);
     }
     if (files.empty()) {
         std::fprintf(stderr, "usage: %s [--check] FILE...\n", argv[0]);
         return 2;
     }
     bool readable = true, inRange = true;
-    std::printf("%-18s %7s %6s %3s %8s %8s %8s %7s %7s %9s\n", "file", "seconds", "Hz", "ch", "LUFS", "dBTP",
-                "peak dB", "<200Hz", ">4kHz", "RMS@-20dB");
+    std::printf("%-18s %7s %6s %3s %8s %8s %8s %7s %7s %9s\n", "file", "seconds", "Hz", "ch", "LUFS", "dBTP", "peak dB",
+                "<200Hz", ">4kHz", "RMS@-20dB");
     for (const std::string& path : files) {
         std::string error;
         const bool vorbis = std::filesystem::path(path).extension() == ".ogg";

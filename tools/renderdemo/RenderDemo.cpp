@@ -57,7 +57,8 @@ void BuildTank() {
         body->SetBlend(BlendMode::Alpha);
         body->SetDoubleSided(true);
         auto* jelly = GameObject::Create("jellyfish" + std::to_string(i + 1));
-        jelly->GetTransform().SetPosition({-2.5f + (i % 4) * 1.7f, -3.0f + (i / 4) * 2.6f + (i % 2) * 0.4f, (i % 3) * 0.8f});
+        jelly->GetTransform().SetPosition(
+            {-2.5f + (i % 4) * 1.7f, -3.0f + (i / 4) * 2.6f + (i % 2) * 0.4f, (i % 3) * 0.8f});
         jelly->GetTransform().SetRotation(Mathf::Euler({(i * 37) % 30 - 15.0f, i * 40.0f, (i * 23) % 20 - 10.0f}));
         jelly->GetTransform().SetLocalScale(glm::vec3(0.6f + 0.04f * i));
         jelly->AddComponent<MeshRenderer>(bell, body);

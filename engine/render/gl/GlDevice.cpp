@@ -151,8 +151,9 @@ TextureHandle GlDevice::UploadTexture(TextureHandle texture, const TextureDesc& 
     const bool point = desc.filter == TextureFilter::Point;
     const bool mips = levelCount > 1;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levelCount - 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    point ? (mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST) : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
+    glTexParameteri(
+        GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+        point ? (mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST) : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
     const GLint wrap = desc.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -213,7 +214,9 @@ void GlDevice::ApplyState(const RenderState& s) {
     const RenderState& was = _state;
     if (all || s.blend != was.blend) {
         switch (s.blend) {
-            case BlendFunc::Off: glDisable(GL_BLEND); break;
+            case BlendFunc::Off:
+                glDisable(GL_BLEND);
+                break;
             case BlendFunc::Alpha:
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -268,12 +271,24 @@ void GlDevice::SetUniforms(unsigned program, const DrawList& list, const DrawCom
                 glUniform1i(loc, value);
                 break;
             }
-            case UniformType::Float: glUniform1fv(loc, u.count, v); break;
-            case UniformType::Vec2: glUniform2fv(loc, u.count, v); break;
-            case UniformType::Vec3: glUniform3fv(loc, u.count, v); break;
-            case UniformType::Vec4: glUniform4fv(loc, u.count, v); break;
-            case UniformType::Mat3: glUniformMatrix3fv(loc, u.count, GL_FALSE, v); break;
-            case UniformType::Mat4: glUniformMatrix4fv(loc, u.count, GL_FALSE, v); break;
+            case UniformType::Float:
+                glUniform1fv(loc, u.count, v);
+                break;
+            case UniformType::Vec2:
+                glUniform2fv(loc, u.count, v);
+                break;
+            case UniformType::Vec3:
+                glUniform3fv(loc, u.count, v);
+                break;
+            case UniformType::Vec4:
+                glUniform4fv(loc, u.count, v);
+                break;
+            case UniformType::Mat3:
+                glUniformMatrix3fv(loc, u.count, GL_FALSE, v);
+                break;
+            case UniformType::Mat4:
+                glUniformMatrix4fv(loc, u.count, GL_FALSE, v);
+                break;
         }
     }
 }

@@ -27,7 +27,8 @@ GLuint Shader(GLenum kind, const char* body) {
 bool Scramble() {
     if (!GlContext::IsAvailable()) return false;
     if (!objects.program) {
-        GLuint vs = Shader(GL_VERTEX_SHADER, "layout(location = 5) in vec4 aJunk;\nvoid main() { gl_Position = aJunk; }\n");
+        GLuint vs =
+            Shader(GL_VERTEX_SHADER, "layout(location = 5) in vec4 aJunk;\nvoid main() { gl_Position = aJunk; }\n");
         GLuint fs = Shader(GL_FRAGMENT_SHADER, "out vec4 c;\nvoid main() { c = vec4(1.0, 0.0, 1.0, 1.0); }\n");
         objects.program = glCreateProgram();
         glAttachShader(objects.program, vs);

@@ -116,7 +116,8 @@ std::optional<std::string> GlRenderer::Init() {
 }
 
 Subscription GlRenderer::Attach(Runtime& runtime, int order) {
-    return runtime.AddFrameCallback(FramePhase::Render, [this] { RenderFrame(); }, order);
+    return runtime.AddFrameCallback(
+        FramePhase::Render, [this] { RenderFrame(); }, order);
 }
 
 void GlRenderer::RenderFrame() {

@@ -5,12 +5,11 @@
 // Lit materials get ambient + up to 2 directional, 8 point and 8 spot lights, per vertex.
 // Each frame becomes one DrawList submitted to the GlDevice. Needs the platform's GL context to
 // be current whenever it is used or destroyed.
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/reactive/Subscription.h"
 #include "engine/render/DrawList.h"

@@ -3,15 +3,15 @@
 // Attribute locations: 0 position, 1 normal, 2 uv, 3 colour.
 namespace engine::GlShaderSources {
 
-extern const char* const MeshVertex;      // unlit meshes
-extern const char* const LitVertex;       // ambient + directional, point and spot lights per vertex
+extern const char* const MeshVertex;  // unlit meshes
+extern const char* const LitVertex;   // ambient + directional, point and spot lights per vertex
 extern const char* const LitFragment;
 extern const char* const UnlitFragment;
-extern const char* const SkyVertex;       // full-screen triangle from gl_VertexID
+extern const char* const SkyVertex;  // full-screen triangle from gl_VertexID
 extern const char* const SkyFragment;
 extern const char* const ParticleVertex;  // world-space quads built on the CPU
 extern const char* const ParticleFragment;
-extern const char* const UiVertex;        // screen-pixel quads of the UI pass
+extern const char* const UiVertex;  // screen-pixel quads of the UI pass
 extern const char* const UiFragment;
 
 }  // namespace engine::GlShaderSources

@@ -171,8 +171,8 @@ TEST_F(CoroutineTest, AwaitingATaskRunsItToTheEndFirst) {
         Step();
         journal.push_back("frame");
     }
-    EXPECT_EQ(journal, (Journal{"outer start", "inner start", "inner middle", "frame", "inner end",
-                                "outer after inner", "frame", "outer end", "frame", "frame", "frame"}));
+    EXPECT_EQ(journal, (Journal{"outer start", "inner start", "inner middle", "frame", "inner end", "outer after inner",
+                                "frame", "outer end", "frame", "frame", "frame"}));
 }
 
 TEST_F(CoroutineTest, DestroyingTheOwnerCancelsItsTaskAtItsWait) {
@@ -185,12 +185,12 @@ TEST_F(CoroutineTest, DestroyingTheOwnerCancelsItsTaskAtItsWait) {
         FramePhase killedIn;
         const char* name;
     };
-    for (Case c : {Case{0, false, FramePhase::Input, "delay/destroy"},
-                   Case{2, false, FramePhase::Input, "next frame/destroy"},
-                   Case{0, true, FramePhase::Input, "delay/immediate"},
-                   Case{1, true, FramePhase::Input, "end of frame/immediate"},
-                   Case{1, true, FramePhase::Render, "end of frame/immediate while rendering"},
-                   Case{2, true, FramePhase::Input, "next frame/immediate"}}) {
+    for (Case c :
+         {Case{0, false, FramePhase::Input, "delay/destroy"}, Case{2, false, FramePhase::Input, "next frame/destroy"},
+          Case{0, true, FramePhase::Input, "delay/immediate"},
+          Case{1, true, FramePhase::Input, "end of frame/immediate"},
+          Case{1, true, FramePhase::Render, "end of frame/immediate while rendering"},
+          Case{2, true, FramePhase::Input, "next frame/immediate"}}) {
         SCOPED_TRACE(c.name);
         journal.clear();
         Waiter* w = engine::GameObject::Create("w")->AddComponent<Waiter>();
@@ -201,14 +201,17 @@ TEST_F(CoroutineTest, DestroyingTheOwnerCancelsItsTaskAtItsWait) {
             started = true;
             engine::StartCoroutine(*w, w->WaitThenNote(c.wait));
         });
-        auto killer = rt.AddFrameCallback(c.killedIn, [&] {
-            if (killed) return;
-            killed = true;
-            if (c.immediate)
-                engine::Object::DestroyImmediate(&w->GetGameObject());
-            else
-                engine::Object::Destroy(&w->GetGameObject());
-        }, 1);
+        auto killer = rt.AddFrameCallback(
+            c.killedIn,
+            [&] {
+                if (killed) return;
+                killed = true;
+                if (c.immediate)
+                    engine::Object::DestroyImmediate(&w->GetGameObject());
+                else
+                    engine::Object::Destroy(&w->GetGameObject());
+            },
+            1);
         for (int f = 0; f < 5; ++f) Step(0.5f);
         EXPECT_EQ(journal, (Journal{"waiter cleaned up"})) << "locals destroyed, code after the wait never run";
         EXPECT_EQ(rt.Coroutines().RunningCount(), 0u);

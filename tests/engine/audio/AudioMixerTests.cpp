@@ -35,11 +35,11 @@ TEST_F(MixerTest, AGroupLevelScalesAClipByTenToTheDecibelsOverTwenty) {
         float masterDb, groupDb, expected;  // for a clip at 0.5
     };
     const Case cases[] = {
-        {0, 0, 0.5f},                                                   // full level
-        {0, -20, 0.05f},                                                // the game's default volume
-        {0, -6, 0.2505936f}, {-6, -14, 0.05f},                          // Master and group attenuations multiply
+        {0, 0, 0.5f},                                                  // full level
+        {0, -20, 0.05f},                                               // the game's default volume
+        {0, -6, 0.2505936f}, {-6, -14, 0.05f},                         // Master and group attenuations multiply
         {-10, -10, 0.05f},   {0, -79.9f, 0.5058e-4f}, {0, -80, 0.0f},  // silent, exactly
-        {-80, 0, 0.0f},      {0, +2, 0.6294627f},                       // a boost under the limiter passes as is
+        {-80, 0, 0.0f},      {0, +2, 0.6294627f},                      // a boost under the limiter passes as is
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "master " << c.masterDb << " dB, BGM " << c.groupDb << " dB");

@@ -58,7 +58,8 @@ TEST(AudioMixerThreadTest, LevelsSetFromTheMainThreadWhileAnotherThreadRendersBl
 
 TEST(AudioMixerThreadTest, StreamedTracksStartAndStopWhileAnotherThreadDecodesThem) {
     std::string error;
-    auto track = engine::OggVorbisFile::Read(std::string(ONDELLE_GENERATED_ASSET_DIR) + "/audio/Deep_Current.ogg", error);
+    auto track =
+        engine::OggVorbisFile::Read(std::string(ONDELLE_GENERATED_ASSET_DIR) + "/audio/Deep_Current.ogg", error);
     ASSERT_TRUE(track) << error;
     engine::AudioMixer mixer(track->SampleRate());
     std::atomic<bool> done{false};

@@ -57,7 +57,8 @@ TEST(HookFailureTest, AThrowingHookIsLoggedWithObjectAndTypeAndTheOthersStillRun
             rt.Step(0.01f);
 
             for (const char* who : {"before", "sibling", "after"}) {
-                EXPECT_EQ(TestSupport::CountOf(*journal, std::string(who) + ".Update"), who == std::string("sibling") ? 2 : 3)
+                EXPECT_EQ(TestSupport::CountOf(*journal, std::string(who) + ".Update"),
+                          who == std::string("sibling") ? 2 : 3)
                     << who;
                 EXPECT_EQ(TestSupport::CountOf(*journal, std::string(who) + ".Start"), 1) << who;
             }
@@ -84,7 +85,8 @@ TEST(HookFailureTest, AThrowingFrameCallbackIsLoggedAndTheRestOfTheFrameRuns) {
     engine::GameObject::Create("a")->AddComponent<Recorder>(journal, "a");
     auto broken = rt.AddFrameCallback(engine::FramePhase::AfterUpdate, [] { throw std::runtime_error("timer broke"); });
     int later = 0;
-    auto next = rt.AddFrameCallback(engine::FramePhase::AfterUpdate, [&] { ++later; }, 1);
+    auto next = rt.AddFrameCallback(
+        engine::FramePhase::AfterUpdate, [&] { ++later; }, 1);
     rt.Step(0.01f);
     rt.Step(0.01f);
     EXPECT_EQ(later, 2);

@@ -133,8 +133,8 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     };
     Journal frame = Frame();
     EXPECT_TRUE(aliveRightAfterDestroy);
-    EXPECT_EQ(Only(frame, "victim."), (Journal{"victim.Update", "victim.LateUpdate", "victim.OnDisable",
-                                                "victim.OnDestroy"}));
+    EXPECT_EQ(Only(frame, "victim."),
+              (Journal{"victim.Update", "victim.LateUpdate", "victim.OnDisable", "victim.OnDestroy"}));
     EXPECT_FALSE(ref) << "empty once the frame is over";
     EXPECT_EQ(ref.Get(), nullptr);
     EXPECT_EQ(engine::GameObject::Find("victim"), nullptr);
@@ -248,8 +248,8 @@ TEST_F(LifecycleTest, FramePhasesRunInTheirDocumentedOrder) {
     Frame();
     std::vector<std::unique_ptr<engine::Subscription>> subs;
     auto note = [&](engine::FramePhase phase, const char* name, int order = 0) {
-        subs.push_back(std::make_unique<engine::Subscription>(
-            rt.AddFrameCallback(phase, [this, name] { journal->push_back(name); }, order)));
+        subs.push_back(std::make_unique<engine::Subscription>(rt.AddFrameCallback(
+            phase, [this, name] { journal->push_back(name); }, order)));
     };
     note(engine::FramePhase::EndOfFrame, "endOfFrame");
     note(engine::FramePhase::Render, "render2", 2);
@@ -257,8 +257,8 @@ TEST_F(LifecycleTest, FramePhasesRunInTheirDocumentedOrder) {
     note(engine::FramePhase::AfterUpdate, "afterUpdate");
     note(engine::FramePhase::Physics, "physics");
     note(engine::FramePhase::Input, "input");
-    EXPECT_EQ(Frame(0.02f, true), (Journal{"input", "a.FixedUpdate", "physics", "a.Update", "afterUpdate", "a.LateUpdate",
-                                     "render1", "render2", "endOfFrame"}));
+    EXPECT_EQ(Frame(0.02f, true), (Journal{"input", "a.FixedUpdate", "physics", "a.Update", "afterUpdate",
+                                           "a.LateUpdate", "render1", "render2", "endOfFrame"}));
     subs.clear();  // dropping the handles removes the callbacks
     EXPECT_EQ(Frame(0.001f), (Journal{"a.Update", "a.LateUpdate"}));
 }

@@ -250,9 +250,8 @@ TEST(RuntimeServicesTest, EveryRuntimeStartsWithFreshServicesAndDestroysThemInRe
         rt.Scenes().CreateScene("Test");
         rt.Service<First>().log = &destroyed;
         rt.Service<Second>().log = &destroyed;
-        engine::Resources::RegisterTemplate("Test/Thing", [](engine::Transform* parent) {
-            return engine::GameObject::Create("Thing", parent);
-        });
+        engine::Resources::RegisterTemplate(
+            "Test/Thing", [](engine::Transform* parent) { return engine::GameObject::Create("Thing", parent); });
         engine::Screen::SetSize(1080, 1920);
         EXPECT_EQ(engine::Screen::Width(), 1080);
         EXPECT_NE(engine::Resources::LoadTemplate("Test/Thing"), nullptr);

@@ -115,7 +115,7 @@ TEST(InputScriptParse, JunkBytesShowEscapedInTheError) {
     const Case cases[] = {
         {"5 tap\x01 1 2", "\"5 tap\\x01 1 2\""},
         {std::string("5 \x1b[31mdown 1 2"), "\"5 \\x1b[31mdown 1 2\""},
-        {std::string("5 d\xffwn 1 2"), "\"5 d\\xffwn 1 2\""},         // not UTF-8
+        {std::string("5 d\xffwn 1 2"), "\"5 d\\xffwn 1 2\""},           // not UTF-8
         {std::string("5 \xe3\x81\x82 1 2"), "\"5 \xe3\x81\x82 1 2\""},  // valid UTF-8 stays
         {std::string("5 up\0 1 2", 9), "\"5 up\\x00 1 2\""},
     };
@@ -140,9 +140,7 @@ TEST(InputScriptParse, JunkBytesShowEscapedInTheError) {
 
 class InputScriptApply : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Screen::SetSize(540, 960);
-    }
+    void SetUp() override { engine::Screen::SetSize(540, 960); }
     void Frame(InputScript& s, long long f) {
         Input::NewFrame();
         s.ApplyFrame(f);

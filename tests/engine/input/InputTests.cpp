@@ -13,9 +13,7 @@ namespace {
 
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Screen::SetSize(540, 960);
-    }
+    void SetUp() override { engine::Screen::SetSize(540, 960); }
     engine::Runtime rt;
 };
 

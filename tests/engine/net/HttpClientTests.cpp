@@ -2,7 +2,6 @@
 // replies, every failure the server can stage, limits, timeouts, refused addresses and the
 // runtime closing under a request.
 #include <gtest/gtest.h>
-
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,11 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/async/Task.h"
 #include "engine/core/Runtime.h"
@@ -33,7 +31,8 @@ using engine::HttpError;
 using NetTest::HouseAdServerProcess;
 
 // The server's sample folder, made by the build next to the test programs.
-const std::string SamplesDir = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "house-ad-samples").string();
+const std::string SamplesDir =
+    (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "house-ad-samples").string();
 
 std::string AppInfoUrl(const HouseAdServerProcess& server) {
     return server.Base() + "appinfo?bundle_identifier=" + engine::PercentEncode("jp.example.ondelle") +
@@ -99,7 +98,8 @@ TEST_F(HttpClientTest, GoodRecordArrivesOnALaterFrameAndCanBeAwaitedFromACorouti
     EXPECT_EQ(record.at("imageid"), "moon-drift");
     EXPECT_EQ(record.at("is_open"), "1");
     // The server saw the query exactly as sent.
-    EXPECT_FALSE(server.WaitForLine("GET /appinfo?bundle_identifier=jp.example.ondelle&os=Unknown&lang=English 200", 2s).empty());
+    EXPECT_FALSE(server.WaitForLine("GET /appinfo?bundle_identifier=jp.example.ondelle&os=Unknown&lang=English 200", 2s)
+                     .empty());
 }
 
 TEST_F(HttpClientTest, PictureIsDecodedBottomRowFirstAtItsOwnSize) {
@@ -167,14 +167,20 @@ TEST_P(ServerFailureTest, EndsWithOneClearOutcomeWithoutHoldingFramesUp) {
     std::string errorText, body;
     if (c.picture) {
         auto r = engine::ImageRequest::Get(server.Base() + "appimage/moon-drift", options);
-        ASSERT_TRUE(PumpUntil([&] { ++frames; return r->IsDone(); }));
+        ASSERT_TRUE(PumpUntil([&] {
+            ++frames;
+            return r->IsDone();
+        }));
         error = r->Result().error;
         status = r->Result().status;
         errorText = r->Result().errorText;
         EXPECT_EQ(r->Result().texture, nullptr);
     } else {
         auto r = engine::HttpRequest::Get(AppInfoUrl(server), options);
-        ASSERT_TRUE(PumpUntil([&] { ++frames; return r->IsDone(); }));
+        ASSERT_TRUE(PumpUntil([&] {
+            ++frames;
+            return r->IsDone();
+        }));
         error = r->Result().error;
         status = r->Result().status;
         errorText = r->Result().errorText;
@@ -224,9 +230,15 @@ TEST_F(HttpClientTest, RefusedConnectionIsOneTransportError) {
 }
 
 TEST_F(HttpClientTest, OnlyHttpAndHttpsAddressesAreRequested) {
-    const std::vector<std::string> refused = {
-        "ftp://127.0.0.1/appinfo", "file:///etc/passwd", "gopher://127.0.0.1:70/", "HTTP:/127.0.0.1/",
-        "http://", "http:///appinfo", "127.0.0.1:3000/appinfo", "javascript:alert(1)", ""};
+    const std::vector<std::string> refused = {"ftp://127.0.0.1/appinfo",
+                                              "file:///etc/passwd",
+                                              "gopher://127.0.0.1:70/",
+                                              "HTTP:/127.0.0.1/",
+                                              "http://",
+                                              "http:///appinfo",
+                                              "127.0.0.1:3000/appinfo",
+                                              "javascript:alert(1)",
+                                              ""};
     for (const auto& url : refused) {
         auto r = engine::HttpRequest::Get(url);
         auto i = engine::ImageRequest::Get(url);

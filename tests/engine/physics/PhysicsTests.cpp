@@ -271,8 +271,8 @@ TEST_F(PhysicsTest, RemovingAColliderKeepsTheOtherPairsTouchingWithoutNewBegins)
     auto* d = Ball("d", {-10.8f, 0, 0});
     Steps(1);
     ASSERT_EQ(engine::PhysicsWorld::Current().ContactCount(), 2u);
-    engine::Object::DestroyImmediate(gone);  // registered between the members of both pairs
-    a->GetTransform().SetPosition({0.05f, 0, 0});  // moves, still touching b
+    engine::Object::DestroyImmediate(gone);         // registered between the members of both pairs
+    a->GetTransform().SetPosition({0.05f, 0, 0});   // moves, still touching b
     d->GetTransform().SetPosition({-10.7f, 0, 0});  // moves, still touching c
     Steps(2);
     EXPECT_EQ(engine::PhysicsWorld::Current().ContactCount(), 2u);

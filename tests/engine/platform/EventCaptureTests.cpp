@@ -1,8 +1,7 @@
 // Consumers of raw events ahead of the game (the debug panel): what they capture reaches neither
 // the UI nor the world; what they let pass reaches both as before.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -111,8 +110,7 @@ TEST_F(EventCapture, WhatThePanelCapturesReachesNeitherTheUiNorTheWorld) {
     EXPECT_EQ(world->presses, 0);
     Frame({KeyDown(SDLK_SPACE)});
     EXPECT_FALSE(Input::GetKeyDown(engine::Key::Space)) << "a key typed into the panel is no game key";
-    EXPECT_TRUE(second.seen.empty())
-        << "a captured event goes no further down the capturers";
+    EXPECT_TRUE(second.seen.empty()) << "a captured event goes no further down the capturers";
 
     panel.open = false;
     Click(270, 480);

@@ -1,9 +1,8 @@
 // Frame pacing: the deadline schedule, a window held to 60 fps (30 unfocused) even when the swap
 // does not wait, a minimised window that steps nothing until it is restored, and fixed-step
 // headless runs that are not held to wall time.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
@@ -28,12 +27,11 @@ TEST(FramePacer, DeadlinesFollowByTheIntervalAndALateFrameStartsAfresh) {
         int startMs;    // when the next one may start
     };
     const Step steps[] = {
-        {0, 10},   // first frame: one interval from now
-        {3, 20},   // a quick frame waits for its slot
-        {20, 30},  // on time
-        {34, 40},  // a little late: the schedule holds, the next wait is shorter
-        {41, 50},
-        {75, 85},  // more than an interval late: start afresh, no burst of catch-up frames
+        {0, 10},             // first frame: one interval from now
+        {3, 20},             // a quick frame waits for its slot
+        {20, 30},            // on time
+        {34, 40},            // a little late: the schedule holds, the next wait is shorter
+        {41, 50}, {75, 85},  // more than an interval late: start afresh, no burst of catch-up frames
         {86, 95},
     };
     for (const Step& s : steps)
@@ -41,8 +39,8 @@ TEST(FramePacer, DeadlinesFollowByTheIntervalAndALateFrameStartsAfresh) {
 
     pacer.SetInterval(Clock::duration{0});
     EXPECT_EQ(pacer.NextStart(t0 + milliseconds(90)), t0 + milliseconds(90)) << "no pacing";
-    EXPECT_EQ(engine::FramePacer::IntervalFor(60.0), std::chrono::duration_cast<Clock::duration>(
-                                                         std::chrono::duration<double>(1.0 / 60.0)));
+    EXPECT_EQ(engine::FramePacer::IntervalFor(60.0),
+              std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0)));
 }
 
 // Frame numbers of the pauses and resumes, kept outside: the quit path destroys the component.

@@ -1,14 +1,12 @@
 // The frame loop around the runtime: frame limit, fixed steps and the clock hook, the quit path,
 // window events turned into pause and quit, the last-frame screenshot, and clear start-up failures.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
-
-#include <stb/stb_image.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"

@@ -28,7 +28,8 @@ TEST_F(CameraTest, ScreenToWorldAndBackRoundTripsAtADepth) {
             glm::vec3 world = cam->ScreenToWorldPoint(screen);
             ExpectNear(cam->WorldToScreenPoint(world), screen, 1e-2f, mode + "round trip");
             // The depth is the distance along the view direction.
-            EXPECT_NEAR(glm::dot(world - cam->GetTransform().Position(), cam->GetTransform().Forward()), screen.z, 1e-3f);
+            EXPECT_NEAR(glm::dot(world - cam->GetTransform().Position(), cam->GetTransform().Forward()), screen.z,
+                        1e-3f);
         }
         // The screen centre at depth 10 lies 10 units straight ahead.
         ExpectNear(cam->ScreenToWorldPoint({270, 480, 10}),

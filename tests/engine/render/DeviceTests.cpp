@@ -70,7 +70,8 @@ MeshRenderer* AddQuad(const glm::vec3& position, const glm::vec4& color, ShaderK
 }
 
 // A canvas with one image, placed in screen pixels.
-Image* AddImage(glm::vec2 center, glm::vec2 size, const glm::vec4& color, std::shared_ptr<UiTexture> texture = nullptr) {
+Image* AddImage(glm::vec2 center, glm::vec2 size, const glm::vec4& color,
+                std::shared_ptr<UiTexture> texture = nullptr) {
     auto* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<RectTransform>();
     canvas->AddComponent<Canvas>()->SetScaleMode(Canvas::ScaleMode::ConstantPixelSize);
@@ -112,7 +113,7 @@ TEST(DeviceTest, ForeignGlStateBetweenFramesChangesNothingInTheNextFrame) {
         Camera* cam = AddCamera();
         auto* sun = GameObject::Create("Sun");
         sun->AddComponent<Light>(LightType::Directional);
-        AddQuad({-1, 0, 2}, {1, 0.2f, 0.2f, 1}, ShaderKind::Lit);                     // opaque, culled, depth-tested
+        AddQuad({-1, 0, 2}, {1, 0.2f, 0.2f, 1}, ShaderKind::Lit);  // opaque, culled, depth-tested
         AddQuad({0.5f, 0.5f, 1}, {0.2f, 0.4f, 1, 0.5f}, ShaderKind::Unlit, BlendMode::Alpha);  // blended over it
         auto* bubbles = GameObject::Create("Bubbles")->AddComponent<ParticleSystem>();
         bubbles->Main().loop = false;
@@ -129,7 +130,8 @@ TEST(DeviceTest, ForeignGlStateBetweenFramesChangesNothingInTheNextFrame) {
         ASSERT_FALSE(clean.Empty());
         ASSERT_NE(At(clean, 70, 100), (Rgb{0, 0, 0})) << "the UI image is drawn";
         const glm::vec3 lit = cam->WorldToScreenPoint({-1.5f, -0.5f, 2});
-        ASSERT_NE(At(clean, static_cast<int>(lit.x), static_cast<int>(lit.y)), (Rgb{0, 0, 0})) << "the lit quad is drawn";
+        ASSERT_NE(At(clean, static_cast<int>(lit.x), static_cast<int>(lit.y)), (Rgb{0, 0, 0}))
+            << "the lit quad is drawn";
 
         // A different frame in between: the buffer may keep old pixels, and a frame that drew
         // nothing must not pass for the right one.
@@ -140,9 +142,9 @@ TEST(DeviceTest, ForeignGlStateBetweenFramesChangesNothingInTheNextFrame) {
         ASSERT_TRUE(GlForeignState::Scramble());
         const CapturedImage after = Frame(rt, *platform);
         GlForeignState::Release();
-        EXPECT_TRUE(after.rgba == clean.rgba) << "foreign state leaked into the frame; centre was "
-                                              << At(clean, Width / 2, Height / 2).r << " and is now "
-                                              << At(after, Width / 2, Height / 2).r;
+        EXPECT_TRUE(after.rgba == clean.rgba)
+            << "foreign state leaked into the frame; centre was " << At(clean, Width / 2, Height / 2).r
+            << " and is now " << At(after, Width / 2, Height / 2).r;
         hook.Dispose();
     }
     EXPECT_FALSE(logs.HasContaining("OpenGL error"));
@@ -220,8 +222,8 @@ TEST(DeviceTest, MipLevelsAreBoxFilteredDownToOnePixel) {
     };
     auto grey = [](std::initializer_list<int> values) {
         std::vector<uint8_t> out;
-        for (int v : values) out.insert(out.end(), {static_cast<uint8_t>(v), static_cast<uint8_t>(v),
-                                                    static_cast<uint8_t>(v), 255});
+        for (int v : values)
+            out.insert(out.end(), {static_cast<uint8_t>(v), static_cast<uint8_t>(v), static_cast<uint8_t>(v), 255});
         return out;
     };
     const Case cases[] = {

@@ -1,7 +1,6 @@
 // Blending and draw order, texture tiling and offset, the swappable sky, and what is not drawn.
-#include "tests/engine/render/RenderFixture.h"
-
 #include "engine/render/RenderSettings.h"
+#include "tests/engine/render/RenderFixture.h"
 
 using namespace RenderTesting;
 
@@ -82,11 +81,10 @@ TEST_F(DrawOrderTest, TextureOffsetAndTilingShiftThePattern) {
         int left, right;  // expected grey level at u = 0.3 and u = 0.7
     };
     const Case cases[] = {
-        {{0, 0}, {1, 1}, 0, 255},
-        {{0.5f, 0}, {1, 1}, 255, 0},     // shifted by half: the halves swap
-        {{1.0f, 0}, {1, 1}, 0, 255},     // a whole turn wraps back
-        {{0.25f, 0}, {1, 1}, 255, 255},  // u 0.55 and 0.95: both in the white half
-        {{0, 0}, {2, 1}, 255, 0},        // tiled twice: u 0.6 and 1.4 (= 0.4)
+        {{0, 0}, {1, 1}, 0, 255},       {{0.5f, 0}, {1, 1}, 255, 0},  // shifted by half: the halves swap
+        {{1.0f, 0}, {1, 1}, 0, 255},                                  // a whole turn wraps back
+        {{0.25f, 0}, {1, 1}, 255, 255},                               // u 0.55 and 0.95: both in the white half
+        {{0, 0}, {2, 1}, 255, 0},                                     // tiled twice: u 0.6 and 1.4 (= 0.4)
     };
     for (const Case& c : cases) {
         mat.SetTextureOffset(c.offset);

@@ -1,9 +1,8 @@
 // Per-pixel lighting: each kind of light lights the side facing it and leaves the far side dark,
 // and several lights of one kind work together in one pass.
-#include "tests/engine/render/RenderFixture.h"
-
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
+#include "tests/engine/render/RenderFixture.h"
 
 using namespace RenderTesting;
 
@@ -20,7 +19,8 @@ struct LightingTest : RenderTest {
         light->SetIntensity(intensity);
         return light;
     }
-    engine::MeshRenderer* AddLit(std::shared_ptr<engine::Mesh> mesh, const glm::vec4& color, const glm::vec3& pos = {}) {
+    engine::MeshRenderer* AddLit(std::shared_ptr<engine::Mesh> mesh, const glm::vec4& color,
+                                 const glm::vec3& pos = {}) {
         auto mat = std::make_shared<engine::Material>(engine::ShaderKind::Lit);
         mat->SetColor(color);
         auto* go = engine::GameObject::Create("Lit");
@@ -103,7 +103,7 @@ TEST_F(LightingTest, TwoDirectionalLightsAndALightThatIsSwitchedOff) {
     auto* cam = MakeCamera({0, 0, -5});
     engine::RenderSettings::SetAmbientLight({0, 0, 0});
     AddLit(engine::MeshFactory::Sphere(1.0f, 32, 24), {1, 1, 1, 1});
-    AddLight(engine::LightType::Directional, {}, {1, 0, 0}, {1, 0, 0, 1});   // from the left, red
+    AddLight(engine::LightType::Directional, {}, {1, 0, 0}, {1, 0, 0, 1});                 // from the left, red
     auto* green = AddLight(engine::LightType::Directional, {}, {-1, 0, 0}, {0, 1, 0, 1});  // from the right
     Frame();
     Rgb left = PixelAt(*cam, {-0.7f, 0, -0.7f}), right = PixelAt(*cam, {0.7f, 0, -0.7f});

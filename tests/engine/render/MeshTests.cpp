@@ -92,7 +92,8 @@ TEST(Texture2D, ProceduralTexturesAndDecoding) {
 
     // PNG round trip through the screenshot writer: pixel (x, y) keeps y from the bottom.
     TestSupport::TempDir dir;
-    engine::CapturedImage img{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, /* bottom row: */ 0, 0, 255, 255, 255, 255, 255, 255}};
+    engine::CapturedImage img{
+        2, 2, {255, 0, 0, 255, 0, 255, 0, 255, /* bottom row: */ 0, 0, 255, 255, 255, 255, 255, 255}};
     ASSERT_TRUE(engine::ScreenCapture::WritePng((dir / "t.png").string(), img));
     auto loaded = engine::Texture2D::LoadFile((dir / "t.png").string());
     ASSERT_TRUE(loaded);

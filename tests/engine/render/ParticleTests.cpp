@@ -1,7 +1,6 @@
 // Particle emission, motion and fade, drawing, and effects that remove themselves.
-#include "tests/engine/render/RenderFixture.h"
-
 #include "engine/render/ParticleSystem.h"
+#include "tests/engine/render/RenderFixture.h"
 
 using namespace RenderTesting;
 

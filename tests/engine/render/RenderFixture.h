@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Platform.h"
 #include "engine/core/Screen.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
@@ -44,9 +44,7 @@ public:
         rt.Scenes().CreateScene("Render");
         hook = platform->AttachRenderer(rt);
     }
-    void TearDown() override {
-        EXPECT_FALSE(logs.HasContaining("OpenGL error")) << "the renderer reported a GL error";
-    }
+    void TearDown() override { EXPECT_FALSE(logs.HasContaining("OpenGL error")) << "the renderer reported a GL error"; }
 
     /// A camera at `position` looking along +Z, clearing to black.
     engine::Camera* MakeCamera(const glm::vec3& position = {0, 0, -5}) {

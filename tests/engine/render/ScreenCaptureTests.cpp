@@ -1,11 +1,10 @@
 // Screenshots: the file appears complete, with the frame's pixels, and never half-written.
-#include "tests/engine/render/RenderFixture.h"
+#include <stb/stb_image.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include <stb/stb_image.h>
-
+#include "tests/engine/render/RenderFixture.h"
 #include "tests/support/TempDir.h"
 
 using namespace RenderTesting;

@@ -1,14 +1,14 @@
 // A file that is not one of our databases must be refused with a message naming it, and must keep
 // every byte it had: the player may still want to recover it.
 
+#include <sqlite3.h>
+
+#include <functional>
+
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SaveFile.h"
 #include "engine/storage/StorageError.h"
 #include "tests/engine/storage/StorageFixture.h"
-
-#include <sqlite3.h>
-
-#include <functional>
 
 namespace {
 
@@ -21,12 +21,10 @@ using StorageTest::WriteBytes;
 class CorruptFileTest : public StorageTest::StorageFixture {
 protected:
     // A closed, fully checkpointed save file with enough records to span many pages.
-    std::string MakeRealSaveFile()
-    {
+    std::string MakeRealSaveFile() {
         {
             SaveFile save(SavePath());
-            for (int i = 0; i < 300; ++i)
-                save.SetString("JellyfishAge" + std::to_string(i), std::string(100, 'x'));
+            for (int i = 0; i < 300; ++i) save.SetString("JellyfishAge" + std::to_string(i), std::string(100, 'x'));
         }
         EXPECT_FALSE(std::filesystem::exists(SavePath().string() + "-wal"));
         return ReadBytes(SavePath());
@@ -34,8 +32,7 @@ protected:
 
     // The real file with one byte changed in the key index's copy of `key`: the table is intact, so
     // SQLite's quick_check passes; lookups by key no longer find the record.
-    std::string WithIndexEntryDamaged(const std::string& real, const std::string& key)
-    {
+    std::string WithIndexEntryDamaged(const std::string& real, const std::string& key) {
         sqlite3* db = nullptr;
         EXPECT_EQ(sqlite3_open_v2(SavePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
         sqlite3_stmt* st = nullptr;
@@ -54,8 +51,7 @@ protected:
         return damaged;
     }
 
-    void MakeForeignDatabase(const char* sql)
-    {
+    void MakeForeignDatabase(const char* sql) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(SavePath().c_str(), &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
@@ -64,8 +60,7 @@ protected:
 
     // Opening must throw CorruptFileError whose message names the file; the bytes stay as they were.
     void ExpectRefusedAndUntouched(const std::function<void()>& open, const std::filesystem::path& path,
-                                   const std::string& label)
-    {
+                                   const std::string& label) {
         const std::string before = ReadBytes(path);
         try {
             open();
@@ -84,8 +79,7 @@ protected:
     }
 };
 
-TEST_F(CorruptFileTest, GarbageIsRefusedWithExactMessage)
-{
+TEST_F(CorruptFileTest, GarbageIsRefusedWithExactMessage) {
     WriteBytes(SavePath(), std::string(5000, '\x5a'));
     try {
         SaveFile save(SavePath());
@@ -98,8 +92,7 @@ TEST_F(CorruptFileTest, GarbageIsRefusedWithExactMessage)
     }
 }
 
-TEST_F(CorruptFileTest, UnreadableFilesAreRefusedAndKeepTheirBytes)
-{
+TEST_F(CorruptFileTest, UnreadableFilesAreRefusedAndKeepTheirBytes) {
     const std::string real = MakeRealSaveFile();
     ASSERT_GT(real.size(), 8u * 4096u);
     struct Case {
@@ -135,29 +128,27 @@ TEST_F(CorruptFileTest, UnreadableFilesAreRefusedAndKeepTheirBytes)
          [&] { MakeForeignDatabase("CREATE TABLE records(id INTEGER PRIMARY KEY, payload BLOB)"); }},
         {"our table beside another",
          [&] {
-             MakeForeignDatabase("CREATE TABLE records(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
-                                 "CREATE TABLE extra(x)");
+             MakeForeignDatabase(
+                 "CREATE TABLE records(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
+                 "CREATE TABLE extra(x)");
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* suffix : {"", "-wal", "-shm"})
-            std::filesystem::remove(SavePath().string() + suffix);
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(SavePath().string() + suffix);
         c.make();
         ExpectRefusedAndUntouched([&] { SaveFile save(SavePath()); }, SavePath(), "save file");
     }
 }
 
-TEST_F(CorruptFileTest, PreferencesFileIsRefusedUnderItsOwnName)
-{
+TEST_F(CorruptFileTest, PreferencesFileIsRefusedUnderItsOwnName) {
     WriteBytes(PrefsPath(), std::string(200, 'p'));
     ExpectRefusedAndUntouched([&] { Preferences prefs(PrefsPath()); }, PrefsPath(), "preferences file");
 }
 
 // A zero-length file is what a writer killed right after creating the file leaves, and a database
 // without tables what one killed after switching to WAL leaves; neither holds anything to lose.
-TEST_F(CorruptFileTest, EmptyFileAndEmptyDatabaseStartAfresh)
-{
+TEST_F(CorruptFileTest, EmptyFileAndEmptyDatabaseStartAfresh) {
     const std::function<void()> makers[] = {
         [&] { WriteBytes(SavePath(), ""); },
         [&] { MakeForeignDatabase("PRAGMA journal_mode=WAL"); },
@@ -172,12 +163,12 @@ TEST_F(CorruptFileTest, EmptyFileAndEmptyDatabaseStartAfresh)
     }
 }
 
-TEST_F(CorruptFileTest, FileMadeWithTheSqliteToolInRollbackModeIsAccepted)
-{
-    MakeForeignDatabase("CREATE TABLE records(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
-                        "INSERT INTO records VALUES('Money', 'int', 77)");
+TEST_F(CorruptFileTest, FileMadeWithTheSqliteToolInRollbackModeIsAccepted) {
+    MakeForeignDatabase(
+        "CREATE TABLE records(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
+        "INSERT INTO records VALUES('Money', 'int', 77)");
     SaveFile save(SavePath());
     EXPECT_EQ(save.GetInt("Money"), 77);
 }
 
-} // namespace
+}  // namespace

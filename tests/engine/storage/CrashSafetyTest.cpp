@@ -1,16 +1,16 @@
 // A writer SIGKILLed at random moments (while creating the file, mid-commit, between writes) must
 // leave a file that opens cleanly and holds every write that returned before the kill.
 
-#include "engine/storage/Preferences.h"
-#include "engine/storage/SaveFile.h"
-#include "tests/engine/storage/StorageFixture.h"
-#include "tests/support/CrashHarness.h"
-
 #include <sqlite3.h>
 
 #include <memory>
 #include <optional>
 #include <random>
+
+#include "engine/storage/Preferences.h"
+#include "engine/storage/SaveFile.h"
+#include "tests/engine/storage/StorageFixture.h"
+#include "tests/support/CrashHarness.h"
 
 namespace {
 
@@ -22,8 +22,7 @@ using TestSupport::WriteUntilKilled;
 class CrashSafetyTest : public StorageTest::StorageFixture {};
 
 // Full integrity check, after the store has opened the file.
-std::string IntegrityCheck(const std::filesystem::path& path)
-{
+std::string IntegrityCheck(const std::filesystem::path& path) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         const std::string error = sqlite3_errmsg(db);
@@ -54,8 +53,7 @@ struct CrashFigures {
 // have been under way. Values keep increasing across rounds, so a stale value cannot pass.
 CrashFigures RunKilledWriters(int rounds, const std::function<void(std::int64_t)>& writeStep,
                               const std::filesystem::path& file,
-                              const std::function<void(std::int64_t, std::int64_t)>& check)
-{
+                              const std::function<void(std::int64_t, std::int64_t)>& check) {
     std::mt19937 random(20240501);
     // A quarter of the kills land before or while the child opens the file; the rest after a few
     // acknowledged writes, anywhere in the write cycle that follows.
@@ -82,8 +80,7 @@ CrashFigures RunKilledWriters(int rounds, const std::function<void(std::int64_t)
     return figures;
 }
 
-TEST_F(CrashSafetyTest, SaveFileKeepsEveryAcknowledgedWrite)
-{
+TEST_F(CrashSafetyTest, SaveFileKeepsEveryAcknowledgedWrite) {
     const auto path = SavePath();
     // Opened lazily inside the child; each child gets its own empty slot through fork.
     auto slot = std::make_shared<std::optional<SaveFile>>();
@@ -96,7 +93,7 @@ TEST_F(CrashSafetyTest, SaveFileKeepsEveryAcknowledgedWrite)
     };
     const auto check = [&](std::int64_t lo, std::int64_t hi) {
         SaveFile save(path);
-        if (lo == 0 && !save.HasKey("Money")) return; // killed before the first write ever returned
+        if (lo == 0 && !save.HasKey("Money")) return;  // killed before the first write ever returned
         const std::int64_t money = save.GetInt("Money");
         EXPECT_GE(money, lo);
         EXPECT_LE(money, hi);
@@ -115,8 +112,7 @@ TEST_F(CrashSafetyTest, SaveFileKeepsEveryAcknowledgedWrite)
                 figures.rounds, figures.roundsWithWrites, static_cast<long long>(figures.lastAcknowledged));
 }
 
-TEST_F(CrashSafetyTest, PreferencesKeepEveryAcknowledgedWrite)
-{
+TEST_F(CrashSafetyTest, PreferencesKeepEveryAcknowledgedWrite) {
     const auto path = PrefsPath();
     auto slot = std::make_shared<std::optional<Preferences>>();
     auto writeStep = [path, slot](std::int64_t value) {
@@ -132,4 +128,4 @@ TEST_F(CrashSafetyTest, PreferencesKeepEveryAcknowledgedWrite)
     RunKilledWriters(15, writeStep, path, check);
 }
 
-} // namespace
+}  // namespace

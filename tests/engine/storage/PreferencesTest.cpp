@@ -1,9 +1,9 @@
+#include <cmath>
+#include <limits>
+
 #include "engine/storage/Preferences.h"
 #include "engine/storage/StorageError.h"
 #include "tests/engine/storage/StorageFixture.h"
-
-#include <cmath>
-#include <limits>
 
 namespace {
 
@@ -11,8 +11,7 @@ using engine::Preferences;
 
 class PreferencesTest : public StorageTest::StorageFixture {};
 
-TEST_F(PreferencesTest, ValuesRoundTripExactlyAndSurviveReopening)
-{
+TEST_F(PreferencesTest, ValuesRoundTripExactlyAndSurviveReopening) {
     const float floats[] = {-20.0f,
                             -80.0f,
                             0.0f,
@@ -23,8 +22,7 @@ TEST_F(PreferencesTest, ValuesRoundTripExactlyAndSurviveReopening)
                             std::numeric_limits<float>::infinity()};
     {
         Preferences prefs(PrefsPath());
-        for (std::size_t i = 0; i < std::size(floats); ++i)
-            prefs.SetFloat("F" + std::to_string(i), floats[i]);
+        for (std::size_t i = 0; i < std::size(floats); ++i) prefs.SetFloat("F" + std::to_string(i), floats[i]);
         prefs.SetInt("LaunchCountForReview", std::numeric_limits<std::int32_t>::min());
         prefs.SetString("NotPlayingGameTime", "-9223372036854775808");
         prefs.Flush();
@@ -39,14 +37,13 @@ TEST_F(PreferencesTest, ValuesRoundTripExactlyAndSurviveReopening)
     EXPECT_EQ(prefs.GetString("NotPlayingGameTime", "0"), "-9223372036854775808");
 }
 
-TEST_F(PreferencesTest, DefaultsHasKeyAndDeleteKey)
-{
+TEST_F(PreferencesTest, DefaultsHasKeyAndDeleteKey) {
     Preferences prefs(PrefsPath());
     EXPECT_EQ(prefs.GetFloat("BGMVolume", -20.0f), -20.0f);
     EXPECT_EQ(prefs.GetInt("HouseAd_LaunchAppKey", 0), 0);
     EXPECT_EQ(prefs.GetString("NotPlayingGameTime", "0"), "0");
     EXPECT_FALSE(prefs.HasKey("BGMVolume"));
-    prefs.DeleteKey("BGMVolume"); // nothing to delete: no error, and still no file
+    prefs.DeleteKey("BGMVolume");  // nothing to delete: no error, and still no file
     EXPECT_FALSE(std::filesystem::exists(PrefsPath()));
 
     prefs.SetFloat("BGMVolume", -35.5f);
@@ -58,8 +55,7 @@ TEST_F(PreferencesTest, DefaultsHasKeyAndDeleteKey)
     EXPECT_EQ(prefs.GetFloat("SEVolume", -20.0f), -10.0f);
 }
 
-TEST_F(PreferencesTest, WrongTypeNamesPreferencesFileAndKey)
-{
+TEST_F(PreferencesTest, WrongTypeNamesPreferencesFileAndKey) {
     Preferences prefs(PrefsPath());
     prefs.SetString("ReviewCompletedKey", "yes");
     prefs.SetInt("BGMVolume", -20);
@@ -78,12 +74,11 @@ TEST_F(PreferencesTest, WrongTypeNamesPreferencesFileAndKey)
     }
 }
 
-TEST_F(PreferencesTest, NaNIsRefusedAndEarlierValueKept)
-{
+TEST_F(PreferencesTest, NaNIsRefusedAndEarlierValueKept) {
     Preferences prefs(PrefsPath());
     prefs.SetFloat("SEVolume", -20.0f);
     EXPECT_THROW(prefs.SetFloat("SEVolume", std::numeric_limits<float>::quiet_NaN()), engine::StorageError);
     EXPECT_EQ(prefs.GetFloat("SEVolume", 0.0f), -20.0f);
 }
 
-} // namespace
+}  // namespace

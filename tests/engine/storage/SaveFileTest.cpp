@@ -1,12 +1,12 @@
-#include "engine/storage/SaveFile.h"
-#include "engine/storage/StorageError.h"
-#include "tests/engine/storage/StorageFixture.h"
-
 #include <sqlite3.h>
 
 #include <functional>
 #include <limits>
 #include <optional>
+
+#include "engine/storage/SaveFile.h"
+#include "engine/storage/StorageError.h"
+#include "tests/engine/storage/StorageFixture.h"
 
 namespace {
 
@@ -18,16 +18,14 @@ using StorageTest::ReadBytes;
 class SaveFileTest : public StorageTest::StorageFixture {};
 
 // Runs one statement on the file behind the store's back, as someone with the sqlite3 tool would.
-void RawExec(const std::filesystem::path& path, const char* sql)
-{
+void RawExec(const std::filesystem::path& path, const char* sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
 }
 
-TEST_F(SaveFileTest, EveryTypeRoundTripsAndSurvivesReopening)
-{
+TEST_F(SaveFileTest, EveryTypeRoundTripsAndSurvivesReopening) {
     const std::int32_t ints[] = {
         0, 1, -1, 400, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
     const std::string strings[] = {"", "Underwater_Audio", "2024/05/01 09:30:00", "クラゲ", std::string("a\0b", 3)};
@@ -35,18 +33,13 @@ TEST_F(SaveFileTest, EveryTypeRoundTripsAndSurvivesReopening)
         {}, {5, 6}, {std::numeric_limits<std::int32_t>::min(), 0, std::numeric_limits<std::int32_t>::max()}};
     {
         SaveFile save(SavePath());
-        for (std::size_t i = 0; i < std::size(ints); ++i)
-            save.SetInt("Int" + std::to_string(i), ints[i]);
-        for (std::size_t i = 0; i < std::size(strings); ++i)
-            save.SetString("Text" + std::to_string(i), strings[i]);
-        for (std::size_t i = 0; i < std::size(lists); ++i)
-            save.SetIntList("List" + std::to_string(i), lists[i]);
-        for (std::size_t i = 0; i < std::size(ints); ++i)
-            EXPECT_EQ(save.GetInt("Int" + std::to_string(i)), ints[i]);
+        for (std::size_t i = 0; i < std::size(ints); ++i) save.SetInt("Int" + std::to_string(i), ints[i]);
+        for (std::size_t i = 0; i < std::size(strings); ++i) save.SetString("Text" + std::to_string(i), strings[i]);
+        for (std::size_t i = 0; i < std::size(lists); ++i) save.SetIntList("List" + std::to_string(i), lists[i]);
+        for (std::size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(save.GetInt("Int" + std::to_string(i)), ints[i]);
     }
     SaveFile reopened(SavePath());
-    for (std::size_t i = 0; i < std::size(ints); ++i)
-        EXPECT_EQ(reopened.GetInt("Int" + std::to_string(i)), ints[i]);
+    for (std::size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(reopened.GetInt("Int" + std::to_string(i)), ints[i]);
     for (std::size_t i = 0; i < std::size(strings); ++i) {
         EXPECT_EQ(reopened.GetString("Text" + std::to_string(i)), strings[i]) << i;
     }
@@ -54,8 +47,7 @@ TEST_F(SaveFileTest, EveryTypeRoundTripsAndSurvivesReopening)
         EXPECT_EQ(reopened.GetIntList("List" + std::to_string(i)), lists[i]);
 }
 
-TEST_F(SaveFileTest, DefaultsApplyOnlyToAbsentKeys)
-{
+TEST_F(SaveFileTest, DefaultsApplyOnlyToAbsentKeys) {
     SaveFile save(SavePath());
     EXPECT_EQ(save.GetInt("Money", 400), 400);
     EXPECT_EQ(save.GetString("CurrentBGM", "none"), "none");
@@ -71,8 +63,7 @@ TEST_F(SaveFileTest, DefaultsApplyOnlyToAbsentKeys)
     EXPECT_EQ(save.GetIntList("ItemList", {7}), std::vector<std::int32_t>{});
 }
 
-TEST_F(SaveFileTest, MissingKeyThrowsTypedErrorNamingFileAndKey)
-{
+TEST_F(SaveFileTest, MissingKeyThrowsTypedErrorNamingFileAndKey) {
     SaveFile save(SavePath());
     save.SetInt("Other", 1);
     const std::string expected = "save file \"" + SavePath().string() + "\": no record under key \"Money\"";
@@ -89,8 +80,7 @@ TEST_F(SaveFileTest, MissingKeyThrowsTypedErrorNamingFileAndKey)
     }
 }
 
-TEST_F(SaveFileTest, WrongTypeThrowsEvenWithDefault)
-{
+TEST_F(SaveFileTest, WrongTypeThrowsEvenWithDefault) {
     SaveFile save(SavePath());
     save.SetString("Money", "400");
     save.SetIntList("ItemList", {5});
@@ -119,16 +109,16 @@ TEST_F(SaveFileTest, WrongTypeThrowsEvenWithDefault)
     EXPECT_EQ(save.GetInt("Money"), 12);
 }
 
-TEST_F(SaveFileTest, HandEditedValueThatCannotBeDecodedIsReportedAndLeftAlone)
-{
+TEST_F(SaveFileTest, HandEditedValueThatCannotBeDecodedIsReportedAndLeftAlone) {
     {
         SaveFile save(SavePath());
         save.SetInt("Seed", 1);
     }
-    RawExec(SavePath(), "INSERT INTO records VALUES('Big', 'int', 4294967296), ('Word', 'int', 'four'),"
-                        "('List', 'int_list', '[1, \"x\"]'), ('Wide', 'int_list', '[99999999999]'),"
-                        "('Huge', 'int_list', '[18446744073709551615]'), ('Obj', 'int_list', '{}'),"
-                        "('Blob', 'string', x'00ff')");
+    RawExec(SavePath(),
+            "INSERT INTO records VALUES('Big', 'int', 4294967296), ('Word', 'int', 'four'),"
+            "('List', 'int_list', '[1, \"x\"]'), ('Wide', 'int_list', '[99999999999]'),"
+            "('Huge', 'int_list', '[18446744073709551615]'), ('Obj', 'int_list', '{}'),"
+            "('Blob', 'string', x'00ff')");
     SaveFile save(SavePath());
     const std::string before = ReadBytes(SavePath());
     const std::function<void()> reads[] = {
@@ -149,8 +139,7 @@ TEST_F(SaveFileTest, HandEditedValueThatCannotBeDecodedIsReportedAndLeftAlone)
     EXPECT_EQ(save.GetInt("Seed"), 1);
 }
 
-TEST_F(SaveFileTest, DeleteFileRemovesDatabaseAndCompanionsAndStoreStaysUsable)
-{
+TEST_F(SaveFileTest, DeleteFileRemovesDatabaseAndCompanionsAndStoreStaysUsable) {
     SaveFile save(SavePath());
     save.SetInt("Money", 400);
     save.SetIntList("ItemList", {5, 6});
@@ -173,12 +162,11 @@ TEST_F(SaveFileTest, DeleteFileRemovesDatabaseAndCompanionsAndStoreStaysUsable)
     EXPECT_EQ(save.GetInt("Money"), 25);
     EXPECT_FALSE(save.HasKey("ItemList"));
     save.DeleteFile();
-    save.DeleteFile(); // deleting what is already gone is fine
+    save.DeleteFile();  // deleting what is already gone is fine
     EXPECT_FALSE(std::filesystem::exists(SavePath()));
 }
 
-TEST_F(SaveFileTest, OrphanedWalOfDeletedFileIsNotReplayedIntoNewFile)
-{
+TEST_F(SaveFileTest, OrphanedWalOfDeletedFileIsNotReplayedIntoNewFile) {
     const std::filesystem::path wal = SavePath().string() + "-wal";
     const std::filesystem::path keptWal = Dir() / "kept-wal";
     {
@@ -198,8 +186,7 @@ TEST_F(SaveFileTest, OrphanedWalOfDeletedFileIsNotReplayedIntoNewFile)
 
 // The data folder may not exist yet on a first run, and may hold characters that mean something
 // in a URI (the file is validated through a URI name).
-TEST_F(SaveFileTest, CreatesMissingDataFolderWhateverItsName)
-{
+TEST_F(SaveFileTest, CreatesMissingDataFolderWhateverItsName) {
     const auto nested = Dir() / "a b" / "%41?x#y" / "クラゲ" / "save.db";
     {
         SaveFile save(nested);
@@ -209,4 +196,4 @@ TEST_F(SaveFileTest, CreatesMissingDataFolderWhateverItsName)
     EXPECT_EQ(reopened.GetInt("Money"), 1);
 }
 
-} // namespace
+}  // namespace

@@ -13,23 +13,20 @@
 namespace StorageTest {
 
 /// Bytes of a file, for asserting that a refused file was left exactly as it was.
-inline std::string ReadBytes(const std::filesystem::path& path)
-{
+inline std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 /// Replaces the file's contents with `bytes`.
-inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
-{
+inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 /// Gives each test its own empty directory under the system temp folder, removed afterwards.
 class StorageFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "ondelle-storage-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         _dir = pattern;
@@ -44,4 +41,4 @@ private:
     std::filesystem::path _dir;
 };
 
-} // namespace StorageTest
+}  // namespace StorageTest

@@ -2,15 +2,15 @@
 // reason, kept for the program to stop on, and nothing after it lands; what was committed before
 // stays. The disk is made to refuse through a file-size limit (root ignores permissions).
 
-#include "engine/storage/Preferences.h"
-#include "engine/storage/SaveFile.h"
-#include "tests/engine/storage/StorageFixture.h"
-#include "tests/support/LogCapture.h"
-
 #include <sys/resource.h>
 
 #include <csignal>
 #include <filesystem>
+
+#include "engine/storage/Preferences.h"
+#include "engine/storage/SaveFile.h"
+#include "tests/engine/storage/StorageFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -19,16 +19,14 @@ using engine::SaveFile;
 // Files may not grow past `bytes` while the scope lasts; a write past it fails with EFBIG.
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(std::uintmax_t bytes)
-    {
+    explicit FileSizeLimit(std::uintmax_t bytes) {
         getrlimit(RLIMIT_FSIZE, &_old);
         _oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit = _old;
         limit.rlim_cur = static_cast<rlim_t>(bytes);
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~FileSizeLimit()
-    {
+    ~FileSizeLimit() {
         setrlimit(RLIMIT_FSIZE, &_old);
         std::signal(SIGXFSZ, _oldHandler);
     }
@@ -47,8 +45,7 @@ protected:
     std::uintmax_t WalSize() const { return std::filesystem::file_size(SavePath().string() + "-wal"); }
 };
 
-TEST_F(WriteFailureTest, AFailedWriteIsLoggedKeptAndStopsLaterWritesWithoutThrowing)
-{
+TEST_F(WriteFailureTest, AFailedWriteIsLoggedKeptAndStopsLaterWritesWithoutThrowing) {
     {
         SaveFile save(SavePath());
         EXPECT_TRUE(save.SetInt("Money", 1));
@@ -83,8 +80,7 @@ TEST_F(WriteFailureTest, AFailedWriteIsLoggedKeptAndStopsLaterWritesWithoutThrow
     EXPECT_FALSE(reopened.WriteFailure());
 }
 
-TEST_F(WriteFailureTest, AFailedCommitOfAGroupLandsNoneOfIt)
-{
+TEST_F(WriteFailureTest, AFailedCommitOfAGroupLandsNoneOfIt) {
     {
         SaveFile save(SavePath());
         save.SetInt("SaveDataVersion", 0);
@@ -105,8 +101,7 @@ TEST_F(WriteFailureTest, AFailedCommitOfAGroupLandsNoneOfIt)
     EXPECT_FALSE(reopened.HasKey("Money"));
 }
 
-TEST_F(WriteFailureTest, AGroupLeftWithoutCommitIsRolledBack)
-{
+TEST_F(WriteFailureTest, AGroupLeftWithoutCommitIsRolledBack) {
     SaveFile save(SavePath());
     {
         auto batch = save.BeginTransaction("the initial records");
@@ -118,8 +113,7 @@ TEST_F(WriteFailureTest, AGroupLeftWithoutCommitIsRolledBack)
     EXPECT_FALSE(save.WriteFailure());
 }
 
-TEST_F(WriteFailureTest, PreferencesLatchTheirOwnFailure)
-{
+TEST_F(WriteFailureTest, PreferencesLatchTheirOwnFailure) {
     engine::Preferences prefs(PrefsPath());
     prefs.SetFloat("BGMVolume", -20.0f);
     {
@@ -133,4 +127,4 @@ TEST_F(WriteFailureTest, PreferencesLatchTheirOwnFailure)
     EXPECT_EQ(prefs.GetFloat("BGMVolume", 0.0f), -20.0f);
 }
 
-} // namespace
+}  // namespace

@@ -1,5 +1,3 @@
-#include "engine/core/Clock.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "engine/core/Clock.h"
 #include "tests/support/ScopedTimeZone.h"
 
 using engine::Clock;

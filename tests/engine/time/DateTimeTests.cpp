@@ -1,5 +1,3 @@
-#include "engine/core/DateTime.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DateTime.h"
 #include "tests/support/ScopedTimeZone.h"
 
 using engine::DateTime;
@@ -88,10 +87,9 @@ TEST(DateTime, OutOfRangeFieldsAndTicksThrow) {
         int y, mo, d, h, mi, s, ms;
     };
     const std::vector<Case> bad = {
-        {0, 1, 1, 0, 0, 0, 0},      {10000, 1, 1, 0, 0, 0, 0}, {2024, 0, 1, 0, 0, 0, 0},
-        {2024, 13, 1, 0, 0, 0, 0},  {2024, 1, 0, 0, 0, 0, 0},  {2023, 2, 29, 0, 0, 0, 0},
-        {2024, 4, 31, 0, 0, 0, 0},  {2024, 1, 1, 24, 0, 0, 0}, {2024, 1, 1, 0, 60, 0, 0},
-        {2024, 1, 1, 0, 0, 60, 0},  {2024, 1, 1, 0, 0, 0, 1000}, {2024, 1, 1, -1, 0, 0, 0},
+        {0, 1, 1, 0, 0, 0, 0},     {10000, 1, 1, 0, 0, 0, 0}, {2024, 0, 1, 0, 0, 0, 0},    {2024, 13, 1, 0, 0, 0, 0},
+        {2024, 1, 0, 0, 0, 0, 0},  {2023, 2, 29, 0, 0, 0, 0}, {2024, 4, 31, 0, 0, 0, 0},   {2024, 1, 1, 24, 0, 0, 0},
+        {2024, 1, 1, 0, 60, 0, 0}, {2024, 1, 1, 0, 0, 60, 0}, {2024, 1, 1, 0, 0, 0, 1000}, {2024, 1, 1, -1, 0, 0, 0},
     };
     for (const Case& c : bad) {
         EXPECT_THROW(DateTime(c.y, c.mo, c.d, c.h, c.mi, c.s, c.ms), std::out_of_range)
@@ -199,7 +197,7 @@ TEST(DateTime, ParsersRejectAnythingButTheirPattern) {
         EXPECT_FALSE(DateTime::TryParse(text, DateTimeKind::Local)) << '"' << text << '"';
     }
     const std::vector<std::string> notIsoForm = {
-        "2025-03-07 09:05:03", "2025-03-07T09:05", "2025-03-07T09:05:03Z", "2025/03/07T09:05:03",
+        "2025-03-07 09:05:03", "2025-03-07T09:05",    "2025-03-07T09:05:03Z", "2025/03/07T09:05:03",
         "2025-02-30T00:00:00", "2025-03-07T25:00:00", "20250307T090503",
     };
     for (const std::string& text : notIsoForm) EXPECT_FALSE(DateTime::FromIso(text)) << '"' << text << '"';
@@ -250,8 +248,8 @@ TEST(DateTime, LocalRoundTripAcrossAYearInManyZones) {
     // Every instant maps to a wall time that maps back to it, except the first pass through a
     // repeated hour, which comes back as its standard-time twin: the same wall time, an hour later
     // (half an hour on Lord Howe Island).
-    const char* zones[] = {"UTC", "America/New_York", "Europe/London", "Australia/Lord_Howe",
-                           "Asia/Kolkata", "Pacific/Chatham", "America/Sao_Paulo", "Asia/Tokyo"};
+    const char* zones[] = {"UTC",          "America/New_York", "Europe/London",     "Australia/Lord_Howe",
+                           "Asia/Kolkata", "Pacific/Chatham",  "America/Sao_Paulo", "Asia/Tokyo"};
     for (const char* name : zones) {
         SCOPED_TRACE(name);
         ScopedTimeZone zone(name);

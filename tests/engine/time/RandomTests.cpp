@@ -1,10 +1,10 @@
-#include "engine/core/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <set>
 #include <vector>
+
+#include "engine/core/Random.h"
 
 using engine::Random;
 

@@ -1,8 +1,7 @@
 // The program end to end, in-process: command line, first run, fatal storage errors, the data
 // folder's lock, termination signals and where log lines go.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -47,12 +46,27 @@ int RunCapturingStderr(const std::vector<std::string>& args, std::string& err) {
 
 TEST(Program, BadCommandLinesPrintOneErrorLineAndTheUsageAndExit2) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"},          {"--frames"},          {"--frames", "0"},      {"--frames", "ten"},
-        {"--fixed-dt", "-1"}, {"--fixed-dt", "abc"}, {"--window", "540"},    {"--window", "10x10"},
-        {"--now", "2024-13-01T00:00:00"}, {"--now", "yesterday"}, {"--lang", "ja;rm"}, {"--headless=yes"},
+        {"--bogus"},
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "ten"},
+        {"--fixed-dt", "-1"},
+        {"--fixed-dt", "abc"},
+        {"--window", "540"},
+        {"--window", "10x10"},
+        {"--now", "2024-13-01T00:00:00"},
+        {"--now", "yesterday"},
+        {"--lang", "ja;rm"},
+        {"--headless=yes"},
         // A step that rounds to nothing; dates a saved int32 time cannot hold.
-        {"--fixed-dt", "1e-300"}, {"--fixed-dt", "10.5"}, {"--now", "9999-12-31T23:59:59"},
-        {"--now", "1969-12-31T12:00:00"}, {"--seed", "-1"}, {"--seed", "1.5"}, {"--ads", "live"}, {"--verbose=1"},
+        {"--fixed-dt", "1e-300"},
+        {"--fixed-dt", "10.5"},
+        {"--now", "9999-12-31T23:59:59"},
+        {"--now", "1969-12-31T12:00:00"},
+        {"--seed", "-1"},
+        {"--seed", "1.5"},
+        {"--ads", "live"},
+        {"--verbose=1"},
     };
     for (const auto& args : cases) {
         std::string err;
@@ -68,10 +82,14 @@ TEST(Program, OptionBoundsAreInclusive) {
     ScopedTimeZone tz("UTC");
     using Aquarium::App::ParseProgramOptions;
     const std::vector<std::pair<std::vector<std::string>, bool>> cases = {
-        {{"--fixed-dt", "0.000001"}, true},          {{"--fixed-dt", "0.00000099"}, false},
-        {{"--fixed-dt", "10"}, true},                {{"--now", "1970-01-01T00:00:00"}, true},
-        {{"--now", "2038-01-19T03:14:07"}, true},    {{"--now", "2038-01-19T03:14:08"}, false},
-        {{"--seed", "18446744073709551615"}, true}, {{"--seed", "18446744073709551616"}, false},
+        {{"--fixed-dt", "0.000001"}, true},
+        {{"--fixed-dt", "0.00000099"}, false},
+        {{"--fixed-dt", "10"}, true},
+        {{"--now", "1970-01-01T00:00:00"}, true},
+        {{"--now", "2038-01-19T03:14:07"}, true},
+        {{"--now", "2038-01-19T03:14:08"}, false},
+        {{"--seed", "18446744073709551615"}, true},
+        {{"--seed", "18446744073709551616"}, false},
     };
     for (const auto& [args, ok] : cases) EXPECT_EQ(ParseProgramOptions(args).Ok(), ok) << args[0] << " " << args[1];
     // Midnight 1 January 1970 in Tokyo is 1969 in UTC.
@@ -97,8 +115,8 @@ TEST(Program, FirstHeadlessRunWritesTheInitialRecordsAndTheLeaveTime) {
     ScopedTimeZone tz("Asia/Tokyo");
     TestSupport::TempDir dir;
     std::string err;
-    ASSERT_EQ(RunCapturingStderr({"--headless", "--frames", "120", "--fixed-dt", "0.02", "--now",
-                                  "2025-03-07T12:00:00", "--data-dir", dir.Path().string()},
+    ASSERT_EQ(RunCapturingStderr({"--headless", "--frames", "120", "--fixed-dt", "0.02", "--now", "2025-03-07T12:00:00",
+                                  "--data-dir", dir.Path().string()},
                                  err),
               0)
         << err;
@@ -159,10 +177,10 @@ TEST(Program, ScreenshotOfTheLastFrameIsAPhoneSizedPng) {
     TestSupport::TempDir dir;
     const auto shot = dir / "shot.png";
     std::string err;
-    ASSERT_EQ(RunCapturingStderr({"--headless", "--frames", "3", "--data-dir", dir.Path().string(), "--screenshot",
-                                  shot.string()},
-                                 err),
-              0)
+    ASSERT_EQ(
+        RunCapturingStderr(
+            {"--headless", "--frames", "3", "--data-dir", dir.Path().string(), "--screenshot", shot.string()}, err),
+        0)
         << err;
     const std::string png = ReadBytes(shot);
     ASSERT_GT(png.size(), 24u);
@@ -180,8 +198,8 @@ TEST(Program, AnUnreadableInputScriptIsABadArgument) {
     std::ofstream(dir / "script.txt") << "0 tap 10 10\n5 wiggle 3\n";
     for (const std::string& script : {(dir / "script.txt").string(), (dir / "missing.txt").string()}) {
         std::string err;
-        EXPECT_EQ(RunCapturingStderr({"--headless", "--frames", "3", "--data-dir", dir.Path().string(), "--input", script},
-                                     err),
+        EXPECT_EQ(RunCapturingStderr(
+                      {"--headless", "--frames", "3", "--data-dir", dir.Path().string(), "--input", script}, err),
                   2);
         EXPECT_NE(err.find(script), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
@@ -200,13 +218,19 @@ TEST(Program, NoDisplayIsOneLineThatSuggestsHeadless) {
     // A chosen driver that cannot open, and no display and no choice at all (where SDL would
     // otherwise fall back to drawing nowhere).
     for (const char* driver : {"x11", static_cast<const char*>(nullptr)}) {
-        if (driver) ::setenv("SDL_VIDEODRIVER", driver, 1); else ::unsetenv("SDL_VIDEODRIVER");
+        if (driver)
+            ::setenv("SDL_VIDEODRIVER", driver, 1);
+        else
+            ::unsetenv("SDL_VIDEODRIVER");
         std::string err;
         EXPECT_EQ(RunCapturingStderr({"--frames", "3", "--data-dir", dir.Path().string()}, err), 1);
         EXPECT_NE(err.find("--headless"), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
-    if (oldDriver) ::setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1); else ::unsetenv("SDL_VIDEODRIVER");
+    if (oldDriver)
+        ::setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+    else
+        ::unsetenv("SDL_VIDEODRIVER");
     if (oldDisplay) ::setenv("DISPLAY", savedDisplay.c_str(), 1);
     if (oldWayland) ::setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
 }
@@ -220,7 +244,10 @@ TEST(Program, ABrokenCatalogueStopsTheStartWithOneLineNamingTheFile) {
     ::setenv("ONDELLE_ASSET_DIR", assets.Path().c_str(), 1);
     std::string err;
     const int code = RunCapturingStderr({"--headless", "--frames", "3", "--data-dir", data.Path().string()}, err);
-    if (before) ::setenv("ONDELLE_ASSET_DIR", previous.c_str(), 1); else ::unsetenv("ONDELLE_ASSET_DIR");
+    if (before)
+        ::setenv("ONDELLE_ASSET_DIR", previous.c_str(), 1);
+    else
+        ::unsetenv("ONDELLE_ASSET_DIR");
     EXPECT_EQ(code, 1);
     EXPECT_NE(err.find("shop.json"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
@@ -237,7 +264,10 @@ public:
         ::setenv(name, value.c_str(), 1);
     }
     ~ScopedEnv() {
-        if (_previous) ::setenv(_name, _previous->c_str(), 1); else ::unsetenv(_name);
+        if (_previous)
+            ::setenv(_name, _previous->c_str(), 1);
+        else
+            ::unsetenv(_name);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -263,12 +293,16 @@ TEST(Program, BadCataloguesStopTheStartWithOneLineThatSaysWhatIsWrong) {
     const std::string entry4 = R"("productId": 4, "enable": true, "sortOrder": 1, "categoryId": 0, "name": "A",)"
                                R"( "detail": "", "prefabFileName": "Jellyfish4", "currencyType": 0)";
     const std::vector<Case> cases = {
-        {"a price past the double range", R"({"shopData": [ {"productId": 1}, {)" + entry4 + R"(, "price": 1e400} ]})",
+        {"a price past the double range",
+         R"({"shopData": [ {"productId": 1}, {)" + entry4 + R"(, "price": 1e400} ]})",
          {"entry 1 (productId 4): field \"price\"", "number overflow"}},
         {"a folder", std::nullopt, {"is a folder"}},
         {"malformed JSON", R"({"shopData": [ {"productId": 4,)", {"not valid JSON"}},
-        {"a missing field", "{\"shopData\": [ {" + entry4 + "} ]}", {"entry 0 (productId 4)", "field \"price\" is missing"}},
-        {"an out-of-range integer", R"({"shopData": [ {)" + entry4 + R"(, "price": 4294967296} ]})",
+        {"a missing field",
+         "{\"shopData\": [ {" + entry4 + "} ]}",
+         {"entry 0 (productId 4)", "field \"price\" is missing"}},
+        {"an out-of-range integer",
+         R"({"shopData": [ {)" + entry4 + R"(, "price": 4294967296} ]})",
          {"field \"price\" is out of the int32 range"}},
     };
     for (const Case& c : cases) {
@@ -382,8 +416,9 @@ TEST(Program, CtrlQQuitsThroughTheQuitPath) {
 TEST(Program, EveryLineGoesToTheLogFileAndOnlyWarningsAndErrorsToTheTerminal) {
     TestSupport::TempDir dir;
     std::ofstream(dir / "script.txt") << "2 click NoSuchButton\n";
-    const std::vector<std::string> args = {"--headless", "--frames", "5", "--fixed-dt", "0.02", "--input",
-                                           (dir / "script.txt").string(), "--data-dir", dir.Path().string()};
+    const std::vector<std::string> args = {
+        "--headless", "--frames",         "5", "--fixed-dt", "0.02", "--input", (dir / "script.txt").string(),
+        "--data-dir", dir.Path().string()};
     const std::string info = "<color=blue>SaveEatFeedNum feedNum=0</color>";
     const std::string error = "no active UI element named \"NoSuchButton\"";
 

@@ -21,9 +21,17 @@ TEST(QuitPathGuard, AnEscapingErrorIsOneLineThenTheQuitPath) {
     const std::vector<Case> cases = {
         {"a normal end", [] { return 0; }, false, 0, 0, {}},
         {"a failed screenshot keeps its status", [] { return 1; }, false, 1, 0, {}},
-        {"an exception", []() -> int { throw std::out_of_range("DateTime: result is outside years 1 to 9999"); }, false,
-         1, 1, {"ondelle: stopped by an unexpected error: DateTime: result is outside years 1 to 9999"}},
-        {"an exception, then a failing quit path", []() -> int { throw std::runtime_error("first"); }, true, 1, 1,
+        {"an exception",
+         []() -> int { throw std::out_of_range("DateTime: result is outside years 1 to 9999"); },
+         false,
+         1,
+         1,
+         {"ondelle: stopped by an unexpected error: DateTime: result is outside years 1 to 9999"}},
+        {"an exception, then a failing quit path",
+         []() -> int { throw std::runtime_error("first"); },
+         true,
+         1,
+         1,
          {"ondelle: stopped by an unexpected error: first", "ondelle: the quit path failed too: second"}},
     };
     for (const Case& c : cases) {

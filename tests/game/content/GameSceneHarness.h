@@ -24,8 +24,8 @@
 #include "game/domain/JellyfishController.h"
 #include "game/save/Category.h"
 #include "game/save/SaveDataManager.h"
-#include "tests/support/SaveWorld.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SaveWorld.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/TempDir.h"
 

@@ -12,8 +12,8 @@
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SaveFile.h"
 #include "game/save/SaveDataManager.h"
-#include "tests/support/SaveWorld.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SaveWorld.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/TempDir.h"
 

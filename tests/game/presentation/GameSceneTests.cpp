@@ -30,8 +30,8 @@
 #include "game/presentation/AquariumInstaller.h"
 #include "game/presentation/GameScene.h"
 #include "game/save/SaveDataManager.h"
-#include "tests/support/SaveWorld.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SaveWorld.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/TempDir.h"
 

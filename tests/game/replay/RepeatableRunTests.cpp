@@ -2,7 +2,6 @@
 // the same last-frame screenshot and the same save records. Nothing may read the system's
 // randomness or clock in such a run.
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 #include <fstream>
@@ -57,8 +56,9 @@ RunOutput RunOnce(const std::filesystem::path& root, const std::string& name, co
                   std::vector<std::string> extra) {
     const auto dataDir = root / name;
     const auto shot = root / (name + ".png");
-    std::vector<std::string> args = {"--headless", "--frames", "200", "--fixed-dt", "0.02", "--input", script.string(),
-                                     "--data-dir", dataDir.string(), "--screenshot", shot.string()};
+    std::vector<std::string> args = {"--headless",     "--frames",     "200",           "--fixed-dt",
+                                     "0.02",           "--input",      script.string(), "--data-dir",
+                                     dataDir.string(), "--screenshot", shot.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     RunOutput r;
     testing::internal::CaptureStderr();

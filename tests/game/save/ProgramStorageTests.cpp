@@ -1,9 +1,8 @@
 // The save store through the real game binary: damaged files refused at start with their bytes
 // kept, a data folder or file that cannot be written, a disk that fills up during play, and the
 // process killed at random moments while it earns hearts.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -11,13 +10,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
-#include <thread>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <regex>
+#include <thread>
 
 #include "engine/storage/SaveFile.h"
 #include "tests/game/save/SaveStoreFixture.h"
@@ -45,11 +44,12 @@ std::string Quote(const std::string& s) { return "'" + s + "'"; }
 // returns its exit code and what it wrote to stderr.
 RunResult RunGame(const fs::path& dataDir, const std::vector<std::string>& extra, const std::string& wrapper = "") {
     TestSupport::TempDir scratch;
-    std::string command = wrapper + " " + Quote(GameBinary().string()) + " --headless --verbose --fixed-dt 0.02 --data-dir " +
-                          Quote(dataDir.string());
+    std::string command = wrapper + " " + Quote(GameBinary().string()) +
+                          " --headless --verbose --fixed-dt 0.02 --data-dir " + Quote(dataDir.string());
     for (const auto& a : extra) command += " " + Quote(a);
     command += " >/dev/null 2>" + Quote((scratch / "err").string());
-    const int status = std::system(("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=1 " + command).c_str());
+    const int status =
+        std::system(("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=1 " + command).c_str());
     RunResult r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     r.err = ReadAll(scratch / "err");
@@ -72,9 +72,7 @@ fs::path WriteTapScript(const fs::path& path, int firstFrame, int lastFrame) {
     return path;
 }
 
-bool CanMountPrivately() {
-    return std::system("unshare -rm sh -c 'mount -t tmpfs none /mnt' >/dev/null 2>&1") == 0;
-}
+bool CanMountPrivately() { return std::system("unshare -rm sh -c 'mount -t tmpfs none /mnt' >/dev/null 2>&1") == 0; }
 
 class ProgramStorageTest : public testing::Test {
 protected:
@@ -102,8 +100,8 @@ TEST_F(ProgramStorageTest, ADamagedSaveStopsTheStartNamingTheFileAndKeepsEveryBy
         sqlite3* db = nullptr;
         sqlite3_open_v2(savePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_records_1'", -1,
-                           &st, nullptr);
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_records_1'", -1, &st,
+                           nullptr);
         ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
         const std::size_t page = static_cast<std::size_t>(sqlite3_column_int(st, 0) - 1) * 4096;
         sqlite3_finalize(st);
@@ -141,8 +139,8 @@ TEST_F(ProgramStorageTest, ADamagedSaveStopsTheStartNamingTheFileAndKeepsEveryBy
          "key \"Money\""},
         {"a purchase list that is not a list",
          [&] { editRecord("UPDATE records SET value = '[5,' WHERE key = 'ItemList'"); }, "key \"ItemList\""},
-        {"a food counter below zero",
-         [&] { editRecord("UPDATE records SET value = -3 WHERE key = 'EatFeedNum'"); }, "key \"EatFeedNum\""},
+        {"a food counter below zero", [&] { editRecord("UPDATE records SET value = -3 WHERE key = 'EatFeedNum'"); },
+         "key \"EatFeedNum\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,14 +168,15 @@ TEST_F(ProgramStorageTest, AFolderOrFileThatCannotBeWrittenStopsTheStartAndLeave
     };
     const Case cases[] = {
         // The folder lock is the first thing written there, so it is what says so.
-        {"read-only data folder", data, "the data folder \"" + data.string() + "\" is not writable (Read-only file system)"},
+        {"read-only data folder", data,
+         "the data folder \"" + data.string() + "\" is not writable (Read-only file system)"},
         {"read-only save file", savePath,
          "save file \"" + savePath.string() + "\" is not writable (Read-only file system)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string mount = "unshare -rm sh -c 'mount --bind -o ro \"$0\" \"$0\" && exec \"$@\"' " +
-                                  Quote(c.mounted.string());
+        const std::string mount =
+            "unshare -rm sh -c 'mount --bind -o ro \"$0\" \"$0\" && exec \"$@\"' " + Quote(c.mounted.string());
         const RunResult run = RunGame(data, {"--frames", "30"}, mount);
         EXPECT_EQ(run.exitCode, 1) << run.err;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
@@ -229,9 +228,9 @@ struct KilledRun {
 
 KilledRun RunAndKill(const fs::path& data, const fs::path& taps, std::size_t afterHearts,
                      std::chrono::milliseconds delay) {
-    const std::vector<std::string> args = {GameBinary().string(), "--headless", "--verbose", "--window", "108x192", "--frames",
-                                           "100000", "--fixed-dt", "0.02", "--data-dir", data.string(), "--input",
-                                           taps.string()};
+    const std::vector<std::string> args = {
+        GameBinary().string(), "--headless", "--verbose",  "--window",    "108x192", "--frames",   "100000",
+        "--fixed-dt",          "0.02",       "--data-dir", data.string(), "--input", taps.string()};
     std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "LP_NUM_THREADS=1"};
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "SDL_", 4) != 0 && std::strncmp(*e, "LP_", 3) != 0) env.emplace_back(*e);
@@ -258,14 +257,17 @@ KilledRun RunAndKill(const fs::path& data, const fs::path& taps, std::size_t aft
     auto killAt = afterHearts == 0 ? started + delay : giveUp;
     bool open = child > 0;
     while (open) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(killAt - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         pollfd p{pipeFds[0], POLLIN, 0};
         if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
         char buffer[4096];
         const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-        if (n <= 0) open = false;
-        else run.err.append(buffer, static_cast<std::size_t>(n));
+        if (n <= 0)
+            open = false;
+        else
+            run.err.append(buffer, static_cast<std::size_t>(n));
         if (killAt == giveUp && AcknowledgedHearts(run.err).size() >= afterHearts)
             killAt = std::chrono::steady_clock::now() + delay;
     }
@@ -311,9 +313,8 @@ TEST_F(ProgramStorageTest, KilledAtRandomWhileEarningHeartsLosesNothingAcknowled
             fs::create_directories(data);
             // First starts die in start-up and their first writes; the others while tapping, a
             // few taps in (the first report is the initial hearts, or the restart's first tap).
-            const KilledRun run =
-                firstStart ? RunAndKill(data, taps, 0, std::chrono::milliseconds(random() % 400))
-                           : RunAndKill(data, taps, 2, std::chrono::milliseconds(random() % 500));
+            const KilledRun run = firstStart ? RunAndKill(data, taps, 0, std::chrono::milliseconds(random() % 400))
+                                             : RunAndKill(data, taps, 2, std::chrono::milliseconds(random() % 500));
             const std::string where = "lane " + std::to_string(index) + " round " + std::to_string(round) + ": ";
             if (!run.killed) {
                 lane.failure = where + "the game stopped by itself:\n" + run.err;

@@ -112,8 +112,8 @@ TEST_F(SaveDataCrashTest, AFirstStartKilledHalfWayIsCompletedByTheNextStart) {
         SCOPED_TRACE("round " + std::to_string(round));
         std::filesystem::remove_all(runDir);
         std::filesystem::create_directories(runDir);
-        const auto run = TestSupport::WriteUntilKilled(Writer(1000), 1000,
-                                                      {0, std::chrono::microseconds(delay(random))});
+        const auto run =
+            TestSupport::WriteUntilKilled(Writer(1000), 1000, {0, std::chrono::microseconds(delay(random))});
         ASSERT_TRUE(run.Killed) << run.Failure;
         if (run.Acknowledged == 0) ++killedDuringStart;
         const std::int32_t money = RestartAndCheck();

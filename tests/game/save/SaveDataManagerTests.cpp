@@ -43,15 +43,21 @@ TEST_F(SaveDataManagerTest, FirstStartWritesEveryInitialRecord) {
     EXPECT_EQ(feedUpdated, 2);
     EXPECT_TRUE(log.Has("<color=blue>SaveEatFeedNum feedNum=0</color>"));
 
-    const std::map<std::string, std::int32_t> ints{
-        {"SaveDataVersion", 3},         {"GameStartTime", NowUnix},
-        {"SaveTime", NowUnix},          {"CleanWaterTime", NowUnix},
-        {"EatFeedNum", 0},              {"DewaterNum", 0},
-        {"Money", 400},                 {"SatietyPoint", 0},
-        {"SatietyLastRecoverTime", NowUnix}, {"DailyBonusResettedDateTime", 0},
-        {"CurrentCreatureType", 1},     {"WatchPointAddedVideoTimes", 0},
-        {"NumberOfJellyFish1", 1},      {"DisplayNumberOfJellyFish1", 1},
-        {"CurrentBackground", 1}};
+    const std::map<std::string, std::int32_t> ints{{"SaveDataVersion", 3},
+                                                   {"GameStartTime", NowUnix},
+                                                   {"SaveTime", NowUnix},
+                                                   {"CleanWaterTime", NowUnix},
+                                                   {"EatFeedNum", 0},
+                                                   {"DewaterNum", 0},
+                                                   {"Money", 400},
+                                                   {"SatietyPoint", 0},
+                                                   {"SatietyLastRecoverTime", NowUnix},
+                                                   {"DailyBonusResettedDateTime", 0},
+                                                   {"CurrentCreatureType", 1},
+                                                   {"WatchPointAddedVideoTimes", 0},
+                                                   {"NumberOfJellyFish1", 1},
+                                                   {"DisplayNumberOfJellyFish1", 1},
+                                                   {"CurrentBackground", 1}};
     for (auto& [key, value] : ints) EXPECT_EQ(save.GetInt(key), value) << key;
     EXPECT_EQ(save.GetIntList("ItemList"), (std::vector<std::int32_t>{5, 6}));
     EXPECT_EQ(save.GetString("CurrentBGM"), "Underwater_Audio");
@@ -291,7 +297,8 @@ TEST_F(SaveDataManagerTest, MissingRecordsReadAsTheirDefaultAndTheExpectedOnesAr
         EXPECT_EQ(e.read(), e.fallback) << e.key;
         const std::string line = "save file \"" + save.Path().string() + "\": no record under key \"" + e.key +
                                  "\"; reading it as " + std::to_string(e.fallback);
-        EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(), [&](const auto& l) { return l.text == line; }), 1)
+        EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(), [&](const auto& l) { return l.text == line; }),
+                  1)
             << line;
     }
     EXPECT_EQ(store->LoadSaveDataVersion(), 0);

@@ -1,7 +1,6 @@
 // A save file whose known records do not hold what the game writes is refused when it is opened,
 // before anything is written, naming the file and the key; a bad volume setting only falls back.
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -22,7 +21,8 @@ protected:
     static void Edit(const std::filesystem::path& path, const std::string& sql) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db) << "\n" << sql;
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db) << "\n"
+                                                                                       << sql;
         sqlite3_close(db);
     }
 
@@ -53,7 +53,8 @@ TEST_F(SaveFileCheckTest, ABadKnownRecordRefusesTheFileNamingFileAndKeyAndLeaves
     };
     const Case cases[] = {
         {"SatietyPoint", "UPDATE records SET value = '12x' WHERE key = 'SatietyPoint'", "not stored as an integer"},
-        {"Money", "UPDATE records SET type = 'string', value = '400' WHERE key = 'Money'", "holds a string, not an int"},
+        {"Money", "UPDATE records SET type = 'string', value = '400' WHERE key = 'Money'",
+         "holds a string, not an int"},
         {"Money", "UPDATE records SET value = 4294967296 WHERE key = 'Money'", "out of the int32 range"},
         {"Money", "UPDATE records SET value = NULL WHERE key = 'Money'", "not stored as an integer"},
         {"EatFeedNum", "UPDATE records SET value = 1.5 WHERE key = 'EatFeedNum'", "not stored as an integer"},
@@ -65,9 +66,12 @@ TEST_F(SaveFileCheckTest, ABadKnownRecordRefusesTheFileNamingFileAndKeyAndLeaves
         {"ItemList", "UPDATE records SET value = '[5, 6' WHERE key = 'ItemList'", "not a JSON array"},
         {"ItemList", "UPDATE records SET value = '{\"a\": 5}' WHERE key = 'ItemList'", "not a JSON array"},
         {"ItemList", "UPDATE records SET value = '[5, 3000000000]' WHERE key = 'ItemList'", "out of the int32 range"},
-        {"ItemList", "UPDATE records SET type = 'int', value = 5 WHERE key = 'ItemList'", "holds an int, not an int list"},
-        {"NumberOfJellyFish8", "INSERT INTO records VALUES('NumberOfJellyFish8', 'int', 'two')", "not stored as an integer"},
-        {"JellyfishAge1", "UPDATE records SET type = 'int', value = 3 WHERE key = 'JellyfishAge1'", "holds an int, not a string"},
+        {"ItemList", "UPDATE records SET type = 'int', value = 5 WHERE key = 'ItemList'",
+         "holds an int, not an int list"},
+        {"NumberOfJellyFish8", "INSERT INTO records VALUES('NumberOfJellyFish8', 'int', 'two')",
+         "not stored as an integer"},
+        {"JellyfishAge1", "UPDATE records SET type = 'int', value = 3 WHERE key = 'JellyfishAge1'",
+         "holds an int, not a string"},
         {"CurrentBGM", "UPDATE records SET value = x'41' WHERE key = 'CurrentBGM'", "not stored as text"},
         {"WatchPointAddedVideoTimes", "UPDATE records SET type = 'float' WHERE key = 'WatchPointAddedVideoTimes'",
          "not an int"},
@@ -88,7 +92,8 @@ TEST_F(SaveFileCheckTest, ABadKnownRecordRefusesTheFileNamingFileAndKeyAndLeaves
             EXPECT_NE(message.find("\"" + save.Path().string() + "\""), std::string::npos) << message;
             EXPECT_NE(message.find(std::string("key \"") + c.key + "\""), std::string::npos) << message;
             EXPECT_NE(message.find(c.says), std::string::npos) << message;
-            EXPECT_NE(message.find("it was left untouched. Move it away to start afresh."), std::string::npos) << message;
+            EXPECT_NE(message.find("it was left untouched. Move it away to start afresh."), std::string::npos)
+                << message;
         }
         EXPECT_EQ(Bytes(), before);
         EXPECT_EQ(Bytes("-wal"), walBefore);
@@ -110,9 +115,10 @@ TEST_F(SaveFileCheckTest, ABadVolumeFallsBackToTheDefaultWithAWarning) {
     store->Initialize();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Edit(prefs.Path(), "DELETE FROM records WHERE key IN ('BGMVolume', 'SEVolume');"
-                           "INSERT INTO records VALUES('SEVolume', 'float', -7.5);" +
-                               std::string(c.sql));
+        Edit(prefs.Path(),
+             "DELETE FROM records WHERE key IN ('BGMVolume', 'SEVolume');"
+             "INSERT INTO records VALUES('SEVolume', 'float', -7.5);" +
+                 std::string(c.sql));
         const std::size_t mark = log.Lines().size();
         float bgm = 0, se = 0;
         store->LoadSoundSetting(bgm, se);

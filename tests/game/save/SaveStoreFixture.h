@@ -1,7 +1,6 @@
 #pragma once
 // A save store on fresh files in a temp dir, with the clock at a known moment in a known zone.
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 #include <memory>
@@ -31,7 +30,8 @@ inline std::vector<std::string> KeysIn(const std::filesystem::path& path) {
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT key FROM records ORDER BY key", -1, &st, nullptr) == SQLITE_OK)
-            while (sqlite3_step(st) == SQLITE_ROW) keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            while (sqlite3_step(st) == SQLITE_ROW)
+                keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         sqlite3_finalize(st);
     }
     sqlite3_close(db);
@@ -61,8 +61,8 @@ protected:
     TestSupport::TempDir dir;
     TestSupport::LogCapture log;
     ScopedTimeZone zone{"Asia/Tokyo"};
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(
-        engine::DateTime(2024, 5, 1, 12, 34, 56, 0, engine::DateTimeKind::Utc));
+    std::shared_ptr<engine::ManualClock> clock =
+        std::make_shared<engine::ManualClock>(engine::DateTime(2024, 5, 1, 12, 34, 56, 0, engine::DateTimeKind::Utc));
     engine::ScopedClock scopedClock{clock};
     engine::SaveFile save{dir / "save.db"};
     engine::Preferences prefs{dir / "prefs.db"};

@@ -27,8 +27,8 @@
 #include "game/domain/ShopModel.h"
 #include "game/domain/TapController.h"
 #include "game/save/SaveDataManager.h"
-#include "tests/support/SaveWorld.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SaveWorld.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/TempDir.h"
 

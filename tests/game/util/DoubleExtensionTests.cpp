@@ -1,5 +1,3 @@
-#include "game/util/DoubleExtension.h"
-
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -7,6 +5,8 @@
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "game/util/DoubleExtension.h"
 
 using Aquarium::Framework::DoubleExtension;
 
@@ -73,8 +73,8 @@ TEST(DoubleExtension, NeverMoreThanThreeSignificantDigits) {
 
 TEST(DoubleExtension, SuffixTable) {
     const std::vector<std::pair<int, std::string>> known = {
-        {0, ""}, {1, "k"}, {2, "m"}, {3, "b"}, {4, "t"}, {5, "A"}, {30, "Z"},
-        {31, "AA"}, {56, "AZ"}, {57, "BA"}, {102, "CT"}, {307, "KQ"},
+        {0, ""},   {1, "k"},   {2, "m"},   {3, "b"},   {4, "t"},    {5, "A"},
+        {30, "Z"}, {31, "AA"}, {56, "AZ"}, {57, "BA"}, {102, "CT"}, {307, "KQ"},
     };
     for (const auto& [level, suffix] : known) EXPECT_EQ(DoubleExtension::LevelToSuffix(level), suffix) << level;
 

@@ -1,9 +1,9 @@
-#include "game/util/JsonHelper.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "game/util/JsonHelper.h"
 
 using Aquarium::Framework::JsonHelper;
 

@@ -1,5 +1,3 @@
-#include "game/util/StateMachine.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 
 #include "game/util/BaseState.h"
 #include "game/util/InitState.h"
+#include "game/util/StateMachine.h"
 
 using Aquarium::Framework::BaseState;
 using Aquarium::Framework::StateMachine;
@@ -64,8 +63,11 @@ TEST(StateMachine, ChangeAndUpdateSequences) {
         {"re-entering the current state", {"2", "2"}, {"enter2", "leave2", "enter2"}, 2, 2},
         {"update drives the current state only", {"1", "u", "u"}, {"enter1", "update1", "update1"}, 1, -1},
         {"unknown number before any state", {"9!", "u"}, {}, -1, -1},
-        {"unknown number keeps the current state", {"0", "1", "7!", "u"}, {"enter0", "leave0", "enter1", "update1"},
-         1, 0},
+        {"unknown number keeps the current state",
+         {"0", "1", "7!", "u"},
+         {"enter0", "leave0", "enter1", "update1"},
+         1,
+         0},
         {"negative number is unknown too", {"0", "-1!"}, {"enter0"}, 0, -1},
     };
     for (const Case& c : cases) {

@@ -75,8 +75,8 @@ TEST(TimeUtil, AbsenceIsTheDifferenceOfLocalWallReadings) {
         const char* zone;
         DateTime leaveLocal;
         double realSecondsAway;
-        double clockSetBy;          // the user moving the device clock while away
-        const char* zoneOnReturn;   // travelled to another zone, or nullptr
+        double clockSetBy;         // the user moving the device clock while away
+        const char* zoneOnReturn;  // travelled to another zone, or nullptr
         std::int64_t expected;
     };
     const Case cases[] = {

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the tree with ThreadSanitizer and runs the tests where threads meet: the main-loop queue
+# and thread-safe events, the clock, the audio device and mixer, the storage crash tests, the
+# advert networks' workers, the HTTP worker and the program runs. Only the software GL driver's
+# own races are suppressed (tsan.supp says why).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+export TSAN_OPTIONS="suppressions=$PWD/tsan.supp halt_on_error=1 second_deadlock_stack=1"
+cmake --preset tsan "$@" >/dev/null
+cmake --build --preset tsan -j "$(nproc)"
+ctest --preset tsan -j "$(nproc)" -R '^(MainLoopQueueTest|ThreadSafeEvent|Clock|AudioDevice|AudioSystem|AudioMixerThreadTest|CrashSafetyTest|Program|RepeatableRun|AdMobTest|AdNetworks|MessagesTest|HttpClientTest)\.'
