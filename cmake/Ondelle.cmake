@@ -55,6 +55,10 @@ function(ondelle_tests root)
     file(GLOB srcs CONFIGURE_DEPENDS "${d}/*.cpp")
     add_executable(${tname} ${srcs})
     target_link_libraries(${tname} PRIVATE test_support GTest::gtest_main)
+    if(ONDELLE_FUZZ)
+      # Coverage counters are for the fuzzers; Clang 14 also fails on them in coroutine-heavy tests.
+      target_compile_options(${tname} PRIVATE -fno-sanitize=fuzzer-no-link)
+    endif()
     # Engine tests may reach the backends their folder wraps (a raw SQLite write to corrupt a
     # file, an SDL event to feed the platform); game tests see only what the game sees.
     if(rel MATCHES "^engine")

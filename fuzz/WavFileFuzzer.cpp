@@ -23,8 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (error.empty()) std::abort();  // a refusal says why
         return 0;
     }
+    // A clip keeps its file's sample format: exactly one of the two sample stores holds every frame.
+    const std::size_t held = clip->FloatSamples().size() + clip->Int16Samples().size();
     if (clip->Channels() < 1 || clip->Channels() > 2 || clip->SampleRate() <= 0 ||
-        clip->Samples().size() != clip->Frames() * static_cast<std::size_t>(clip->Channels()))
+        held != clip->Frames() * static_cast<std::size_t>(clip->Channels()))
         std::abort();
     std::string again;
     auto copy = engine::WavFile::Parse(engine::WavFile::Encode(*clip, engine::WavSampleFormat::Float32), "copy", again);

@@ -142,7 +142,8 @@ std::shared_ptr<AudioClip> WavFile::Parse(const std::vector<std::uint8_t>& bytes
             const std::uint8_t* data = chunk + 8;
             if (format.code == FormatPcm && format.bits == 16) {  // kept as it is: no conversion, half the memory
                 std::vector<std::int16_t> samples(frames * format.channels);
-                std::memcpy(samples.data(), data, samples.size() * 2);
+                // An empty data chunk gives an empty vector, whose data() may be null: no copy then.
+                if (!samples.empty()) std::memcpy(samples.data(), data, samples.size() * 2);
                 if constexpr (std::endian::native == std::endian::big)
                     for (auto& v : samples) v = std::int16_t(ReadU16(reinterpret_cast<const std::uint8_t*>(&v)));
                 return AudioClip::FromInt16(std::move(name), format.sampleRate, format.channels, std::move(samples));

@@ -167,3 +167,15 @@ TEST(WavFile, FilesOnDiskAreNamedAfterTheFileAndErrorsNameThePath) {
         engine::WavFile::Write((dir / "no/such/dir/x.wav").string(), *clip, engine::WavSampleFormat::Int16, error));
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
 }
+
+// Found by the WAV fuzzer: a 16-bit file whose data chunk is empty copied from a null pointer.
+TEST(WavFile, AnEmptyDataChunkGivesAnEmptyClip) {
+    std::string error;
+    for (std::uint16_t bits : {std::uint16_t(16), std::uint16_t(32)}) {
+        const std::uint16_t format = bits == 16 ? 1 : 3;
+        auto clip = engine::WavFile::Parse(MakeWav(format, 1, 8000, bits, {}), "empty", error);
+        ASSERT_TRUE(clip) << bits << ": " << error;
+        EXPECT_EQ(clip->Frames(), 0u) << bits;
+        EXPECT_TRUE(clip->Empty()) << bits;
+    }
+}
