@@ -8,5 +8,7 @@ cd "$(dirname "$0")/.."
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export TSAN_OPTIONS="suppressions=$PWD/tsan.supp halt_on_error=1 second_deadlock_stack=1"
 cmake --preset tsan "$@" >/dev/null
-cmake --build --preset tsan -j "$(nproc)"
+# Only the programs that hold thread tests: the rest of the suite runs under the other builds.
+cmake --build --preset tsan -j "$(nproc)" --target ondelle test_engine_core test_engine_reactive test_engine_time \
+  test_engine_audio test_engine_storage test_engine_ads test_engine_net test_game_app test_game_replay
 ctest --preset tsan -j "$(nproc)" -R '^(MainLoopQueueTest|ThreadSafeEvent|Clock|AudioDevice|AudioSystem|AudioMixerThreadTest|CrashSafetyTest|Program|RepeatableRun|AdMobTest|AdNetworks|MessagesTest|HttpClientTest)\.'

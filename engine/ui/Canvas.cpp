@@ -3,11 +3,33 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRenderer.h"
 
 namespace engine {
+namespace {
+
+struct CanvasRegistry {
+    std::vector<Canvas*> canvases;  // creation order
+};
+
+}  // namespace
+
+Canvas::Canvas() {
+    if (auto* registry = Runtime::CurrentService<CanvasRegistry>()) registry->canvases.push_back(this);
+}
+
+Canvas::~Canvas() {
+    if (!Runtime::HasCurrent()) return;
+    if (auto* registry = Runtime::Current().FindService<CanvasRegistry>()) std::erase(registry->canvases, this);
+}
+
+std::vector<Canvas*> Canvas::All() {
+    auto* registry = Runtime::HasCurrent() ? Runtime::Current().FindService<CanvasRegistry>() : nullptr;
+    return registry ? registry->canvases : std::vector<Canvas*>{};
+}
 
 float Canvas::ScaleFactor() const {
     if (_scaleMode == ScaleMode::ConstantPixelSize) return _constantScale;

@@ -8,6 +8,7 @@
 // Canvases draw in SortOrder (higher on top; equal orders by creation). A canvas below another
 // canvas is drawn as part of its parent; only root canvases are sorted.
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -17,6 +18,13 @@ class Canvas : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
     static constexpr glm::vec2 ReferenceResolution{540.0f, 960.0f};
+
+    Canvas();
+    ~Canvas() override;
+    /// Every canvas of the current runtime in creation order, inactive and destroyed-this-frame
+    /// ones included (check IsAlive / IsActiveAndEnabled). Kept so the per-frame UI walks do not
+    /// search every component of the scenes.
+    static std::vector<Canvas*> All();
 
     [[nodiscard]] int SortOrder() const { return _sortOrder; }
     void SetSortOrder(int order) { _sortOrder = order; }

@@ -44,8 +44,8 @@ std::vector<UiElement> UiTree::Collect() {
     std::vector<UiElement> out;
     if (!Runtime::HasCurrent()) return out;
     std::vector<Canvas*> roots;
-    for (Canvas* c : Runtime::Current().FindObjectsOfType<Canvas>())
-        if (c->Enabled() && c->GetGameObject().ActiveInHierarchy() && c->IsRootCanvas()) roots.push_back(c);
+    for (Canvas* c : Canvas::All())
+        if (c->IsAlive() && c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->SortOrder() < b->SortOrder(); });
     for (Canvas* c : roots) Visit(c->GetGameObject(), UiElement{}, out);
     return out;
