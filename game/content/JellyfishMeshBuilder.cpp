@@ -109,10 +109,10 @@ void JellyfishMeshBuilder::AddTube(const std::vector<glm::vec3>& path, float sta
 }
 
 void JellyfishMeshBuilder::AddFrill(const std::vector<glm::vec3>& path, float startWidth, float endWidth, float ruffle,
-                                    float waves, const glm::vec3& around, const ColorFn& color) {
+                                    float waves, const glm::vec3& around, const ColorFn& color, int across) {
     const int n = static_cast<int>(path.size());
     if (n < 2) return;
-    constexpr int Across = 8;
+    const int Across = std::max(across, 1);
     const auto first = static_cast<uint32_t>(_positions.size());
     const size_t firstIndex = _indices.size();
     for (int i = 0; i < n; ++i) {
@@ -122,7 +122,7 @@ void JellyfishMeshBuilder::AddFrill(const std::vector<glm::vec3>& path, float st
         const float v = static_cast<float>(i) / static_cast<float>(n - 1);
         const float half = 0.5f * (startWidth + (endWidth - startWidth) * v);
         for (int k = 0; k <= Across; ++k) {
-            const float u = static_cast<float>(k) / Across;
+            const float u = static_cast<float>(k) / static_cast<float>(Across);
             const float x = 2.0f * u - 1.0f;
             // Each edge ruffles on its own beat; the middle of the ribbon stays flat.
             const float beat = 2.0f * Pi * waves * v + (x < 0.0f ? 1.7f : 0.0f);

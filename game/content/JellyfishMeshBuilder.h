@@ -30,10 +30,12 @@ public:
     /// A ruffled ribbon along a path. Its side runs perpendicular to the path and to `around`; the
     /// width goes from startWidth to endWidth; the edges wave out of the ribbon's plane by `ruffle`
     /// times the half width, `waves` times along the path. U runs across, V along.
+    /// `across` is the number of strips across the ribbon.
     void AddFrill(const std::vector<glm::vec3>& path, float startWidth, float endWidth, float ruffle, float waves,
-                  const glm::vec3& around, const ColorFn& color);
+                  const glm::vec3& around, const ColorFn& color, int across = 8);
 
     [[nodiscard]] size_t VertexCount() const { return _positions.size(); }
+    [[nodiscard]] size_t TriangleCount() const { return _indices.size() / 3; }
     /// The mesh of everything added so far.
     [[nodiscard]] std::shared_ptr<engine::Mesh> Build(std::string name) const;
 

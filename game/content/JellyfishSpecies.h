@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/presentation/JellyfishAnimator.h"
+#include "game/presentation/JellyfishLod.h"
 
 namespace engine {
 class Material;
@@ -21,7 +22,10 @@ namespace Aquarium::Content {
 
 struct JellyfishSpecies {
     struct Part {
+        /// The finest mesh (level 0 of `lods`).
         std::shared_ptr<engine::Mesh> mesh;
+        /// The part's meshes, finest first, for JellyfishLod.
+        Presentation::JellyfishLod::MeshSet lods;
         std::shared_ptr<engine::Material> material;
     };
     struct Trailing {
@@ -45,12 +49,15 @@ struct JellyfishSpecies {
     std::vector<Trailing> trailing;
     Presentation::JellyfishSwimState swim;
 
-    /// Species 1: a broad, pale, translucent moon jelly with four faint rings, a fringe of short
-    /// fine tentacles and four short frilled arms.
+    /// Triangles of all parts at LOD `level`.
+    [[nodiscard]] size_t TriangleCount(int level) const;
+
+    /// Species 1: a pale, translucent domed moon jelly with four horseshoe gonads, a fringe of
+    /// short fine tentacles and four short frilled arms.
     static const JellyfishSpecies& MoonJelly();
-    /// Species 8: a warm, spotted, fairly opaque dome with long frilled arms.
+    /// Species 8: a warm translucent dome dotted with cream spots, with thick frilly oral arms.
     static const JellyfishSpecies& SpottedJelly();
-    /// Species 9: a crystal-clear glowing bell with bright radial canals and many fine tentacles.
+    /// Species 9: a crystal-clear bell with bright cyan radial canals and long fine tentacles.
     static const JellyfishSpecies& CrystalJelly();
 };
 

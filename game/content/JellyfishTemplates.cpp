@@ -2,7 +2,8 @@
 // body's collider) with a "Body" child turned so that the bell's axis is the root's forward: Homing
 // swims a jellyfish along its forward, so the bell leads and the tentacles trail. Under the body
 // sit the "Bell" (whose children pulse with it) and the trailing parts. The bell is centred on the
-// root, so a jellyfish turns about its bell.
+// root, so a jellyfish turns about its bell. A level-of-detail component on the root picks each
+// part's mesh from the bell's size on screen.
 #include "game/content/JellyfishTemplates.h"
 
 #include "engine/core/GameObject.h"
@@ -16,6 +17,7 @@
 #include "game/domain/Homing.h"
 #include "game/domain/JellyfishController.h"
 #include "game/presentation/JellyfishAnimator.h"
+#include "game/presentation/JellyfishLod.h"
 
 namespace Aquarium::Content {
 namespace {
@@ -24,10 +26,10 @@ using engine::GameObject;
 using engine::Transform;
 
 GameObject* AddPart(const std::string& name, Transform& parent, const JellyfishSpecies::Part& part,
-                    const glm::vec3& localPosition) {
+                    const glm::vec3& localPosition, Presentation::JellyfishLod& lod) {
     GameObject* go = GameObject::Create(name, &parent);
     go->GetTransform().SetLocalPosition(localPosition);
-    go->AddComponent<engine::MeshRenderer>(part.mesh, part.material);
+    lod.AddPart(go->AddComponent<engine::MeshRenderer>(part.mesh, part.material), part.lods);
     return go;
 }
 
@@ -38,16 +40,19 @@ GameObject* BuildJellyfish(const JellyfishSpecies& species, const std::shared_pt
     body->GetTransform().SetLocalRotation(engine::Mathf::Euler({90.0f, 0.0f, 0.0f}));  // +Y of the body is forward
     body->GetTransform().SetLocalScale(glm::vec3(species.modelScale));
 
+    auto* lod = root->AddComponent<Presentation::JellyfishLod>();
+    lod->SetBellRadius(species.bellRadius * species.modelScale);
     const glm::vec3 rim{0.0f, -species.bellCentre, 0.0f};
-    GameObject* bell = AddPart("Bell", body->GetTransform(), species.bell, rim);
-    for (const JellyfishSpecies::Part& inner : species.inBell) AddPart("BellInner", bell->GetTransform(), inner, {});
+    GameObject* bell = AddPart("Bell", body->GetTransform(), species.bell, rim, *lod);
+    for (const JellyfishSpecies::Part& inner : species.inBell)
+        AddPart("BellInner", bell->GetTransform(), inner, {}, *lod);
 
     auto* animator = root->AddComponent<Presentation::JellyfishAnimator>();
     animator->AddState(species.swim);
     animator->SetBody(body);
     animator->SetBell(bell);
     for (const JellyfishSpecies::Trailing& t : species.trailing)
-        animator->AddTrailingPart(AddPart(t.name, body->GetTransform(), t.part, rim), t.lag, t.swayPhase);
+        animator->AddTrailingPart(AddPart(t.name, body->GetTransform(), t.part, rim, *lod), t.lag, t.swayPhase);
 
     // Walls are the tank's colliders; the jellyfish's own sphere makes it report touching them.
     root->AddComponent<engine::SphereCollider>(species.colliderRadius);
