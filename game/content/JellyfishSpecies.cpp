@@ -121,14 +121,14 @@ JellyfishSpecies BuildMoonJelly(const Detail& d, const JellyfishSpecies* finest)
     s.bell = {bell.Build("MoonJellyBell"),
               {},
               finest ? finest->bell.material
-                     : Textured(MakeMaterial(ShaderKind::Lit, BlendMode::Alpha, {0.26f, 0.3f, 0.4f}, 0.6f),
+                     : Textured(MakeMaterial(ShaderKind::Lit, BlendMode::Alpha, {0.3f, 0.34f, 0.46f}, 0.6f),
                                 JellyfishTextures::MoonBell())};
 
     // A brighter, nearly opaque core under the apex: the stomach, which glows through the bell.
     JellyfishMeshBuilder core;
     core.AddRevolve(
-        {{0.0f, 0.8f * h}, {0.2f * R, 0.72f * h}, {0.26f * R, 0.5f * h}, {0.12f * R, 0.36f * h}}, Cut(16, d, 8),
-        [](const glm::vec3&, const glm::vec2& uv) { return glm::vec4(0.92f, 0.86f, 1.0f, 0.7f - 0.3f * uv.y); });
+        {{0.0f, 0.78f * h}, {0.15f * R, 0.72f * h}, {0.2f * R, 0.55f * h}, {0.1f * R, 0.42f * h}}, Cut(16, d, 8),
+        [](const glm::vec3&, const glm::vec2& uv) { return glm::vec4(0.8f, 0.7f, 0.95f, 0.42f - 0.2f * uv.y); });
     s.inBell.push_back({core.Build("MoonJellyCore"),
                         {},
                         finest ? finest->inBell[0].material
@@ -139,11 +139,11 @@ JellyfishSpecies BuildMoonJelly(const Detail& d, const JellyfishSpecies* finest)
     std::vector<glm::vec2> curtain;
     for (int k = 0; k <= 3; ++k) {
         const float t = static_cast<float>(k) / 3.0f;
-        curtain.push_back({rim.x * (1.0f - 0.04f * t), rim.y - 0.7f * t});
+        curtain.push_back({rim.x * (1.0f - 0.04f * t), rim.y - 0.5f * t});
     }
     JellyfishMeshBuilder fringe;
     fringe.AddRevolve(curtain, Cut(44, d, 14), [](const glm::vec3&, const glm::vec2& uv) {
-        return glm::vec4(0.6f, 0.7f, 0.9f, 0.55f * std::pow(1.0f - uv.y, 1.2f));
+        return glm::vec4(0.6f, 0.7f, 0.9f, 0.3f * std::pow(1.0f - uv.y, 1.5f));
     });
     s.trailing.push_back({"Fringe",
                           {fringe.Build("MoonJellyFringe"),
@@ -204,7 +204,7 @@ JellyfishSpecies BuildSpottedJelly(const Detail& d, const JellyfishSpecies* fine
     } else {
         // The texture follows the finest profile, so spots are round on the real surface.
         const auto fine = JellyfishMeshBuilder::BellProfile(R, h, 0.5f * Pi, 0.8f, 64);
-        bellMaterial = Textured(MakeMaterial(ShaderKind::Lit, BlendMode::Alpha, {0.22f, 0.1f, 0.04f}, 0.7f),
+        bellMaterial = Textured(MakeMaterial(ShaderKind::Lit, BlendMode::Alpha, {0.4f, 0.2f, 0.08f}, 0.7f),
                                 JellyfishTextures::SpottedBell([fine, flare](float u, float v) {
                                     const glm::vec2 p = ProfileAt(fine, v) + glm::vec2(flare(v), 0.0f);
                                     return OnProfile(p, 2.0f * Pi * u);

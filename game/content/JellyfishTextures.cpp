@@ -64,7 +64,7 @@ std::shared_ptr<engine::Texture2D> MoonBell() {
 std::shared_ptr<engine::Texture2D> Strands(int strands) {
     return Paint(512, 4, [strands](float u, float) {
         const float s = Stripe(u, strands, 0.35f);
-        return glm::vec4(1.0f, 1.0f, 1.0f, 0.15f + 0.85f * s);
+        return glm::vec4(1.0f, 1.0f, 1.0f, 0.08f + 0.92f * s);
     });
 }
 
