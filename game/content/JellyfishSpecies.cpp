@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -105,6 +106,34 @@ glm::vec2 ProfileAt(const std::vector<glm::vec2>& profile, float v) {
     return glm::mix(profile[i], profile[i + 1], f - static_cast<float>(i));
 }
 
+// Strands cut in two: the tips hang from a pivot on the axis at the mean height of the cut and
+// sway on their own a moment after the upper halves, so that the strands bend in a trailing wave.
+using StrandFn = std::function<void(JellyfishMeshBuilder&, size_t, JellyfishMeshBuilder::Span)>;
+constexpr float TipLag = 0.12f;
+
+void AddCutStrands(JellyfishSpecies& s, const std::vector<std::vector<glm::vec3>>& paths, float cutShare,
+                   const std::string& name, const std::string& meshName, float lag, float swayPhase,
+                   const std::shared_ptr<Material>& material, const StrandFn& add) {
+    std::vector<int> cuts;
+    glm::vec3 pivot{0.0f};
+    for (const auto& path : paths) {
+        const int cut = std::clamp(static_cast<int>(std::lround(cutShare * static_cast<float>(path.size() - 1))), 1,
+                                   static_cast<int>(path.size()) - 2);
+        cuts.push_back(cut);
+        pivot.y += path[static_cast<size_t>(cut)].y / static_cast<float>(paths.size());
+    }
+    JellyfishMeshBuilder upper, lower;
+    lower.SetOrigin(pivot);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        add(upper, i, {0, cuts[i]});
+        add(lower, i, {cuts[i], -1});
+    }
+    const int parent = static_cast<int>(s.trailing.size());
+    s.trailing.push_back({name, {upper.Build(meshName), {}, material}, lag, swayPhase, -1, {}});
+    s.trailing.push_back(
+        {name + "Tip", {lower.Build(meshName + "Tip"), {}, material}, lag + TipLag, swayPhase + 0.1f, parent, pivot});
+}
+
 JellyfishSpecies BuildMoonJelly(const Detail& d, const JellyfishSpecies* finest) {
     JellyfishSpecies s;
     s.name = "Jellyfish1";
@@ -155,27 +184,31 @@ JellyfishSpecies BuildMoonJelly(const Detail& d, const JellyfishSpecies* finest)
                           0.0f});
 
     // Four short frilled arms from the middle.
-    JellyfishMeshBuilder arms;
     Dice dice(11);
+    std::vector<std::vector<glm::vec3>> armPaths;
+    std::vector<float> armAngles;
     for (int k = 0; k < 4; ++k) {
         const float a = Pi * 0.25f + k * Pi * 0.5f + dice.Range(-0.2f, 0.2f);
-        const auto path = HangingPath(Around(a) * (0.08f * R) + glm::vec3(0, 0.4f * h, 0), Around(a),
-                                      dice.Range(1.7f, 2.1f), 0.35f, 0.18f, 0.8f, dice.Range(0, 6.28f), Cut(17, d, 6));
-        const auto color = [](const glm::vec3&, const glm::vec2& uv) {
-            const float edge = std::abs(2.0f * uv.x - 1.0f);
-            const glm::vec3 rgb = glm::mix(glm::vec3(0.82f, 0.80f, 1.0f), glm::vec3(0.97f, 0.82f, 1.0f), edge);
-            return glm::vec4(rgb, (0.34f + 0.2f * edge) * (1.0f - 0.6f * uv.y));
-        };
-        arms.AddFrill(path, 0.7f, 0.2f, 0.5f, 3.5f, Around(a), color, d.allStrands ? 4 : 2);
-        arms.AddFrill(path, 0.45f, 0.12f, 0.5f, 3.0f, Around(a + 0.5f * Pi), color, d.allStrands ? 4 : 2);
+        armAngles.push_back(a);
+        armPaths.push_back(HangingPath(Around(a) * (0.08f * R) + glm::vec3(0, 0.4f * h, 0), Around(a),
+                                       dice.Range(1.7f, 2.1f), 0.35f, 0.18f, 0.8f, dice.Range(0, 6.28f),
+                                       Cut(17, d, 6)));
     }
-    s.trailing.push_back({"Arms",
-                          {arms.Build("MoonJellyArms"),
-                           {},
-                           finest ? finest->trailing[1].part.material
-                                  : MakeMaterial(ShaderKind::Lit, BlendMode::Alpha, {0.25f, 0.22f, 0.35f}, 0.3f)},
-                          0.12f,
-                          0.25f});
+    const int across = d.allStrands ? 4 : 2;
+    AddCutStrands(s, armPaths, 0.45f, "Arms", "MoonJellyArms", 0.12f, 0.25f,
+                  finest ? finest->trailing[s.trailing.size()].part.material
+                         : MakeMaterial(ShaderKind::Lit, BlendMode::Alpha, {0.25f, 0.22f, 0.35f}, 0.3f),
+                  [&](JellyfishMeshBuilder& b, size_t i, JellyfishMeshBuilder::Span span) {
+                      const auto color = [](const glm::vec3&, const glm::vec2& uv) {
+                          const float edge = std::abs(2.0f * uv.x - 1.0f);
+                          const glm::vec3 rgb =
+                              glm::mix(glm::vec3(0.82f, 0.80f, 1.0f), glm::vec3(0.97f, 0.82f, 1.0f), edge);
+                          return glm::vec4(rgb, (0.34f + 0.2f * edge) * (1.0f - 0.6f * uv.y));
+                      };
+                      const float a = armAngles[i];
+                      b.AddFrill(armPaths[i], 0.7f, 0.2f, 0.5f, 3.5f, Around(a), color, across, span);
+                      b.AddFrill(armPaths[i], 0.45f, 0.12f, 0.5f, 3.0f, Around(a + 0.5f * Pi), color, across, span);
+                  });
 
     // About one pulse a second, the bell narrowing by a quarter.
     s.swim = {"swim_normal", 1.05f, 0.35f, 0.25f, 0.12f, 0.08f, 0.10f, 6.0f};
@@ -229,25 +262,26 @@ JellyfishSpecies BuildSpottedJelly(const Detail& d, const JellyfishSpecies* fine
         return glm::vec4(rgb, (0.72f + 0.15f * edge) * (1.0f - 0.7f * uv.y * uv.y));
     };
     Dice dice(23);
+    const int across = d.allStrands ? 4 : 2;
     for (int group = 0; group < 2; ++group) {
-        JellyfishMeshBuilder arms;
+        std::vector<std::vector<glm::vec3>> paths;
+        std::vector<float> angles;
         for (int k = group; k < 4; k += 2) {
             const float a = 0.25f * Pi + k * Pi * 0.5f + dice.Range(-0.15f, 0.15f);
-            const auto path =
-                HangingPath(Around(a) * (0.1f * R) + glm::vec3(0, 0.4f * h, 0), Around(a), dice.Range(4.4f, 5.3f), 0.6f,
-                            0.3f, 1.1f, dice.Range(0, 6.28f), Cut(21, d, 7));
-            // Two ribbons crossed: an arm keeps its body from every side; wide ruffled edges.
-            arms.AddFrill(path, 1.0f, 0.35f, 0.6f, 5.0f, Around(a), armColor, d.allStrands ? 4 : 2);
-            arms.AddFrill(path, 0.75f, 0.25f, 0.6f, 4.0f, Around(a + 0.5f * Pi), armColor, d.allStrands ? 4 : 2);
+            angles.push_back(a);
+            paths.push_back(HangingPath(Around(a) * (0.1f * R) + glm::vec3(0, 0.4f * h, 0), Around(a),
+                                        dice.Range(4.4f, 5.3f), 0.6f, 0.3f, 1.1f, dice.Range(0, 6.28f), Cut(21, d, 7)));
         }
-        const size_t index = static_cast<size_t>(group);
-        s.trailing.push_back({group == 0 ? "ArmsA" : "ArmsB",
-                              {arms.Build(group == 0 ? "SpottedJellyArmsA" : "SpottedJellyArmsB"),
-                               {},
-                               finest ? finest->trailing[index].part.material
-                                      : MakeMaterial(ShaderKind::Lit, BlendMode::Alpha, {0.25f, 0.1f, 0.08f}, 0.4f)},
-                              group == 0 ? 0.15f : 0.2f,
-                              group == 0 ? 0.0f : 0.5f});
+        AddCutStrands(
+            s, paths, 0.4f, group == 0 ? "ArmsA" : "ArmsB", group == 0 ? "SpottedJellyArmsA" : "SpottedJellyArmsB",
+            group == 0 ? 0.15f : 0.2f, group == 0 ? 0.0f : 0.5f,
+            finest ? finest->trailing[s.trailing.size()].part.material
+                   : MakeMaterial(ShaderKind::Lit, BlendMode::Alpha, {0.25f, 0.1f, 0.08f}, 0.4f),
+            [&](JellyfishMeshBuilder& b, size_t i, JellyfishMeshBuilder::Span span) {
+                // Two ribbons crossed: an arm keeps its body from every side; wide ruffled edges.
+                b.AddFrill(paths[i], 1.0f, 0.35f, 0.45f, 2.5f, Around(angles[i]), armColor, across, span);
+                b.AddFrill(paths[i], 0.75f, 0.25f, 0.45f, 2.0f, Around(angles[i] + 0.5f * Pi), armColor, across, span);
+            });
     }
 
     s.swim = {"swim_normal", 1.2f, 0.4f, 0.22f, 0.1f, 0.06f, 0.08f, 7.0f};
@@ -291,23 +325,23 @@ JellyfishSpecies BuildCrystalJelly(const Detail& d, const JellyfishSpecies* fine
     Dice dice(37);
     constexpr int Tentacles = 20;
     for (int group = 0; group < 2; ++group) {
-        JellyfishMeshBuilder tentacles;
+        std::vector<std::vector<glm::vec3>> paths;
         for (int k = group; k < Tentacles; k += 2) {
             const float a = 2.0f * Pi * static_cast<float>(k) / Tentacles + dice.Range(-0.05f, 0.05f);
             const float length = dice.Range(4.0f, 6.0f), phase = dice.Range(0, 6.28f);
             if (!d.allStrands && k % 4 >= 2) continue;
-            const auto path = HangingPath(OnProfile(rim, a) * 0.96f + glm::vec3(0, -0.02f, 0), Around(a), length, 0.45f,
-                                          0.2f, 1.5f, phase, Cut(13, d, 5));
-            tentacles.AddTube(path, 0.055f, 0.03f, 3, {0.55f, 0.95f, 1.0f, 0.5f}, {0.4f, 0.8f, 1.0f, 0.05f});
+            paths.push_back(HangingPath(OnProfile(rim, a) * 0.96f + glm::vec3(0, -0.02f, 0), Around(a), length, 0.45f,
+                                        0.2f, 1.5f, phase, Cut(13, d, 5)));
         }
-        const size_t index = static_cast<size_t>(group);
-        s.trailing.push_back({group == 0 ? "TentaclesA" : "TentaclesB",
-                              {tentacles.Build(group == 0 ? "CrystalJellyTentaclesA" : "CrystalJellyTentaclesB"),
-                               {},
-                               finest ? finest->trailing[index].part.material
-                                      : MakeMaterial(ShaderKind::Unlit, BlendMode::Additive, {}, 0.0f)},
-                              group == 0 ? 0.1f : 0.16f,
-                              group == 0 ? 0.0f : 0.5f});
+        AddCutStrands(s, paths, 0.4f, group == 0 ? "TentaclesA" : "TentaclesB",
+                      group == 0 ? "CrystalJellyTentaclesA" : "CrystalJellyTentaclesB", group == 0 ? 0.1f : 0.16f,
+                      group == 0 ? 0.0f : 0.5f,
+                      finest ? finest->trailing[s.trailing.size()].part.material
+                             : MakeMaterial(ShaderKind::Unlit, BlendMode::Additive, {}, 0.0f),
+                      [&](JellyfishMeshBuilder& b, size_t i, JellyfishMeshBuilder::Span span) {
+                          b.AddTube(paths[i], 0.055f, 0.03f, 3, {0.55f, 0.95f, 1.0f, 0.5f}, {0.4f, 0.8f, 1.0f, 0.05f},
+                                    false, span);
+                      });
     }
 
     s.swim = {"swim_normal", 0.9f, 0.3f, 0.27f, 0.13f, 0.1f, 0.14f, 5.0f};

@@ -6,6 +6,7 @@
 // Shapes are in the body's units (the body is scaled by `modelScale`): the bell's axis is +Y with
 // the rim at y = 0, and `bellCentre` is how far the bell's middle lies above the rim. The root keeps
 // scale 1 (a full-grown jellyfish); the population scales it from 0.32 up.
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ struct JellyfishSpecies {
         Part part;
         float lag = 0.0f;        // cycles behind the bell
         float swayPhase = 0.0f;  // 0..1
+        /// Index of the trailing part this one hangs from (the tips of cut strands), -1 for the body.
+        int parent = -1;
+        /// Where it hangs in its parent's space (used when `parent` is set).
+        glm::vec3 pivot{0.0f};
     };
 
     std::string name;

@@ -6,6 +6,8 @@
 // part's mesh from the bell's size on screen.
 #include "game/content/JellyfishTemplates.h"
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
@@ -51,8 +53,14 @@ GameObject* BuildJellyfish(const JellyfishSpecies& species, const std::shared_pt
     animator->AddState(species.swim);
     animator->SetBody(body);
     animator->SetBell(bell);
-    for (const JellyfishSpecies::Trailing& t : species.trailing)
-        animator->AddTrailingPart(AddPart(t.name, body->GetTransform(), t.part, rim, *lod), t.lag, t.swayPhase);
+    // Tips of cut strands hang from their upper halves, so their sway adds to the halves' own.
+    std::vector<GameObject*> trailing;
+    for (const JellyfishSpecies::Trailing& t : species.trailing) {
+        const bool tip = t.parent >= 0 && static_cast<size_t>(t.parent) < trailing.size();
+        Transform& holder = tip ? trailing[static_cast<size_t>(t.parent)]->GetTransform() : body->GetTransform();
+        trailing.push_back(AddPart(t.name, holder, t.part, tip ? t.pivot : rim, *lod));
+        animator->AddTrailingPart(trailing.back(), t.lag, t.swayPhase);
+    }
 
     // Walls are the tank's colliders; the jellyfish's own sphere makes it report touching them.
     root->AddComponent<engine::SphereCollider>(species.colliderRadius);
