@@ -277,6 +277,36 @@ TEST_F(JellyfishTemplateTest, TheBellSwingsRoundLateAfterATurnAndThenLeadsAlongI
     }
 }
 
+TEST_F(JellyfishTemplateTest, ArmsAndTentaclesBendAsTheirTipsSwayLaterThanTheirUpperHalves) {
+    for (const char* name : Species) {
+        SCOPED_TRACE(name);
+        engine::GameObject* go = Make(name);
+        go->GetComponent<Homing>()->Enable(false);
+        // Every tip hangs from an upper half of the same name.
+        std::vector<engine::Transform*> tips;
+        for (auto* r : Renderers(go)) {
+            const std::string& part = r->GetGameObject().Name();
+            if (part.size() > 3 && part.substr(part.size() - 3) == "Tip") {
+                ASSERT_NE(r->GetTransform().Parent(), nullptr);
+                EXPECT_EQ(r->GetTransform().Parent()->GetGameObject().Name() + "Tip", part);
+                tips.push_back(&r->GetTransform());
+            }
+        }
+        ASSERT_FALSE(tips.empty());
+        // The bend (the tip's turn against its upper half) comes and goes over a pulse.
+        const glm::quat rest = tips[0]->LocalRotation();
+        float least = 180.0f, most = 0.0f;
+        for (int i = 0; i < 150; ++i) {
+            rt.Step(0.01f);
+            const float bend = glm::degrees(glm::angle(glm::inverse(rest) * tips[0]->LocalRotation()));
+            least = std::min(least, bend);
+            most = std::max(most, bend);
+        }
+        EXPECT_GT(most - least, 3.0f);
+        engine::Object::DestroyImmediate(go);
+    }
+}
+
 TEST_F(JellyfishTemplateTest, LevelsOfDetailStayWithinTheirTrianglesAndFollowTheSizeOnScreen) {
     using Aquarium::Content::JellyfishSpecies;
     using Aquarium::Presentation::JellyfishLod;
