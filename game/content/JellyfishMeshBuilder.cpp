@@ -31,7 +31,7 @@ glm::vec3 Tangent(const std::vector<glm::vec3>& path, int i, bool closed) {
 }  // namespace
 
 uint32_t JellyfishMeshBuilder::Vertex(const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv, const glm::vec4& c) {
-    _positions.push_back(p);
+    _positions.push_back(p - _origin);
     _normals.push_back(n);
     _uvs.push_back(uv);
     _colors.push_back(c);
@@ -82,18 +82,23 @@ void JellyfishMeshBuilder::AddRevolve(const std::vector<glm::vec2>& profile, int
 }
 
 void JellyfishMeshBuilder::AddTube(const std::vector<glm::vec3>& path, float startRadius, float endRadius, int sides,
-                                   const glm::vec4& startColor, const glm::vec4& endColor, bool closed) {
+                                   const glm::vec4& startColor, const glm::vec4& endColor, bool closed, Span span) {
     const int n = static_cast<int>(path.size());
     if (n < 2) return;
     sides = std::max(sides, 3);
     const auto first = static_cast<uint32_t>(_positions.size());
     const int rows = closed ? n + 1 : n;
-    // Parallel-transported frame, so the tube does not twist along the path.
+    const int from = closed ? 0 : std::clamp(span.first, 0, n - 1);
+    const int to = closed || span.last < 0 ? rows - 1 : std::clamp(span.last, from, n - 1);
+    if (to <= from) return;
+    // Parallel-transported frame, so the tube does not twist along the path (transported from
+    // the path's start, so that spans of one path agree).
     glm::vec3 normal = AnyPerpendicular(Tangent(path, 0, closed));
-    for (int r = 0; r < rows; ++r) {
+    for (int r = 0; r <= to; ++r) {
         const int i = r % n;
         const glm::vec3 t = Tangent(path, i, closed);
         normal = SafeNormalize(normal - t * glm::dot(normal, t), AnyPerpendicular(t));
+        if (r < from) continue;
         const glm::vec3 binormal = glm::cross(t, normal);
         const float v = static_cast<float>(r) / static_cast<float>(rows - 1);
         const float radius = startRadius + (endRadius - startRadius) * v;
@@ -105,24 +110,27 @@ void JellyfishMeshBuilder::AddTube(const std::vector<glm::vec3>& path, float sta
             Vertex(path[i] + out * radius, out, {u, v}, colour);
         }
     }
-    Grid(first, rows, sides);
+    Grid(first, to - from + 1, sides);
 }
 
 void JellyfishMeshBuilder::AddFrill(const std::vector<glm::vec3>& path, float startWidth, float endWidth, float ruffle,
-                                    float waves, const glm::vec3& around, const ColorFn& color) {
+                                    float waves, const glm::vec3& around, const ColorFn& color, int across, Span span) {
     const int n = static_cast<int>(path.size());
     if (n < 2) return;
-    constexpr int Across = 8;
+    const int from = std::clamp(span.first, 0, n - 1);
+    const int to = span.last < 0 ? n - 1 : std::clamp(span.last, from, n - 1);
+    if (to <= from) return;
+    const int Across = std::max(across, 1);
     const auto first = static_cast<uint32_t>(_positions.size());
     const size_t firstIndex = _indices.size();
-    for (int i = 0; i < n; ++i) {
+    for (int i = from; i <= to; ++i) {
         const glm::vec3 t = Tangent(path, i, false);
         const glm::vec3 side = SafeNormalize(glm::cross(around, t), AnyPerpendicular(t));
         const glm::vec3 lift = glm::cross(t, side);
         const float v = static_cast<float>(i) / static_cast<float>(n - 1);
         const float half = 0.5f * (startWidth + (endWidth - startWidth) * v);
         for (int k = 0; k <= Across; ++k) {
-            const float u = static_cast<float>(k) / Across;
+            const float u = static_cast<float>(k) / static_cast<float>(Across);
             const float x = 2.0f * u - 1.0f;
             // Each edge ruffles on its own beat; the middle of the ribbon stays flat.
             const float beat = 2.0f * Pi * waves * v + (x < 0.0f ? 1.7f : 0.0f);
@@ -130,7 +138,7 @@ void JellyfishMeshBuilder::AddFrill(const std::vector<glm::vec3>& path, float st
             Vertex(p, lift, {u, v}, color(p, {u, v}));
         }
     }
-    Grid(first, n, Across);
+    Grid(first, to - from + 1, Across);
     SmoothNormals(first, firstIndex);
 }
 

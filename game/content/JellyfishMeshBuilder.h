@@ -15,10 +15,22 @@ class Mesh;
 
 namespace Aquarium::Content {
 
+/// Points [first, last] of a path (last -1 = its end); V and the tapers still run over the whole
+/// path, so two spans that share a point join up seamlessly.
+struct PathSpan {
+    int first = 0;
+    int last = -1;
+};
+
 class JellyfishMeshBuilder {
 public:
+    using Span = PathSpan;
+
     /// Colour of a vertex from its position and UV (U around or across, V along, 0..1).
     using ColorFn = std::function<glm::vec4(const glm::vec3& position, const glm::vec2& uv)>;
+
+    /// Everything added after this is placed relative to `origin` (the pivot of a part).
+    void SetOrigin(const glm::vec3& origin) { _origin = origin; }
 
     /// A surface of revolution about +Y from (radius, height) points listed top to bottom.
     /// U runs around, V from 0 at the first profile point to 1 at the last.
@@ -26,14 +38,16 @@ public:
     /// A round tube along a path, its radius going linearly from startRadius to endRadius and its
     /// colour from startColor to endColor. A closed tube joins its ends (a ring).
     void AddTube(const std::vector<glm::vec3>& path, float startRadius, float endRadius, int sides,
-                 const glm::vec4& startColor, const glm::vec4& endColor, bool closed = false);
+                 const glm::vec4& startColor, const glm::vec4& endColor, bool closed = false, Span span = {});
     /// A ruffled ribbon along a path. Its side runs perpendicular to the path and to `around`; the
     /// width goes from startWidth to endWidth; the edges wave out of the ribbon's plane by `ruffle`
     /// times the half width, `waves` times along the path. U runs across, V along.
+    /// `across` is the number of strips across the ribbon.
     void AddFrill(const std::vector<glm::vec3>& path, float startWidth, float endWidth, float ruffle, float waves,
-                  const glm::vec3& around, const ColorFn& color);
+                  const glm::vec3& around, const ColorFn& color, int across = 8, Span span = {});
 
     [[nodiscard]] size_t VertexCount() const { return _positions.size(); }
+    [[nodiscard]] size_t TriangleCount() const { return _indices.size() / 3; }
     /// The mesh of everything added so far.
     [[nodiscard]] std::shared_ptr<engine::Mesh> Build(std::string name) const;
 
@@ -52,6 +66,7 @@ private:
     std::vector<glm::vec2> _uvs;
     std::vector<glm::vec4> _colors;
     std::vector<uint32_t> _indices;
+    glm::vec3 _origin{0.0f};
 };
 
 }  // namespace Aquarium::Content

@@ -6,11 +6,13 @@
 // Shapes are in the body's units (the body is scaled by `modelScale`): the bell's axis is +Y with
 // the rim at y = 0, and `bellCentre` is how far the bell's middle lies above the rim. The root keeps
 // scale 1 (a full-grown jellyfish); the population scales it from 0.32 up.
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/presentation/JellyfishAnimator.h"
+#include "game/presentation/JellyfishLod.h"
 
 namespace engine {
 class Material;
@@ -21,7 +23,10 @@ namespace Aquarium::Content {
 
 struct JellyfishSpecies {
     struct Part {
+        /// The finest mesh (level 0 of `lods`).
         std::shared_ptr<engine::Mesh> mesh;
+        /// The part's meshes, finest first, for JellyfishLod.
+        Presentation::JellyfishLod::MeshSet lods;
         std::shared_ptr<engine::Material> material;
     };
     struct Trailing {
@@ -29,6 +34,10 @@ struct JellyfishSpecies {
         Part part;
         float lag = 0.0f;        // cycles behind the bell
         float swayPhase = 0.0f;  // 0..1
+        /// Index of the trailing part this one hangs from (the tips of cut strands), -1 for the body.
+        int parent = -1;
+        /// Where it hangs in its parent's space (used when `parent` is set).
+        glm::vec3 pivot{0.0f};
     };
 
     std::string name;
@@ -45,12 +54,15 @@ struct JellyfishSpecies {
     std::vector<Trailing> trailing;
     Presentation::JellyfishSwimState swim;
 
-    /// Species 1: a broad, pale, translucent moon jelly with four faint rings, a fringe of short
-    /// fine tentacles and four short frilled arms.
+    /// Triangles of all parts at LOD `level`.
+    [[nodiscard]] size_t TriangleCount(int level) const;
+
+    /// Species 1: a pale, translucent domed moon jelly with four horseshoe gonads, a fringe of
+    /// short fine tentacles and four short frilled arms.
     static const JellyfishSpecies& MoonJelly();
-    /// Species 8: a warm, spotted, fairly opaque dome with long frilled arms.
+    /// Species 8: a warm translucent dome dotted with cream spots, with thick frilly oral arms.
     static const JellyfishSpecies& SpottedJelly();
-    /// Species 9: a crystal-clear glowing bell with bright radial canals and many fine tentacles.
+    /// Species 9: a crystal-clear bell with bright cyan radial canals and long fine tentacles.
     static const JellyfishSpecies& CrystalJelly();
 };
 

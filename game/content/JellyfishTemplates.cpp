@@ -2,8 +2,11 @@
 // body's collider) with a "Body" child turned so that the bell's axis is the root's forward: Homing
 // swims a jellyfish along its forward, so the bell leads and the tentacles trail. Under the body
 // sit the "Bell" (whose children pulse with it) and the trailing parts. The bell is centred on the
-// root, so a jellyfish turns about its bell.
+// root, so a jellyfish turns about its bell. A level-of-detail component on the root picks each
+// part's mesh from the bell's size on screen.
 #include "game/content/JellyfishTemplates.h"
+
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
@@ -16,6 +19,7 @@
 #include "game/domain/Homing.h"
 #include "game/domain/JellyfishController.h"
 #include "game/presentation/JellyfishAnimator.h"
+#include "game/presentation/JellyfishLod.h"
 
 namespace Aquarium::Content {
 namespace {
@@ -24,10 +28,10 @@ using engine::GameObject;
 using engine::Transform;
 
 GameObject* AddPart(const std::string& name, Transform& parent, const JellyfishSpecies::Part& part,
-                    const glm::vec3& localPosition) {
+                    const glm::vec3& localPosition, Presentation::JellyfishLod& lod) {
     GameObject* go = GameObject::Create(name, &parent);
     go->GetTransform().SetLocalPosition(localPosition);
-    go->AddComponent<engine::MeshRenderer>(part.mesh, part.material);
+    lod.AddPart(go->AddComponent<engine::MeshRenderer>(part.mesh, part.material), part.lods);
     return go;
 }
 
@@ -38,16 +42,25 @@ GameObject* BuildJellyfish(const JellyfishSpecies& species, const std::shared_pt
     body->GetTransform().SetLocalRotation(engine::Mathf::Euler({90.0f, 0.0f, 0.0f}));  // +Y of the body is forward
     body->GetTransform().SetLocalScale(glm::vec3(species.modelScale));
 
+    auto* lod = root->AddComponent<Presentation::JellyfishLod>();
+    lod->SetBellRadius(species.bellRadius * species.modelScale);
     const glm::vec3 rim{0.0f, -species.bellCentre, 0.0f};
-    GameObject* bell = AddPart("Bell", body->GetTransform(), species.bell, rim);
-    for (const JellyfishSpecies::Part& inner : species.inBell) AddPart("BellInner", bell->GetTransform(), inner, {});
+    GameObject* bell = AddPart("Bell", body->GetTransform(), species.bell, rim, *lod);
+    for (const JellyfishSpecies::Part& inner : species.inBell)
+        AddPart("BellInner", bell->GetTransform(), inner, {}, *lod);
 
     auto* animator = root->AddComponent<Presentation::JellyfishAnimator>();
     animator->AddState(species.swim);
     animator->SetBody(body);
     animator->SetBell(bell);
-    for (const JellyfishSpecies::Trailing& t : species.trailing)
-        animator->AddTrailingPart(AddPart(t.name, body->GetTransform(), t.part, rim), t.lag, t.swayPhase);
+    // Tips of cut strands hang from their upper halves, so their sway adds to the halves' own.
+    std::vector<GameObject*> trailing;
+    for (const JellyfishSpecies::Trailing& t : species.trailing) {
+        const bool tip = t.parent >= 0 && static_cast<size_t>(t.parent) < trailing.size();
+        Transform& holder = tip ? trailing[static_cast<size_t>(t.parent)]->GetTransform() : body->GetTransform();
+        trailing.push_back(AddPart(t.name, holder, t.part, tip ? t.pivot : rim, *lod));
+        animator->AddTrailingPart(trailing.back(), t.lag, t.swayPhase);
+    }
 
     // Walls are the tank's colliders; the jellyfish's own sphere makes it report touching them.
     root->AddComponent<engine::SphereCollider>(species.colliderRadius);

@@ -1,5 +1,6 @@
 #include "game/presentation/JellyfishAnimator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -150,7 +151,8 @@ void JellyfishAnimator::Apply(const Pose& pose) {
     if (engine::GameObject* bell = _bell.object.Get())
         bell->GetTransform().SetLocalScale(_bell.baseScale * pose.bellScale);
     if (engine::GameObject* body = _body.object.Get())
-        body->GetTransform().SetLocalPosition(_body.basePosition + _body.baseRotation * glm::vec3(0, pose.surge, 0));
+        body->GetTransform().SetLocalPosition(_body.basePosition +
+                                              body->GetTransform().LocalRotation() * glm::vec3(0, pose.surge, 0));
     for (size_t i = 0; i < _trailing.size(); ++i) {
         const Trailing& tr = _trailing[i];
         engine::GameObject* go = tr.part.object.Get();
@@ -167,9 +169,25 @@ void JellyfishAnimator::Awake() {
     PlayDefaultState();
 }
 
+void JellyfishAnimator::FollowHeading(float dt) {
+    engine::GameObject* body = _body.object.Get();
+    if (!body) return;
+    const glm::quat heading = GetTransform().Rotation();
+    const glm::quat wanted = heading * _body.baseRotation;
+    if (!_bodyAttitudeKnown) {
+        _bodyWorldRotation = wanted;
+        _bodyAttitudeKnown = true;
+    } else {
+        const float follow = 1.0f - std::exp(-std::max(dt, 0.0f) / TurnLagSeconds);
+        _bodyWorldRotation = glm::normalize(engine::Mathf::Slerp(_bodyWorldRotation, wanted, follow));
+    }
+    body->GetTransform().SetLocalRotation(glm::inverse(heading) * _bodyWorldRotation);
+}
+
 void JellyfishAnimator::Update() {
-    if (_current < 0) return;
     const float dt = engine::Time::DeltaTime();
+    FollowHeading(dt);
+    if (_current < 0) return;
     _time = std::fmod(_time + dt, _states[_current].period);
     Pose pose = Sample(_current, _time);
     if (_from >= 0) {

@@ -8,6 +8,10 @@
 // phase, so a tank of them never pulses in step. CrossFade moves to another state (or restarts the
 // same one) at a given phase and blends the poses of both over the transition.
 //
+// The body's attitude follows the jellyfish's heading a moment late (a first-order lag of
+// TurnLagSeconds), so a turn swings the bell round smoothly and the bell keeps leading; only the
+// drawn model turns this way, the jellyfish itself moves as its mover says.
+//
 // The animator only writes local scales, rotations and positions of the parts it was given; the
 // meshes stay shared, so a hundred jellyfish cost a hundred sets of a few transforms.
 #include <array>
@@ -50,13 +54,16 @@ class JellyfishAnimator : public engine::Component, public Domain::IAnimationCon
 public:
     /// Most trailing parts (tentacle rings, arms) one animator drives.
     static constexpr int MaxTrailingParts = 6;
+    /// Time constant, in seconds, with which the body's attitude catches up with the heading.
+    static constexpr float TurnLagSeconds = 0.35f;
 
     /// Adds a state; the first one added is the default state, which plays from Awake (or at once
     /// when the animator is already awake).
     void AddState(JellyfishSwimState state);
     /// The object whose scale pulses (the bell and what sits inside it).
     void SetBell(engine::GameObject* bell);
-    /// The object that surges along its local +Y with each pulse (usually the bell's parent).
+    /// The object that surges along its local +Y with each pulse and turns late with the heading
+    /// (a child of this object; usually the bell's parent).
     void SetBody(engine::GameObject* body);
     /// A trailing part: it follows the bell `lagCycles` of a cycle later and sways at its own
     /// `swayPhase` (0..1). Parts beyond MaxTrailingParts are ignored with an error.
@@ -109,6 +116,7 @@ private:
     [[nodiscard]] Pose Sample(int state, float time) const;
     static Pose Blend(const Pose& a, const Pose& b, float weight);
     void Apply(const Pose& pose);
+    void FollowHeading(float dt);
     static Part Capture(engine::GameObject* object);
 
     std::vector<JellyfishSwimState> _states;
@@ -123,6 +131,8 @@ private:
     float _fadeElapsed = 0.0f;
     float _fadeDuration = 0.0f;
     float _bellContraction = 0.0f;
+    glm::quat _bodyWorldRotation{1, 0, 0, 0};  // the body's drawn attitude, lagging the heading
+    bool _bodyAttitudeKnown = false;
     bool _awake = false;
 };
 

@@ -2,6 +2,7 @@
 // bell first and reacts to the tank's walls, and what the three look like side by side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -20,12 +21,14 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/resources/Resources.h"
+#include "game/content/JellyfishSpecies.h"
 #include "game/content/JellyfishTemplates.h"
 #include "game/domain/Homing.h"
 #include "game/domain/IAnimationController.h"
 #include "game/domain/JellyfishController.h"
 #include "game/domain/ShopCatalogueLoader.h"
 #include "game/presentation/JellyfishAnimator.h"
+#include "game/presentation/JellyfishLod.h"
 #include "tests/support/LogCapture.h"
 
 using Aquarium::Domain::Homing;
@@ -199,6 +202,155 @@ TEST_F(JellyfishTemplateTest, TouchingAWallSendsTheJellyfishBackToTheCentre) {
         rt.Step(0.02f);
         EXPECT_EQ(controller->CurrentState(), JellyfishController::State::MovingToCenter);
         engine::Object::DestroyImmediate(wall);
+        engine::Object::DestroyImmediate(go);
+    }
+}
+
+TEST_F(JellyfishTemplateTest, EveryBellPulsesByAQuarterOfItsWidthAboutOnceASecond) {
+    for (const char* name : Species) {
+        SCOPED_TRACE(name);
+        engine::GameObject* go = Make(name);
+        go->GetComponent<Homing>()->Enable(false);
+        engine::Transform* bell = go->GetTransform().Find("Body/Bell");
+        ASSERT_NE(bell, nullptr);
+        constexpr float Dt = 0.01f, Seconds = 6.0f;
+        std::vector<float> widths;
+        for (int i = 0; i < static_cast<int>(Seconds / Dt); ++i) {
+            rt.Step(Dt);
+            widths.push_back(bell->LossyScale().x);
+        }
+        const auto [lo, hi] = std::minmax_element(widths.begin(), widths.end());
+        const float amplitude = (*hi - *lo) / *hi;
+        EXPECT_GE(amplitude, 0.2f);
+        EXPECT_LE(amplitude, 0.3f);
+        // Pulses: each time the width falls through the middle of its range.
+        const float middle = 0.5f * (*hi + *lo);
+        int pulses = 0;
+        for (size_t i = 1; i < widths.size(); ++i) pulses += widths[i - 1] >= middle && widths[i] < middle;
+        const float hertz = static_cast<float>(pulses) / Seconds;
+        EXPECT_GE(hertz, 0.75f);
+        EXPECT_LE(hertz, 1.35f);
+        engine::Object::DestroyImmediate(go);
+    }
+}
+
+TEST_F(JellyfishTemplateTest, TheBellSwingsRoundLateAfterATurnAndThenLeadsAlongItsPath) {
+    for (const char* name : Species) {
+        SCOPED_TRACE(name);
+        engine::GameObject* go = Make(name);
+        engine::Transform& root = go->GetTransform();
+        engine::Transform* bell = root.Find("Body/Bell");
+        ASSERT_NE(bell, nullptr);
+        const auto degrees = [](const glm::vec3& a, const glm::vec3& b) {
+            return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f)));
+        };
+        // A sudden quarter turn of the heading: the drawn bell follows smoothly, not at once.
+        go->GetComponent<Homing>()->Enable(false);
+        rt.Step(0.02f);
+        root.Rotate({0.0f, 90.0f, 0.0f});
+        rt.Step(0.02f);
+        EXPECT_GT(degrees(bell->Up(), root.Forward()), 60.0f);
+        Run(0.3);
+        const float midway = degrees(bell->Up(), root.Forward());
+        EXPECT_GT(midway, 5.0f);
+        EXPECT_LT(midway, 60.0f);
+        Run(2.0);
+        EXPECT_LT(degrees(bell->Up(), root.Forward()), 1.0f);
+
+        // Swimming its own way from a random attitude: whenever it moves, the bell leads.
+        go->GetComponent<Homing>()->Enable(true);
+        go->GetComponent<JellyfishController>()->Initialize(1, 1, 1);
+        float worst = 0.0f;
+        int moving = 0;
+        glm::vec3 last = root.Position();
+        for (int i = 0; i < 4000; ++i) {
+            rt.Step(0.05f);
+            const glm::vec3 step = root.Position() - last;
+            last = root.Position();
+            if (glm::length(step) < 1e-6f) continue;
+            ++moving;
+            worst = std::max(worst, degrees(bell->Up(), step));
+        }
+        EXPECT_GT(moving, 200) << "it swam";
+        EXPECT_LT(worst, 5.0f) << "never seen side-on to its path";
+        engine::Object::DestroyImmediate(go);
+    }
+}
+
+TEST_F(JellyfishTemplateTest, ArmsAndTentaclesBendAsTheirTipsSwayLaterThanTheirUpperHalves) {
+    for (const char* name : Species) {
+        SCOPED_TRACE(name);
+        engine::GameObject* go = Make(name);
+        go->GetComponent<Homing>()->Enable(false);
+        // Every tip hangs from an upper half of the same name.
+        std::vector<engine::Transform*> tips;
+        for (auto* r : Renderers(go)) {
+            const std::string& part = r->GetGameObject().Name();
+            if (part.size() > 3 && part.substr(part.size() - 3) == "Tip") {
+                ASSERT_NE(r->GetTransform().Parent(), nullptr);
+                EXPECT_EQ(r->GetTransform().Parent()->GetGameObject().Name() + "Tip", part);
+                tips.push_back(&r->GetTransform());
+            }
+        }
+        ASSERT_FALSE(tips.empty());
+        // The bend (the tip's turn against its upper half) comes and goes over a pulse.
+        const glm::quat rest = tips[0]->LocalRotation();
+        float least = 180.0f, most = 0.0f;
+        for (int i = 0; i < 150; ++i) {
+            rt.Step(0.01f);
+            const float bend = glm::degrees(glm::angle(glm::inverse(rest) * tips[0]->LocalRotation()));
+            least = std::min(least, bend);
+            most = std::max(most, bend);
+        }
+        EXPECT_GT(most - least, 3.0f);
+        engine::Object::DestroyImmediate(go);
+    }
+}
+
+TEST_F(JellyfishTemplateTest, LevelsOfDetailStayWithinTheirTrianglesAndFollowTheSizeOnScreen) {
+    using Aquarium::Content::JellyfishSpecies;
+    using Aquarium::Presentation::JellyfishLod;
+    const JellyfishSpecies* looks[] = {&JellyfishSpecies::MoonJelly(), &JellyfishSpecies::SpottedJelly(),
+                                       &JellyfishSpecies::CrystalJelly()};
+    auto* camGo = engine::GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    camGo->GetTransform().SetPosition({0, 0, -34});
+    camGo->AddComponent<engine::Camera>();
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(Species[k]);
+        const JellyfishSpecies& look = *looks[k];
+        std::printf("%s triangles by level: %zu %zu %zu\n", Species[k], look.TriangleCount(0), look.TriangleCount(1),
+                    look.TriangleCount(2));
+        EXPECT_LE(look.TriangleCount(0), 3000u);
+        EXPECT_LT(look.TriangleCount(1), look.TriangleCount(0) * 3 / 4);
+        EXPECT_LT(look.TriangleCount(2), look.TriangleCount(1) * 3 / 4);
+
+        // What the renderers draw is the level the bell's size on screen asks for.
+        engine::GameObject* go = Make(Species[k]);
+        go->GetComponent<Homing>()->Enable(false);
+        auto* lod = go->GetComponent<JellyfishLod>();
+        ASSERT_NE(lod, nullptr);
+        const auto drawn = [&] {
+            size_t triangles = 0;
+            for (auto* r : Renderers(go)) triangles += r->GetMesh()->IndexCount() / 3;
+            return triangles;
+        };
+        struct Case {
+            float scale;
+            glm::vec3 at;
+            int level;
+        };
+        const Case cases[] = {
+            {1.0f, {0, 0, -8}, 0}, {1.0f, {0, 0, 20}, 1}, {0.32f, {0, 0, 0}, 2}, {1.0f, {0, 0, 0}, -1}};
+        for (const Case& c : cases) {
+            go->GetTransform().SetLocalScale(glm::vec3(c.scale));
+            go->GetTransform().SetPosition(c.at);
+            rt.Step(0.02f);
+            const float pixels = lod->ProjectedPixels(*engine::Camera::Main());
+            const int expected = c.level >= 0 ? c.level : JellyfishLod::LevelForPixels(pixels);
+            EXPECT_EQ(lod->Level(), expected) << pixels << " px at scale " << c.scale;
+            EXPECT_EQ(drawn(), look.TriangleCount(lod->Level()));
+        }
         engine::Object::DestroyImmediate(go);
     }
 }
