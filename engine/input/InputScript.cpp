@@ -7,7 +7,9 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/core/DebugPanel.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 
 namespace engine {
@@ -135,6 +137,10 @@ InputScript InputScript::Parse(std::string_view text, std::string sourceName) {
             if (argc == 0) fail("\"click\" takes the name of a UI object");
             // The name is the rest of the line, so object names with spaces work.
             c.name = std::string(Trim(line.substr(static_cast<size_t>(words[2].data() - line.data()))));
+        } else if (action == "debug") {
+            c.action = Action::Debug;
+            if (argc == 0) fail("\"debug\" takes the name of a debug panel operation");
+            c.name = std::string(Trim(line.substr(static_cast<size_t>(words[2].data() - line.data()))));
         } else if (action == "key") {
             c.action = Action::Key;
             if (argc != 1) fail("\"key\" takes one key name");
@@ -144,7 +150,7 @@ InputScript InputScript::Parse(std::string_view text, std::string sourceName) {
             c.action = Action::Scroll;
             if (argc != 1 || !ParseNumber(words[2], c.amount)) fail("\"scroll\" takes one number");
         } else {
-            fail("unknown action \"" + std::string(action) + "\" (down, up, move, tap, click, key, scroll)");
+            fail("unknown action \"" + std::string(action) + "\" (down, up, move, tap, click, key, scroll, debug)");
         }
         script._commands.push_back(std::move(c));
     }
@@ -222,6 +228,11 @@ void InputScript::Apply(const Command& c) {
             break;
         case Action::Scroll:
             Input::InjectScroll(c.amount);
+            break;
+        case Action::Debug:
+            if (DebugPanel* panel = Runtime::CurrentService<DebugPanel>(); !panel || !panel->Press(c.name))
+                Log::Error(_source + " line " + std::to_string(c.line) + ": no debug operation named \"" + c.name +
+                           "\" on frame " + std::to_string(c.frame));
             break;
     }
 }

@@ -11,6 +11,7 @@
 //   31 click Product10/PurchaseButton   a PurchaseButton with an ancestor Product10 at any depth
 //   40 key LeftShift       key down on frame 40, up on frame 41
 //   50 scroll -1           wheel notches (positive away from the user)
+//   60 debug Money +10000  presses the debug panel's operation of that name (the rest of the line)
 // '#' starts a comment; blank lines are skipped. Window pixels are what a screenshot shows; they
 // are turned into screen coordinates (origin bottom-left) with the screen height when applied.
 //
@@ -41,12 +42,12 @@ public:
     /// Finds the centre (screen pixels, origin bottom-left) of the UI element a click names ("B", "A/B").
     using ElementLocator = std::function<std::optional<glm::vec2>(std::string_view name)>;
 
-    enum class Action { Down, Up, Move, Tap, Click, Key, Scroll };
+    enum class Action { Down, Up, Move, Tap, Click, Key, Scroll, Debug };
     struct Command {
         long long frame = 0;
         Action action = Action::Down;
         glm::vec2 position{0.0f};  // window pixels, origin top-left (Down, Up, Move, Tap)
-        std::string name;          // Click
+        std::string name;          // Click, Debug
         engine::Key key = engine::Key::None;
         float amount = 0.0f;  // Scroll
         int line = 0;

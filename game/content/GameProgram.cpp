@@ -1,6 +1,7 @@
 #include "game/content/GameProgram.h"
 
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -8,11 +9,13 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
+#include "engine/core/DebugPanel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/ImGuiLayer.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/DataFolderLock.h"
 #include "engine/storage/Preferences.h"
@@ -24,6 +27,7 @@
 #include "game/app/QuitPathGuard.h"
 #include "game/app/QuitSignals.h"
 #include "game/content/SceneContent.h"
+#include "game/debug/DebugOptions.h"
 #include "game/domain/ShopCatalogueLoader.h"
 #include "game/save/SaveDataManager.h"
 
@@ -141,12 +145,15 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         engine::PlatformOptions platformOptions = PlatformOptionsFor(options);
         engine::AudioSystem audio;
         platformOptions.onPause = [&audio](bool paused) { audio.SetPaused(paused); };
-        engine::Runtime* running = nullptr;  // set once the runtime exists, before the first frame
+        engine::Runtime* running = nullptr;    // set once the runtime exists, before the first frame
+        std::function<void(float)> drawPanel;  // set once the panel exists; draws over the stepped frame
         platformOptions.beforeStep = [&script, &running](long long frame) {
             if (script) script->ApplyFrame(frame);
             if (running && (App::QuitSignals::Requested() || CtrlQPressed())) running->RequestQuit();
         };
-        platformOptions.onAdvance = [clock = manualClock.get(), &running, &saveFile, &preferences](float dt) {
+        platformOptions.onAdvance = [clock = manualClock.get(), &running, &drawPanel, &saveFile,
+                                     &preferences](float dt) {
+            if (drawPanel) drawPanel(dt);
             if (clock) clock->Advance(dt);
             // A failed write was logged where it happened; stop through the normal quit path.
             if (running && (saveFile.WriteFailure() || preferences.WriteFailure())) running->RequestQuit();
@@ -164,8 +171,13 @@ int GameProgram::Run(const std::vector<std::string>& args) {
             return 1;
         }
 
+        // Made in the platform's GL context and gone before it; it sees every event before the game.
+        engine::ImGuiLayer debugLayer;
+        platform.AddEventCapturer(&debugLayer);
+
         engine::Runtime rt;
         running = &rt;
+        drawPanel = [&debugLayer, &platform, &rt](float dt) { debugLayer.Frame(rt, platform.DrawableSize(), dt); };
         if (auto seed = App::EffectiveSeed(options)) engine::Random::Seed(*seed);
         audio.Start();  // without a device the game runs silent; the audio system says so once
         audio.BindTo(rt.ProjectContainer());
@@ -174,7 +186,11 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         rt.ProjectContainer().BindInstance<const App::ProgramOptions>(&options);
         RegisterScenes(rt.Scenes());
         rt.Scenes().LoadScene(LoadingScenePath);
+        Debug::DebugOptions::StartUp(rt);
+        rt.Service<engine::DebugPanel>().SetOpen(options.debugPanel);
         const int status = App::QuitPathGuard::Run([&] { return platform.Run(rt); }, [&] { rt.Shutdown(); });
+        drawPanel = nullptr;
+        platform.RemoveEventCapturer(&debugLayer);
         return saveFile.WriteFailure() || preferences.WriteFailure() ? 1 : status;
     } catch (const engine::StorageError& e) {
         // The one fatal path: stop at once, writing nothing, so the file stays as it was.

@@ -27,6 +27,7 @@
 #include "game/content/TankContent.h"
 #include "game/content/TankView.h"
 #include "game/content/TreasureBoxTemplate.h"
+#include "game/debug/DebugHelperComponent.h"
 #include "game/domain/BackgroundChanger.h"
 #include "game/domain/BackgroundController.h"
 #include "game/domain/Creature.h"
@@ -136,6 +137,7 @@ void BuildAquarium(engine::Scene& scene, GameSceneParts& parts) {
     backgrounds->SetBackgrounds(parts.backgrounds);
     AddObjectWith<Domain::SkyboxChanger>(scene, "SkyboxChanger")->_skybox = parts.view.sky;
     auto* dailyBonus = AddObjectWith<Domain::DailyBonus>(scene, "DailyBonus");
+    AddObjectWith<Debug::DebugHelperComponent>(scene, "DebugHelperComponent");
 
     auto* bootstrap = AddObjectWith<Presentation::GameScene>(scene, "GameScene");
     bootstrap->SetCreatureChanger(creatures);

@@ -1,0 +1,130 @@
+// The debug panel on screen: it takes the presses that land on it (running the operation under
+// them) and lets every other press through to the world; F12 opens and closes it.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/DebugPanel.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/platform/ImGuiLayer.h"
+#include "engine/platform/Platform.h"
+
+using engine::Input;
+
+namespace {
+
+struct WorldProbe : engine::Component {
+    int presses = 0;
+    void Update() override {
+        if (Input::TouchCount() > 0 && Input::GetTouch(0).phase == engine::TouchPhase::Began &&
+            !Input::GetTouch(0).Captured())
+            ++presses;
+    }
+};
+
+class ImGuiLayerTest : public ::testing::Test {
+protected:
+    ImGuiLayerTest() {
+        engine::Screen::SetSize(540, 960);
+        rt.Scenes().CreateScene("Main");
+        world = engine::GameObject::Create("World")->AddComponent<WorldProbe>();
+        engine::DebugOption press;
+        press.name = "Press";
+        press.category = "A";
+        press.sortOrder = 1;
+        press.run = [this] { ++pressed; };
+        registration = rt.Service<engine::DebugPanel>().Register({press});
+        platform.AddEventCapturer(&layer);
+        Frame({});
+    }
+    ~ImGuiLayerTest() override { platform.RemoveEventCapturer(&layer); }
+
+    // One frame as the program runs it: events, the step, then the panel over it.
+    void Frame(std::vector<SDL_Event> events) {
+        Input::NewFrame();
+        for (const SDL_Event& e : events) platform.DeliverEvent(e, rt);
+        rt.Step(0.02f);
+        layer.Frame(rt, {540, 960}, 0.02f);
+    }
+    static SDL_Event Mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    }
+    static SDL_Event Key(Uint32 type, SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        return e;
+    }
+    void Click(int x, int y) {
+        Frame({Mouse(SDL_MOUSEMOTION, x, y)});
+        Frame({Mouse(SDL_MOUSEBUTTONDOWN, x, y)});
+        Frame({Mouse(SDL_MOUSEBUTTONUP, x, y)});
+        Frame({});  // the posted operation runs in this step
+    }
+    engine::DebugPanel& Panel() { return rt.Service<engine::DebugPanel>(); }
+
+    engine::Runtime rt;
+    engine::Platform platform;  // not opened: only its event delivery is used
+    engine::ImGuiLayer layer;
+    engine::Subscription registration;
+    WorldProbe* world = nullptr;
+    int pressed = 0;
+};
+
+// The panel opens at the top left; its first button lies under the first category's header.
+constexpr int ButtonX = 40, ButtonY = 97;
+
+TEST_F(ImGuiLayerTest, APressOnTheOpenPanelRunsItsButtonAndDropsNothingInTheWorld) {
+    Panel().SetOpen(true);
+    Frame({});
+    Click(ButtonX, ButtonY);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(world->presses, 0) << "the press on the panel is not a touch on the water";
+
+    Click(300, 900);  // below the panel
+    EXPECT_EQ(world->presses, 1);
+    EXPECT_EQ(pressed, 1);
+
+    Panel().SetOpen(false);
+    Frame({});
+    Click(ButtonX, ButtonY);
+    EXPECT_EQ(world->presses, 2) << "a closed panel takes nothing";
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(ImGuiLayerTest, ADragThatStartsOnThePanelStaysWithIt) {
+    Panel().SetOpen(true);
+    Frame({});
+    Frame({Mouse(SDL_MOUSEMOTION, ButtonX, ButtonY)});
+    EXPECT_TRUE(layer.CaptureEvent(Mouse(SDL_MOUSEBUTTONDOWN, ButtonX, ButtonY)));
+    EXPECT_TRUE(layer.CaptureEvent(Mouse(SDL_MOUSEMOTION, 300, 900)));
+    EXPECT_TRUE(layer.CaptureEvent(Mouse(SDL_MOUSEBUTTONUP, 300, 900))) << "released off the panel";
+    EXPECT_FALSE(layer.CaptureEvent(Mouse(SDL_MOUSEBUTTONDOWN, 300, 900)));
+    EXPECT_FALSE(layer.CaptureEvent(Mouse(SDL_MOUSEBUTTONUP, 300, 900)));
+}
+
+TEST_F(ImGuiLayerTest, F12OpensAndClosesThePanelAndIsNoGameKey) {
+    ASSERT_FALSE(Panel().IsOpen());
+    EXPECT_TRUE(layer.CaptureEvent(Key(SDL_KEYDOWN, SDLK_F12)));
+    EXPECT_TRUE(layer.CaptureEvent(Key(SDL_KEYUP, SDLK_F12)));
+    Frame({});
+    EXPECT_TRUE(Panel().IsOpen());
+    Frame({Key(SDL_KEYDOWN, SDLK_F12), Key(SDL_KEYUP, SDLK_F12)});
+    EXPECT_FALSE(Panel().IsOpen());
+    EXPECT_FALSE(layer.CaptureEvent(Key(SDL_KEYDOWN, SDLK_SPACE))) << "no field is being typed into";
+}
+
+}  // namespace
