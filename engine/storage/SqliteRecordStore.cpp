@@ -314,12 +314,17 @@ void SqliteRecordStore::Validate() const {
     // commits in it have to be read too, and after a crash SQLite must first rebuild the WAL index,
     // which a read-only connection cannot do ("attempt to write a readonly database"); the header
     // already showed an SQLite file, so that recovery (SQLite's own, content-preserving) may run.
+    // A -journal is the same case in rollback mode: a first start killed before its switch to WAL
+    // leaves a hot journal, and only SQLite's rollback makes the file whole again (an immutable
+    // open would ignore it, and the file may be shorter than its header until then).
     std::error_code error;
     const bool hasWal = fs::exists(_path.string() + "-wal", error);
-    ValidateHeader(hasWal);
-    const std::string name = hasWal ? _path.string() : "file:" + UriPath(_path.string()) + "?immutable=1";
+    const bool hasJournal = fs::exists(_path.string() + "-journal", error);
+    const bool recover = hasWal || hasJournal;
+    ValidateHeader(recover);
+    const std::string name = recover ? _path.string() : "file:" + UriPath(_path.string()) + "?immutable=1";
     sqlite3* raw = nullptr;
-    const int flags = hasWal ? SQLITE_OPEN_READWRITE : (SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    const int flags = recover ? SQLITE_OPEN_READWRITE : (SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     Database db(raw);
     if (rc != SQLITE_OK) ThrowSqlite(raw, rc, {}, "opening");
@@ -328,7 +333,7 @@ void SqliteRecordStore::Validate() const {
     ValidateContents(raw);
 }
 
-void SqliteRecordStore::ValidateHeader(bool hasWal) const {
+void SqliteRecordStore::ValidateHeader(bool recovering) const {
     std::error_code error;
     const auto size = fs::file_size(_path, error);
     if (error) throw StorageError(_path, {}, Prefix() + " could not be read (" + error.message() + ")");
@@ -344,8 +349,9 @@ void SqliteRecordStore::ValidateHeader(bool hasWal) const {
         ThrowCorrupt("file is not a database");
     }
     // SQLite reads a missing tail as zeros, so a cut file can pass its own checks. Only a file that
-    // holds every commit can be judged by its size: with a -wal, a checkpoint may be half-way.
-    if (hasWal) return;
+    // holds every commit can be judged by its size: with a -wal, a checkpoint may be half-way, and
+    // with a hot -journal the rollback is still to come.
+    if (recovering) return;
     std::uint32_t pageSize = BigEndian(header.data() + 16, 2);
     if (pageSize == 1) pageSize = 65536;
     if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) ThrowCorrupt("its header names no valid page size");

@@ -128,7 +128,7 @@ private:
 
     bool EnsureOpen(bool create);
     void Validate() const;
-    void ValidateHeader(bool hasWal) const;
+    void ValidateHeader(bool recovering) const;
     void CheckWritable() const;
     // Runs a write; a StorageError it throws becomes the latched WriteFailure. True when it landed.
     template <class F>
