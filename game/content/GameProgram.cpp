@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/ads/AdNetworks.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -23,6 +24,7 @@
 #include "game/app/ProgramOptions.h"
 #include "game/app/QuitPathGuard.h"
 #include "game/app/QuitSignals.h"
+#include "game/app/StartupHooks.h"
 #include "game/content/SceneContent.h"
 #include "game/domain/ShopCatalogueLoader.h"
 #include "game/save/SaveDataManager.h"
@@ -173,6 +175,11 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         rt.ProjectContainer().BindInstance<engine::Preferences>(&preferences);
         rt.ProjectContainer().BindInstance<const App::ProgramOptions>(&options);
         RegisterScenes(rt.Scenes());
+        if (options.ads) {
+            if (auto mode = engine::ads::ParseAdSimulationMode(*options.ads))
+                engine::ads::AdNetworks::Current().SetSimulationMode(*mode);
+        }
+        App::StartupHooks::Standard().RunAll();
         rt.Scenes().LoadScene(LoadingScenePath);
         const int status = App::QuitPathGuard::Run([&] { return platform.Run(rt); }, [&] { rt.Shutdown(); });
         return saveFile.WriteFailure() || preferences.WriteFailure() ? 1 : status;

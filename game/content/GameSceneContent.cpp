@@ -17,6 +17,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "game/app/ProgramOptions.h"
+#include "game/content/AdContent.h"
 #include "game/content/Backgrounds.h"
 #include "game/content/DialogTemplate.h"
 #include "game/content/EffectTemplates.h"
@@ -143,6 +144,7 @@ void BuildAquarium(engine::Scene& scene, GameSceneParts& parts) {
     bootstrap->SetDailyBonus(dailyBonus);
 
     BuildGameScreen(scene, GameScreenParts{parts.canvas, parts.localize, creatures, backgrounds, display});
+    BuildAdverts(scene, parts.canvas);
 }
 
 // Binds the scene's first component of type T, so that every injected T is that one.

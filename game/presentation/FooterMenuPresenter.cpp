@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/domain/SaveStoreAccess.h"
 #include "game/domain/TouchManager.h"
+#include "game/framework/AdMobRewardVideo.h"
 #include "game/framework/SoundManager.h"
 #include "game/presentation/FooterMenuView.h"
 #include "game/presentation/SettingPresenter.h"
@@ -27,6 +28,14 @@ void FooterMenuPresenter::Inject(engine::Container& container) {
 }
 
 void FooterMenuPresenter::Awake() {
+    // Kept for the whole run: every rewarded video watched to the end pays the bonus, whichever
+    // flow showed it.
+    if (Framework::AdMobRewardVideo* video = _adMobRewardVideo.Get()) {
+        Own(video->OnAdRewarded([this] { OnAdRewarded(); }));
+        Own(video->OnAdClose([this] { OnAdClose(); }));
+    } else {
+        engine::Log::Error("リワード動画広告のコールバック設定に失敗しました");
+    }
     if (FooterMenuView* v = view.Get()) {
         if (v->FeedButton())
             Own(v->FeedButton()->OnClick().Subscribe([](auto&) { engine::Log::Info("OnFeedButton"); }));

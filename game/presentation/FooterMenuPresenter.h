@@ -6,9 +6,7 @@
 // next press anywhere fades them back in; the completed tap lands on the guard, which ends the mode
 // and keeps that tap from dropping food in the tank.
 //
-// FIXME: the rewarded-video component does not exist yet; OnAdRewarded / OnAdClose are the
-// handlers it will be subscribed to, and the point button opens nothing until the video point
-// dialog exists.
+// FIXME: the point button opens nothing until the video point dialog exists.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -18,6 +16,9 @@ class GameObject;
 }  // namespace engine
 namespace Aquarium {
 class SaveDataManager;
+}
+namespace Aquarium::Framework {
+class AdMobRewardVideo;
 }
 
 namespace Aquarium::Presentation {
@@ -37,6 +38,7 @@ public:
     engine::Ref<engine::GameObject> footerMenu;
     engine::Ref<engine::GameObject> headerMenu;
     engine::Ref<engine::GameObject> touchGuard;
+    engine::Ref<Framework::AdMobRewardVideo> _adMobRewardVideo;
 
     void Inject(engine::Container& container) override;
     void Awake() override;
