@@ -3,7 +3,7 @@
 #include "engine/ads/AdNetworks.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "game/framework/SoundManager.h"
+#include "game/framework/AdSound.h"
 
 namespace Aquarium::Framework {
 
@@ -30,7 +30,7 @@ void AdMobInterstitial::RequestInterstitial() {
 
 bool AdMobInterstitial::Show() {
     if (!interstitial || !interstitial->IsLoaded()) return false;
-    if (auto* sound = SoundManager::Instance()) sound->Suspend();
+    AdSound::Suspend();
     interstitial->Show();
     return true;
 }
@@ -49,7 +49,7 @@ void AdMobInterstitial::HandleOnAdClosed() {
         if (!self) return;
         if (self->interstitial) self->interstitial->Destroy();
         self->RequestInterstitial();
-        if (auto* sound = SoundManager::Instance()) sound->Resume();
+        AdSound::Resume();
     });
 }
 

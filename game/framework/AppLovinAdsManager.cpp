@@ -8,7 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "game/debug/DebugManager.h"
-#include "game/framework/SoundManager.h"
+#include "game/framework/AdSound.h"
 
 namespace Aquarium::Framework {
 
@@ -48,7 +48,7 @@ bool AppLovinAdsManager::ShowRewardedAd() {
         sdk.LoadRewardedAd();
         return false;
     }
-    if (auto* sound = SoundManager::Instance()) sound->Suspend();
+    AdSound::Suspend();
     engine::Log::Info("IsIncentInterstitialReady == true");
     sdk.ShowRewardedAd();
     lastShowInterstitialDateTime = engine::Clock::Current().Now();
@@ -86,7 +86,7 @@ void AppLovinAdsManager::onAppLovinEventReceived(const std::string& ev) {
     } else if (Contains(ev, LoadRewardedFailed)) {
         engine::Log::Info("onAppLovinEventReceived LOADREWARDEDFAILED");
     } else if (Contains(ev, HiddenRewarded)) {
-        if (auto* sound = SoundManager::Instance()) sound->Resume();
+        AdSound::Resume();
         Sdk().LoadRewardedAd();
         lastShowInterstitialDateTime = engine::Clock::Current().Now();
         engine::Log::Info("onAppLovinEventReceived HIDDENREWARDED");
