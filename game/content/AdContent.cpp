@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTexture.h"
+#include "game/content/RewardDialogs.h"
 #include "game/content/UiKit.h"
 #include "game/debug/DebugManager.h"
 #include "game/framework/AdMobBanner.h"
@@ -135,6 +136,7 @@ void BuildAdverts(engine::Scene& scene, engine::GameObject* canvas) {
             footer->_adMobRewardVideo = rewardVideo;
     scene.CreateGameObject(Framework::AppLovinAdsManager::ReceiverObjectName)
         ->AddComponent<Framework::AppLovinAdsManager>();
+    BuildRewardDialogs(scene, canvas);
     BuildBanner(scene, canvas);
     BuildAdvertScreen(scene);
 }

@@ -99,7 +99,7 @@ void BuildUiAndSingletons(engine::Scene& scene, GameSceneParts& parts) {
     dialogHost->AddComponent<Presentation::DialogPresenter>();
     parts.installer->SetDialogPresenter(dialogHost);
     RegisterDialogTemplate(parts.localize);
-    // Stand-in until the treasure box dialog exists: every treasure box opens this object.
+    // Every treasure box opens this object; the advert content fills it with the dialog.
     parts.treasureBoxDialog = scene.CreateGameObject("TreasureBoxDialog", &canvas->GetTransform());
     parts.treasureBoxDialog->SetActive(false);
 

@@ -13,6 +13,7 @@
 #include "game/domain/TouchManager.h"
 #include "game/framework/AdMobRewardVideo.h"
 #include "game/framework/SoundManager.h"
+#include "game/presentation/AdditionalPointPresenter.h"
 #include "game/presentation/FooterMenuView.h"
 #include "game/presentation/SettingPresenter.h"
 #include "game/presentation/StorePresenter.h"
@@ -49,6 +50,10 @@ void FooterMenuPresenter::Awake() {
                 if (_storePresenter) _storePresenter->Show();
             }));
         if (v->SkinButton()) Own(v->SkinButton()->OnClick().Subscribe([this](auto&) { OnSkinButton(); }));
+        if (v->PointButton())
+            Own(v->PointButton()->OnClick().Subscribe([this](auto&) {
+                if (additionalPoint) additionalPoint->Show();
+            }));
     }
     _mode = Mode::Normal;
     if (engine::GameObject* guard = touchGuard.Get()) {

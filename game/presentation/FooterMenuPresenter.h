@@ -6,7 +6,6 @@
 // next press anywhere fades them back in; the completed tap lands on the guard, which ends the mode
 // and keeps that tap from dropping food in the tank.
 //
-// FIXME: the point button opens nothing until the video point dialog exists.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -23,6 +22,7 @@ class AdMobRewardVideo;
 
 namespace Aquarium::Presentation {
 
+class AdditionalPointPresenter;
 class FooterMenuView;
 class SettingPresenter;
 class StorePresenter;
@@ -39,6 +39,7 @@ public:
     engine::Ref<engine::GameObject> headerMenu;
     engine::Ref<engine::GameObject> touchGuard;
     engine::Ref<Framework::AdMobRewardVideo> _adMobRewardVideo;
+    engine::Ref<AdditionalPointPresenter> additionalPoint;  // the point button opens it
 
     void Inject(engine::Container& container) override;
     void Awake() override;
