@@ -117,7 +117,7 @@ void BuildAdvertScreen(engine::Scene& scene) {
     Place(&line->GetGameObject(), {0.5f, 0.55f}, {0, 0}, {500, 40});
     auto* count = Label("AdvertCountdown", root, "", 28.0f);
     Place(&count->GetGameObject(), {0.0f, 1.0f}, {24, -24}, {80, 52});
-    auto* close = MakeButton("AdCloseButton", root, "✕", 26.0f, QuietButtonColor);
+    auto* close = MakeButton("AdCloseButton", root, "×", 26.0f, QuietButtonColor);
     screen->Own(close->OnClick().Subscribe([](auto&) { engine::ads::AdNetworks::Current().CloseShowing(); }));
     Place(&close->GetGameObject(), {1.0f, 1.0f}, {-16, -16}, {64, 52});
     screen->root = root;

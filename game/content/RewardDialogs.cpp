@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/DialogTemplate.h"
 #include "game/content/FadeIn.h"
@@ -87,7 +88,7 @@ void BuildAdditionalPoint(engine::Scene& scene, Framework::AdMobRewardVideo* vid
     Span(&caption->GetGameObject(), {0, 1}, {1, 1}, {24, -110}, {24, 24});
     auto* movie = MakeButton("MovieButton", panel, "", 24);
     Place(&movie->GetGameObject(), {0.5f, 0.0f}, {0, 110}, {280, 68});
-    auto* close = MakeButton("AdditionalPointCloseButton", panel, "✕", 22, QuietButtonColor);
+    auto* close = MakeButton("AdditionalPointCloseButton", panel, "×", 22, QuietButtonColor);
     Place(&close->GetGameObject(), {1.0f, 1.0f}, {-10, -10}, {56, 48});
 
     auto* view = root->AddComponent<Presentation::AdditionalPointView>();
@@ -104,7 +105,11 @@ void BuildAdditionalPoint(engine::Scene& scene, Framework::AdMobRewardVideo* vid
 void BuildTreasureBoxDialog(engine::Scene& scene, Framework::AdMobRewardVideo* video) {
     engine::GameObject* root = scene.Find("TreasureBoxDialog", true);
     if (!root) return;
+    // A root canvas of its own, so that it sorts above the screens like the other reward dialogs.
+    root->GetTransform().SetParent(nullptr, false);
+    engine::RectTransform::Of(*root).Stretch();
     root->AddComponent<engine::Canvas>()->SetSortOrder(RewardDialogSortOrder);
+    root->AddComponent<FadeIn>();
     Panel("Backdrop", root, BackdropColor);
     engine::GameObject* panel = &Panel("Panel", root)->GetGameObject();
     Place(panel, {0.5f, 0.5f}, {0, 0}, {440, 320});
