@@ -136,6 +136,19 @@ TEST_F(TreasureBoxFlowTest, WatchingTheBoxsVideoPaysItsContentAndTheVideoBonusOn
     EXPECT_EQ(Money(), 430);
 }
 
+TEST_F(TreasureBoxFlowTest, WithTheDaysVideoBonusesUsedUpTheBoxStillPaysItsContentOnly) {
+    Start(AdSimulationMode::Instant, false, [](Aquarium::SaveDataManager& save) {
+        save.SaveResettedDailyBonusDateTime(Aquarium::Domain::DailyBonus::GetTodayInt());
+        save.SaveWatchPointAddedVideoTimes(5);
+    });
+    ASSERT_NE(OpenBox(), nullptr);
+    TapOn("WatchMovieButton");
+    WatchAndClose();
+    EXPECT_EQ(Money(), 405);
+    EXPECT_EQ(saveFile.GetInt("WatchPointAddedVideoTimes"), 5);
+    EXPECT_TRUE(log.Has("FooterMenuPresenter.OnAdRewarded 視聴回数制限を超えています"));
+}
+
 TEST_F(TreasureBoxFlowTest, DiscardingRemovesTheBoxAndPaysNothing) {
     Start(AdSimulationMode::Instant, false);
     ASSERT_NE(OpenBox(), nullptr);
