@@ -78,3 +78,14 @@ struct AdSimulationTiming {
 inline constexpr std::string_view NoFillMessage = "No fill";
 
 }  // namespace engine::ads
+
+namespace engine::ads {
+
+/// The unit identifiers the first network publishes for test adverts, one per format.
+namespace TestAdUnitId {
+inline constexpr std::string_view Banner = "test-unit/banner";
+inline constexpr std::string_view Interstitial = "test-unit/interstitial";
+inline constexpr std::string_view Rewarded = "test-unit/rewarded";
+}  // namespace TestAdUnitId
+
+}  // namespace engine::ads

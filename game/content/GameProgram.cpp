@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/ads/AdNetworks.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/DebugPanel.h"
@@ -26,6 +27,7 @@
 #include "game/app/ProgramOptions.h"
 #include "game/app/QuitPathGuard.h"
 #include "game/app/QuitSignals.h"
+#include "game/app/StartupHooks.h"
 #include "game/content/SceneContent.h"
 #include "game/debug/DebugOptions.h"
 #include "game/domain/ShopCatalogueLoader.h"
@@ -185,6 +187,11 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         rt.ProjectContainer().BindInstance<engine::Preferences>(&preferences);
         rt.ProjectContainer().BindInstance<const App::ProgramOptions>(&options);
         RegisterScenes(rt.Scenes());
+        if (options.ads) {
+            if (auto mode = engine::ads::ParseAdSimulationMode(*options.ads))
+                engine::ads::AdNetworks::Current().SetSimulationMode(*mode);
+        }
+        App::StartupHooks::Standard().RunAll();
         rt.Scenes().LoadScene(LoadingScenePath);
         Debug::DebugOptions::StartUp(rt);
         rt.Service<engine::DebugPanel>().SetOpen(options.debugPanel);

@@ -17,6 +17,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "game/app/ProgramOptions.h"
+#include "game/content/AdContent.h"
 #include "game/content/Backgrounds.h"
 #include "game/content/DialogTemplate.h"
 #include "game/content/EffectTemplates.h"
@@ -99,7 +100,7 @@ void BuildUiAndSingletons(engine::Scene& scene, GameSceneParts& parts) {
     dialogHost->AddComponent<Presentation::DialogPresenter>();
     parts.installer->SetDialogPresenter(dialogHost);
     RegisterDialogTemplate(parts.localize);
-    // Stand-in until the treasure box dialog exists: every treasure box opens this object.
+    // Every treasure box opens this object; the advert content fills it with the dialog.
     parts.treasureBoxDialog = scene.CreateGameObject("TreasureBoxDialog", &canvas->GetTransform());
     parts.treasureBoxDialog->SetActive(false);
 
@@ -145,6 +146,7 @@ void BuildAquarium(engine::Scene& scene, GameSceneParts& parts) {
     bootstrap->SetDailyBonus(dailyBonus);
 
     BuildGameScreen(scene, GameScreenParts{parts.canvas, parts.localize, creatures, backgrounds, display});
+    BuildAdverts(scene, parts.canvas);
 }
 
 // Binds the scene's first component of type T, so that every injected T is that one.

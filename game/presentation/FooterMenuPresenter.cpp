@@ -11,7 +11,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/domain/SaveStoreAccess.h"
 #include "game/domain/TouchManager.h"
+#include "game/framework/AdMobRewardVideo.h"
 #include "game/framework/SoundManager.h"
+#include "game/presentation/AdditionalPointPresenter.h"
 #include "game/presentation/FooterMenuView.h"
 #include "game/presentation/SettingPresenter.h"
 #include "game/presentation/StorePresenter.h"
@@ -27,6 +29,14 @@ void FooterMenuPresenter::Inject(engine::Container& container) {
 }
 
 void FooterMenuPresenter::Awake() {
+    // Kept for the whole run: every rewarded video watched to the end pays the bonus, whichever
+    // flow showed it.
+    if (Framework::AdMobRewardVideo* video = _adMobRewardVideo.Get()) {
+        Own(video->OnAdRewarded([this] { OnAdRewarded(); }));
+        Own(video->OnAdClose([this] { OnAdClose(); }));
+    } else {
+        engine::Log::Error("リワード動画広告のコールバック設定に失敗しました");
+    }
     if (FooterMenuView* v = view.Get()) {
         if (v->FeedButton())
             Own(v->FeedButton()->OnClick().Subscribe([](auto&) { engine::Log::Info("OnFeedButton"); }));
@@ -40,6 +50,10 @@ void FooterMenuPresenter::Awake() {
                 if (_storePresenter) _storePresenter->Show();
             }));
         if (v->SkinButton()) Own(v->SkinButton()->OnClick().Subscribe([this](auto&) { OnSkinButton(); }));
+        if (v->PointButton())
+            Own(v->PointButton()->OnClick().Subscribe([this](auto&) {
+                if (additionalPoint) additionalPoint->Show();
+            }));
     }
     _mode = Mode::Normal;
     if (engine::GameObject* guard = touchGuard.Get()) {

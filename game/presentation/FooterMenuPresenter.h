@@ -6,9 +6,6 @@
 // next press anywhere fades them back in; the completed tap lands on the guard, which ends the mode
 // and keeps that tap from dropping food in the tank.
 //
-// FIXME: the rewarded-video component does not exist yet; OnAdRewarded / OnAdClose are the
-// handlers it will be subscribed to, and the point button opens nothing until the video point
-// dialog exists.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -19,9 +16,13 @@ class GameObject;
 namespace Aquarium {
 class SaveDataManager;
 }
+namespace Aquarium::Framework {
+class AdMobRewardVideo;
+}
 
 namespace Aquarium::Presentation {
 
+class AdditionalPointPresenter;
 class FooterMenuView;
 class SettingPresenter;
 class StorePresenter;
@@ -37,6 +38,8 @@ public:
     engine::Ref<engine::GameObject> footerMenu;
     engine::Ref<engine::GameObject> headerMenu;
     engine::Ref<engine::GameObject> touchGuard;
+    engine::Ref<Framework::AdMobRewardVideo> _adMobRewardVideo;
+    engine::Ref<AdditionalPointPresenter> additionalPoint;  // the point button opens it
 
     void Inject(engine::Container& container) override;
     void Awake() override;

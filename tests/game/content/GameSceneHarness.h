@@ -21,6 +21,7 @@
 #include "engine/storage/SaveFile.h"
 #include "game/app/ProgramOptions.h"
 #include "game/content/SceneContent.h"
+#include "game/domain/DailyBonus.h"
 #include "game/domain/JellyfishController.h"
 #include "game/save/Category.h"
 #include "game/save/SaveDataManager.h"
@@ -62,10 +63,12 @@ public:
     /// Runs the loading scene until the game scene has run its first frame. `prepare` changes the
     /// save data first (as an earlier session would have left them).
     void StartGame(const std::function<void(Aquarium::SaveDataManager&)>& prepare = {}) {
-        if (prepare) {
+        if (prepare || dayAlreadyBegun) {
             Aquarium::SaveDataManager* store = Aquarium::SaveDataManager::Instance();
             store->Initialize();
-            prepare(*store);
+            // The screens' tests start on a day already begun, so no daily bonus dialog covers them.
+            if (dayAlreadyBegun) store->SaveResettedDailyBonusDateTime(Aquarium::Domain::DailyBonus::GetTodayInt());
+            if (prepare) prepare(*store);
         }
         rt.Scenes().LoadScene(Aquarium::Content::LoadingScenePath);
         for (int i = 0; i < 200 && !InGameScene(); ++i) Frame();
@@ -123,6 +126,8 @@ public:
         return engine::Camera::Main()->WorldToScreenPoint(world);
     }
 
+    /// Off: the save's day is left as it is (a first run is a new day and opens the bonus dialog).
+    bool dayAlreadyBegun = true;
     Aquarium::App::ProgramOptions options;
     engine::AudioSystem audio;
     engine::Runtime rt;

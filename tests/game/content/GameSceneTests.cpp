@@ -175,8 +175,13 @@ TEST_F(GameSceneTest, ATreasureBoxAppearsInViewAfterAMinuteAndAClickOnItOpensThe
     EXPECT_TRUE(Food().empty());
     EXPECT_TRUE(spawner->ExistsTreasureBox()) << "the box stays until the dialog removes it";
 
-    // A tap on the water beside it still feeds, and the box no longer covers anything once removed.
-    spawner->Despawn();
+    // Discarding closes the dialog and removes the box: it no longer covers anything, and a tap on
+    // the water there feeds.
+    auto discard = engine::EventSystem::Current().FindElementCenter("DiscardButton");
+    ASSERT_TRUE(discard.has_value());
+    Tap(discard->x, discard->y);
+    EXPECT_FALSE(dialog->ActiveSelf());
+    EXPECT_FALSE(spawner->ExistsTreasureBox());
     Frame();
     EXPECT_EQ(engine::EventSystem::Current().Raycast(glm::vec2(at)), nullptr);
     Tap(at.x, at.y);

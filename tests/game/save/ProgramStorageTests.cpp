@@ -67,6 +67,8 @@ std::vector<std::int32_t> AcknowledgedHearts(const std::string& log) {
 
 fs::path WriteTapScript(const fs::path& path, int firstFrame, int lastFrame) {
     std::ofstream out(path);
+    // The first start's daily bonus dialog is collected (odd frames), so the taps reach the water.
+    for (int frame = 1; frame < firstFrame + 60; frame += 2) out << frame << " click CollectButton\n";
     // Every other frame: a tap is a press and a release, on the water below the header.
     for (int frame = firstFrame; frame <= lastFrame; frame += 2) out << frame << " tap 270 600\n";
     return path;
@@ -290,6 +292,9 @@ TEST_F(ProgramStorageTest, KilledAtRandomWhileEarningHeartsLosesNothingAcknowled
     const fs::path taps = dir / "taps.txt";
     {
         std::ofstream out(taps);
+        // A first start opens the daily bonus dialog over the water once the game scene is up;
+        // later starts of the day do not. The odd frames collect it, the even ones tap.
+        for (int frame = 1; frame < 60; frame += 2) out << frame << " click CollectButton\n";
         for (int frame = 4; frame < 100000; frame += 2) out << frame << " tap 54 120\n";
     }
     const auto start = std::chrono::steady_clock::now();

@@ -1,0 +1,154 @@
+#include "game/content/RewardDialogs.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/di/Container.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/content/DialogTemplate.h"
+#include "game/content/FadeIn.h"
+#include "game/content/UiKit.h"
+#include "game/domain/DailyBonus.h"
+#include "game/domain/TreasureBoxSpawner.h"
+#include "game/framework/AdMobRewardVideo.h"
+#include "game/framework/AppLovinAdsManager.h"
+#include "game/presentation/AdditionalPointPresenter.h"
+#include "game/presentation/AdditionalPointView.h"
+#include "game/presentation/DailyBonusStateAction.h"
+#include "game/presentation/FooterMenuPresenter.h"
+#include "game/presentation/TreasureBoxDialogPresenter.h"
+#include "game/presentation/TreasureBoxDialogView.h"
+#include "game/presentation/WelcomeBackCalculator.h"
+#include "game/presentation/WelcomeBackPresenter.h"
+#include "game/presentation/WelcomeBackView.h"
+
+namespace Aquarium::Content {
+namespace {
+
+using namespace UiKit;
+
+// Reward dialogs sit above the screens and below the generic dialogs they may open.
+constexpr int RewardDialogSortOrder = DialogCanvasSortOrder - 10;
+
+template <class T>
+T* First(engine::Scene& scene) {
+    for (engine::GameObject* go : scene.Objects())
+        if (T* c = go->GetComponent<T>()) return c;
+    return nullptr;
+}
+
+// A dialog root with its own canvas, a dimmed backdrop and a centred panel of the given size.
+engine::GameObject* DialogFrame(engine::Scene& scene, const char* name, glm::vec2 size, engine::GameObject*& panel) {
+    engine::GameObject* root = scene.CreateGameObject(name);
+    root->AddComponent<engine::Canvas>()->SetSortOrder(RewardDialogSortOrder);
+    root->AddComponent<FadeIn>();
+    Panel("Backdrop", root, BackdropColor);
+    panel = &Panel("Panel", root)->GetGameObject();
+    Place(panel, {0.5f, 0.5f}, {0, 0}, size);
+    return root;
+}
+
+void BuildWelcomeBack(engine::Scene& scene) {
+    engine::GameObject* panel = nullptr;
+    engine::GameObject* root = DialogFrame(scene, "WelcomeBackDialog", {460, 380}, panel);
+    auto* caption = Label("DailyBonusDialogText", panel, "", 26);
+    Span(&caption->GetGameObject(), {0, 1}, {1, 1}, {24, -130}, {24, 24});
+    auto* coin = Label("EarnedCoinText", panel, "", 48, AccentColor);
+    Place(&coin->GetGameObject(), {0.5f, 0.5f}, {0, 30}, {300, 70});
+    auto* collect = MakeButton("CollectButton", panel, "", 22, QuietButtonColor);
+    Place(&collect->GetGameObject(), {0.5f, 0.0f}, {-108, 28}, {196, 64});
+    auto* twice = MakeButton("CollectDoubleButton", panel, "", 22);
+    Place(&twice->GetGameObject(), {0.5f, 0.0f}, {108, 28}, {196, 64});
+
+    auto* view = root->AddComponent<Presentation::WelcomeBackView>();
+    view->collectButton = collect;
+    view->collectDoubleButton = twice;
+    view->collectDoubleButtonText = ButtonLabel(twice);
+    view->earnedCoinText = coin;
+    root->AddComponent<Presentation::WelcomeBackCalculator>();
+    auto* presenter = root->AddComponent<Presentation::WelcomeBackPresenter>();
+    presenter->welcomeBackObject = root;
+    presenter->appLovinAds = First<Framework::AppLovinAdsManager>(scene);
+    root->SetActive(false);
+
+    auto* action = scene.CreateGameObject("DailyBonusStateAction")->AddComponent<Presentation::DailyBonusStateAction>();
+    action->_dailyBonus = First<Domain::DailyBonus>(scene);
+    action->welcomeBackPresenter = presenter;
+}
+
+void BuildAdditionalPoint(engine::Scene& scene, Framework::AdMobRewardVideo* video) {
+    engine::GameObject* panel = nullptr;
+    engine::GameObject* root = DialogFrame(scene, "AdditionalPointPanel", {420, 300}, panel);
+    auto* caption = Label("AdditionalPointDialogCaptionText", panel, "", 26);
+    Span(&caption->GetGameObject(), {0, 1}, {1, 1}, {24, -110}, {24, 24});
+    auto* movie = MakeButton("MovieButton", panel, "", 24);
+    Place(&movie->GetGameObject(), {0.5f, 0.0f}, {0, 110}, {280, 68});
+    auto* close = MakeButton("AdditionalPointCloseButton", panel, "×", 22, QuietButtonColor);
+    Place(&close->GetGameObject(), {1.0f, 1.0f}, {-10, -10}, {56, 48});
+
+    auto* view = root->AddComponent<Presentation::AdditionalPointView>();
+    view->captionText = caption;
+    view->movieButton = movie;
+    view->closeButton = close;
+    auto* presenter = root->AddComponent<Presentation::AdditionalPointPresenter>();
+    presenter->_adMobRewardVideo = video;
+    root->SetActive(false);
+    if (auto* footer = First<Presentation::FooterMenuPresenter>(scene)) footer->additionalPoint = presenter;
+}
+
+// Fills the object that every treasure box opens.
+void BuildTreasureBoxDialog(engine::Scene& scene, Framework::AdMobRewardVideo* video) {
+    engine::GameObject* root = scene.Find("TreasureBoxDialog", true);
+    if (!root) return;
+    // A root canvas of its own, so that it sorts above the screens like the other reward dialogs.
+    root->GetTransform().SetParent(nullptr, false);
+    engine::RectTransform::Of(*root).Stretch();
+    root->AddComponent<engine::Canvas>()->SetSortOrder(RewardDialogSortOrder);
+    root->AddComponent<FadeIn>();
+    Panel("Backdrop", root, BackdropColor);
+    engine::GameObject* panel = &Panel("Panel", root)->GetGameObject();
+    Place(panel, {0.5f, 0.5f}, {0, 0}, {440, 320});
+    auto* text = Label("TreasureBoxDialogText", panel, "", 24);
+    Span(&text->GetGameObject(), {0, 1}, {1, 1}, {24, -170}, {24, 24});
+    auto* discard = MakeButton("DiscardButton", panel, "", 22, QuietButtonColor);
+    Place(&discard->GetGameObject(), {0.5f, 0.0f}, {-104, 28}, {188, 64});
+    auto* watch = MakeButton("WatchMovieButton", panel, "", 22);
+    Place(&watch->GetGameObject(), {0.5f, 0.0f}, {104, 28}, {188, 64});
+
+    auto* view = root->AddComponent<Presentation::TreasureBoxDialogView>();
+    view->watchMovieButtonText = ButtonLabel(watch);
+    auto* presenter = root->AddComponent<Presentation::TreasureBoxDialogPresenter>();
+    presenter->_treasureBoxSpawner = First<Domain::TreasureBoxSpawner>(scene);
+    presenter->_adMobReward = video;
+}
+
+template <class T>
+void BindNamed(engine::Scene& scene, engine::Container& c, const std::string& name) {
+    if (engine::GameObject* go = scene.Find(name, true))
+        if (T* widget = go->GetComponent<T>()) c.BindInstance<T>(widget, name);
+}
+
+}  // namespace
+
+void BuildRewardDialogs(engine::Scene& scene, engine::GameObject* canvas) {
+    (void)canvas;
+    auto* video = First<Framework::AdMobRewardVideo>(scene);
+    BuildWelcomeBack(scene);
+    BuildAdditionalPoint(scene, video);
+    BuildTreasureBoxDialog(scene, video);
+    scene.AddBindings([&scene](engine::Container& c) { BindRewardDialogs(scene, c); });
+}
+
+void BindRewardDialogs(engine::Scene& scene, engine::Container& c) {
+    BindNamed<engine::Text>(scene, c, "DailyBonusDialogText");
+    BindNamed<engine::Text>(scene, c, "TreasureBoxDialogText");
+    BindNamed<engine::Button>(scene, c, "DiscardButton");
+    BindNamed<engine::Button>(scene, c, "WatchMovieButton");
+}
+
+}  // namespace Aquarium::Content
