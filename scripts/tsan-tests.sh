@@ -10,5 +10,5 @@ export TSAN_OPTIONS="suppressions=$PWD/tsan.supp halt_on_error=1 second_deadlock
 cmake --preset tsan "$@" >/dev/null
 # Only the programs that hold thread tests: the rest of the suite runs under the other builds.
 cmake --build --preset tsan -j "$(nproc)" --target ondelle test_engine_core test_engine_reactive test_engine_time \
-  test_engine_audio test_engine_storage test_engine_ads test_engine_net test_game_app test_game_replay
-ctest --preset tsan -j "$(nproc)" -R '^(MainLoopQueueTest|ThreadSafeEvent|Clock|AudioDevice|AudioSystem|AudioMixerThreadTest|CrashSafetyTest|Program|RepeatableRun|AdMobTest|AdNetworks|MessagesTest|HttpClientTest)\.'
+  test_engine_audio test_engine_storage test_engine_ads test_engine_net test_game_app test_game_replay test_game_ads
+ctest --preset tsan -j "$(nproc)" -R '^(MainLoopQueueTest|ThreadSafeEvent|Clock|AudioDevice|AudioSystem|AudioMixerThreadTest|CrashSafetyTest|Program|RepeatableRun|AdMobTest|AdNetworks|MessagesTest|HttpClientTest|RewardVideoTest|AppLovinTest|AdComponentTest)\.'
