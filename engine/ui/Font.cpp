@@ -96,10 +96,10 @@ std::string Font::FindIconFont() {
 
 std::string Font::FindJapaneseFont() {
     if (!FcInit()) throw FontError("fontconfig could not start; no font can be found");
+    // Every font, not only those fontconfig tags "ja": it leaves out fonts (M PLUS among them)
+    // whose kanji fall short of its list, though they hold every character the game shows. The
+    // probe glyphs decide.
     FcPattern* pattern = FcPatternCreate();
-    FcLangSet* langs = FcLangSetCreate();
-    FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("ja"));
-    FcPatternAddLangSet(pattern, FC_LANG, langs);
     FcObjectSet* props = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_CHARSET, FC_STYLE, nullptr);
     FcFontSet* fonts = FcFontList(nullptr, pattern, props);
 
@@ -126,7 +126,6 @@ std::string Font::FindJapaneseFont() {
     }
     if (fonts) FcFontSetDestroy(fonts);
     FcObjectSetDestroy(props);
-    FcLangSetDestroy(langs);
     FcPatternDestroy(pattern);
     // Nothing else uses fontconfig; letting go of its configuration keeps leak checkers quiet.
     FcFini();

@@ -15,6 +15,7 @@ inline constexpr const char* Settings = "\uE8B8";
 inline constexpr const char* Store = "\uEA12";
 inline constexpr const char* Wallpaper = "\uE1BC";
 inline constexpr const char* Stars = "\uE8D0";
+inline constexpr const char* Eye = "\uE8F4";
 inline constexpr const char* Back = "\uE5C4";
 inline constexpr const char* ChevronLeft = "\uE5CB";
 inline constexpr const char* ChevronRight = "\uE5CC";
