@@ -174,7 +174,7 @@ engine::GameObject* BuildProductRow(engine::Transform* parent, const std::string
     Span(&view->priceText->GetGameObject(), {0, 0}, {1, 1}, {30, 0}, {0, 0});
 
     engine::GameObject* owned = Node("JellyfishNumber", row);
-    Span(owned, {0, 0}, {0, 0}, {170, 8}, {-330, -38});
+    Span(owned, {0, 0}, {0, 0}, {164, 8}, {-306, -38});
     view->_jellyfishNumberUI = owned;
     engine::Text* ownedCaption = Label("OwnedCaption", owned, ownedLabel, 15, SoftTextColor);
     ownedCaption->SetAlignment(engine::TextAlign::Left);
@@ -270,7 +270,8 @@ engine::Slider* VolumeSlider(engine::GameObject* parent, const char* name, const
     fill->SetRaycastTarget(false);
     engine::RoundedPanel* handle = Panel("Handle", &track->GetGameObject(), TextColor, 1000.0f);
     handle->SetRaycastTarget(false);
-    engine::RectTransform::Of(handle->GetGameObject()).SetSizeDelta({34, 34});
+    // The handle spans the track's height; 10 more makes it a 34-unit disc on the 24-unit track.
+    engine::RectTransform::Of(handle->GetGameObject()).SetSizeDelta({34, 10});
     slider->SetFillRect(&engine::RectTransform::Of(fill->GetGameObject()));
     slider->SetHandleRect(&engine::RectTransform::Of(handle->GetGameObject()));
     slider->SetTargetGraphic(track);
