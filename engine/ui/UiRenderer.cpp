@@ -39,6 +39,7 @@ bool UiRenderer::EnsureGpu() {
     // First use, or a new context: the old handles mean nothing here.
     _program = {};
     _shapeProgram = {};
+    _shapeFailed = false;
     _quads = {};
     _white = {};
     GlDevice& device = GlDevice::Get();
@@ -48,18 +49,24 @@ bool UiRenderer::EnsureGpu() {
         Log::Error("UI shader failed to build: " + error);
         return false;
     }
-    _shapeProgram = device.CreateProgram("ui-shape", RoundedShapeShader::Vertex, RoundedShapeShader::Fragment, error);
-    if (_shapeProgram.Empty()) {
-        Log::Error("UI shape shader failed to build: " + error);
-        device.Destroy(_program);
-        _program = {};
-        return false;
-    }
     _quads = device.CreateGeometry();
     const uint8_t white[4] = {255, 255, 255, 255};
     const TextureLevel level{1, 1, white};
     _white = device.UploadTexture({}, TextureDesc{TextureFilter::Point, TextureWrap::Clamp}, &level, 1);
     return true;
+}
+
+bool UiRenderer::EnsureShapeProgram() {
+    // Made on first use: a UI without rounded shapes never builds it.
+    if (!_shapeProgram.Empty() || _shapeFailed) return !_shapeFailed;
+    std::string error;
+    _shapeProgram =
+        GlDevice::Get().CreateProgram("ui-shape", RoundedShapeShader::Vertex, RoundedShapeShader::Fragment, error);
+    if (_shapeProgram.Empty()) {
+        Log::Error("UI shape shader failed to build: " + error);
+        _shapeFailed = true;
+    }
+    return !_shapeFailed;
 }
 
 void UiRenderer::RenderFrame() {
@@ -124,7 +131,7 @@ void UiRenderer::DrawQuad(const Rect& r, glm::vec4 c, UiTexture* texture) {
 }
 
 void UiRenderer::DrawRoundedRect(const Rect& r, glm::vec4 c, float radius, float softness) {
-    if (c.a <= 0.0f || r.width <= 0.0f || r.height <= 0.0f || !_drawing) return;
+    if (c.a <= 0.0f || r.width <= 0.0f || r.height <= 0.0f || !_drawing || !EnsureShapeProgram()) return;
     UseProgram(_shapeProgram, {});
     const float half = 0.5f * std::max(softness, 1.0f) + 1.0f;  // the quad holds the whole fade
     const glm::vec2 centre{r.x + 0.5f * r.width, r.y + 0.5f * r.height};

@@ -40,6 +40,7 @@ public:
 
 private:
     bool EnsureGpu();
+    bool EnsureShapeProgram();
     void SetClip(bool clipped, const Rect& clip);
     void Flush();
     void UseProgram(ProgramHandle program, TextureHandle texture);
@@ -58,6 +59,7 @@ private:
     bool _drawing = false;
     bool _screenSet = false;
     bool _shapeScreenSet = false;
+    bool _shapeFailed = false;  // in this context: shapes draw as nothing, logged once
     bool _clipped = false;
     Rect _clip;
 };

@@ -261,17 +261,21 @@ engine::Slider* VolumeSlider(engine::GameObject* parent, const char* name, const
     label->SetAlignment(engine::TextAlign::Left);
     label->SetWrap(false);
     Span(&label->GetGameObject(), {0, 1}, {0, 1}, {60, y - 30}, {-200, -y - 30});
-    engine::RoundedPanel* track = Panel(name, parent, QuietButtonColor, 1000.0f);
+    // The slider's object is the 48-unit touch area; the visible track inside it is 24 high.
+    engine::Image* area = Fill(name, parent, {0, 0, 0, 0});
+    Place(&area->GetGameObject(), {1.0f, 1.0f}, {-30, y + 24}, {270, 48});
+    auto* slider = area->GetGameObject().AddComponent<engine::Slider>();
+    engine::RoundedPanel* track = Panel("Track", &area->GetGameObject(), QuietButtonColor, 1000.0f);
     track->SetStyle({1000.0f, 0.0f, {}, {}, 0.0f, {}});
-    Place(&track->GetGameObject(), {1.0f, 1.0f}, {-30, y + 12}, {270, 24});
-    auto* slider = track->GetGameObject().AddComponent<engine::Slider>();
-    engine::RoundedPanel* fill = Panel("Fill", &track->GetGameObject(), AccentColor, 1000.0f);
+    track->SetRaycastTarget(false);
+    Span(&track->GetGameObject(), {0, 0}, {1, 1}, {0, 12}, {0, 12});
+    engine::RoundedPanel* fill = Panel("Fill", &area->GetGameObject(), AccentColor, 1000.0f);
     fill->SetStyle({1000.0f, 0.0f, {}, {}, 0.0f, {}});
     fill->SetRaycastTarget(false);
-    engine::RoundedPanel* handle = Panel("Handle", &track->GetGameObject(), TextColor, 1000.0f);
+    Span(&fill->GetGameObject(), {0, 0}, {1, 1}, {0, 12}, {0, 12});
+    engine::RoundedPanel* handle = Panel("Handle", &area->GetGameObject(), TextColor, 1000.0f);
     handle->SetRaycastTarget(false);
-    // The handle spans the track's height; 10 more makes it a 34-unit disc on the 24-unit track.
-    engine::RectTransform::Of(handle->GetGameObject()).SetSizeDelta({34, 10});
+    engine::RectTransform::Of(handle->GetGameObject()).SetSizeDelta({34, -14});  // a 34-unit disc
     slider->SetFillRect(&engine::RectTransform::Of(fill->GetGameObject()));
     slider->SetHandleRect(&engine::RectTransform::Of(handle->GetGameObject()));
     slider->SetTargetGraphic(track);

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Icons.h"
 #include "engine/ui/RoundedPanel.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -198,6 +199,41 @@ TEST(FontTest, FindsAJapaneseFontAndRejectsOneWithoutJapaneseGlyphs) {
         EXPECT_NE(std::string(e.what()).find("Japanese"), std::string::npos) << e.what();
     }
     EXPECT_THROW(Font("/nonexistent.ttf"), FontError);
+}
+
+TEST(FontTest, IconFaceNeedsTheIconGlyphsAndTextNeedsJapanese) {
+    const std::string icons = Font::FindIconFont();
+    EXPECT_TRUE(icons.ends_with(".ttf") || icons.ends_with(".otf")) << icons;
+    EXPECT_NO_THROW(Font(icons, FontFace::Icons));
+    EXPECT_THROW(Font(icons, FontFace::Text), FontError) << "the icon font has no Japanese";
+    try {
+        Font text(Font::FindJapaneseFont(), FontFace::Icons);
+        ADD_FAILURE() << "a text font passed for the icon face";
+    } catch (const FontError& e) {
+        EXPECT_NE(std::string(e.what()).find("fonts-material-design-icons-iconfont"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(RenderTest, IconFaceDrawsOneSquareGlyphPerIcon) {
+    GameObject* box = MakeImage("Icons", {270, 480}, {300, 100}, {0, 0, 0, 0});
+    auto* icons = box->AddComponent<Text>(std::string(Icon::Heart) + Icon::Diamond);
+    icons->SetFont(FontFace::Icons);
+    icons->SetFontSize(40);
+    icons->SetAlignment(TextAlign::Center);
+    icons->SetVerticalAlignment(TextVerticalAlign::Middle);
+    Draw();
+    ASSERT_TRUE(icons->RenderedTexture());
+    // Material icons are 1 em square: two of them at 40 px are 80 px wide.
+    EXPECT_NEAR(icons->RenderedTexture()->Width(), 80, 2);
+    const int iconPixels = Lit(Draw(), {120, 430, 300, 100});
+    EXPECT_GT(iconPixels, 1200) << "two solid glyphs";
+
+    // The text font has no such codepoints: what it draws (empty boxes) is something else.
+    auto iconTexture = icons->RenderedTexture();
+    icons->SetFont(FontFace::Text);
+    const int textPixels = Lit(Draw(), {120, 430, 300, 100});
+    EXPECT_NE(icons->RenderedTexture(), iconTexture) << "a face change renders again";
+    EXPECT_LT(textPixels, iconPixels / 2) << "icons " << iconPixels << ", text face " << textPixels;
 }
 
 }  // namespace
