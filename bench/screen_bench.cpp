@@ -1,9 +1,11 @@
 // The game screen's cost on llvmpipe at 540x960, every frame rendered and waited for: the full
 // game scene with the UI canvas off (the tank alone), with the header and the footer up, and with
 // the store open over the tank with all its rows; and opening the store (building every row) in
-// one frame. The screen may add at most 25 % to the tank-alone frame: compare the frame times.
+// one frame. The screen may add at most 25 % to the tank-alone frame: the interleaved runs give
+// the ratio directly.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -100,6 +102,17 @@ public:
         return n;
     }
 
+    /// The UI canvas on or off; what was open under it stays open.
+    void SetScreen(bool on) {
+        if (engine::GameObject* canvas = Find("Canvas")) canvas->SetActive(on);
+    }
+    /// Seconds for `frames` frames.
+    double Time(int frames) {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < frames; ++i) Step();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
     void Show(Look look) {
         if (engine::GameObject* canvas = Find("Canvas")) canvas->SetActive(look != Look::TankAlone);
         if (look == Look::TankAlone) return;
@@ -147,6 +160,42 @@ BENCHMARK(BM_TankWithHeaderAndFooterFrame)->Unit(benchmark::kMillisecond)->MinTi
 
 void BM_TankWithStoreOpenFrame(benchmark::State& state) { Frames(state, Look::StoreOpen); }
 BENCHMARK(BM_TankWithStoreOpenFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The machine is shared, so a load change between two benchmarks can hide or fake a 25 % step.
+// Here blocks of tank-alone frames and of frames with the screen up alternate in one run (after a
+// few unmeasured frames at each switch, which re-enables the screen), and the ratio of the two
+// means is the figure: "screen_over_tank" must stay at or below 1.25.
+void Interleaved(benchmark::State& state, Look look) {
+    ScreenRun run;
+    if (!run.Error().empty()) {
+        state.SkipWithError(run.Error().c_str());
+        return;
+    }
+    run.Show(look);
+    constexpr int Block = 15, Settle = 10;
+    double tank = 0.0, screen = 0.0;
+    int blocks = 0;
+    for (auto _ : state) {
+        run.SetScreen(false);
+        run.Time(Settle);
+        tank += run.Time(Block);
+        run.SetScreen(true);
+        run.Time(Settle);
+        screen += run.Time(Block);
+        ++blocks;
+    }
+    const double frames = static_cast<double>(blocks) * Block;
+    state.counters["tank_ms"] = 1000.0 * tank / frames;
+    state.counters["screen_ms"] = 1000.0 * screen / frames;
+    state.counters["screen_over_tank"] = screen / tank;
+    state.counters["store_rows"] = look == Look::StoreOpen ? run.StoreRows() : 0;
+}
+
+void BM_HeaderAndFooterOverTank(benchmark::State& state) { Interleaved(state, Look::HeaderAndFooter); }
+BENCHMARK(BM_HeaderAndFooterOverTank)->Unit(benchmark::kMillisecond)->Iterations(12);
+
+void BM_StoreOverTank(benchmark::State& state) { Interleaved(state, Look::StoreOpen); }
+BENCHMARK(BM_StoreOverTank)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 // The frame in which the store opens: Show() builds every row, then the frame renders them.
 void BM_OpenStoreFrame(benchmark::State& state) {
