@@ -81,11 +81,12 @@ engine::GameObject* BuildHeader(const Screen& s, engine::GameObject* canvas) {
     header->AddComponent<FadeIn>();
     auto* view = header->AddComponent<Presentation::HeaderMenuView>();
     view->localize = s.parts.localize;
-    view->daysText = HeaderCell(header, "Days", engine::Icon::Calendar, SoftTextColor, "", 10, 118);
+    view->daysText = HeaderCell(header, "Days", engine::Icon::Calendar, SoftTextColor, "", 8, 134);
+    view->daysText->SetFontSize(22);  // "Day 152" beside the water cell
     view->waterQualityText = HeaderCell(header, "WaterQuality", engine::Icon::WaterDrop, DiamondColor,
-                                        s.Text("WaterQualityLabel"), 136, 112);
-    view->satietyText = HeaderCell(header, "Hearts", engine::Icon::Heart, HeartColor, s.Text("HeartLabel"), 256, 120);
-    view->moneyText = HeaderCell(header, "Money", engine::Icon::Diamond, DiamondColor, s.Text("MoneyLabel"), 384, 130);
+                                        s.Text("WaterQualityLabel"), 148, 102);
+    view->satietyText = HeaderCell(header, "Hearts", engine::Icon::Heart, HeartColor, s.Text("HeartLabel"), 252, 118);
+    view->moneyText = HeaderCell(header, "Money", engine::Icon::Diamond, DiamondColor, s.Text("MoneyLabel"), 372, 140);
 
     engine::RoundedPanel* speciesBar = Panel("Species", header, {1.0f, 1.0f, 1.0f, 0.07f}, 14);
     speciesBar->SetRaycastTarget(false);
