@@ -90,7 +90,7 @@ engine::GameObject* BuildHeader(const Screen& s, engine::GameObject* canvas) {
 
     engine::RoundedPanel* speciesBar = Panel("Species", header, {1.0f, 1.0f, 1.0f, 0.07f}, 14);
     speciesBar->SetRaycastTarget(false);
-    speciesBar->SetStyle({14.0f, 0.0f, {}, {}, 0.0f, {}});
+    speciesBar->SetStyle(engine::RoundedPanel::Style::Flat(14.0f));
     engine::GameObject* species = &speciesBar->GetGameObject();
     Span(species, {0, 0}, {1, 0}, {10, 10}, {10, -50});
     engine::Text* speciesIcon = IconLabel("Icon", species, engine::Icon::Bubbles, 24, DiamondColor);
@@ -223,7 +223,7 @@ engine::GameObject* BuildStore(const Screen& s, engine::GameObject* canvas) {
     Place(&view->backButton->GetGameObject(), {1.0f, 1.0f}, {-14, -12}, {108, 48});
     engine::RoundedPanel* wallet = Panel("Wallet", panel, {1.0f, 1.0f, 1.0f, 0.07f}, 14);
     wallet->SetRaycastTarget(false);
-    wallet->SetStyle({14.0f, 0.0f, {}, {}, 0.0f, {}});
+    wallet->SetStyle(engine::RoundedPanel::Style::Flat(14.0f));
     Span(&wallet->GetGameObject(), {0, 1}, {1, 1}, {14, -120}, {14, 72});
     engine::Text* coins = Label("CoinNum", &wallet->GetGameObject(), "", 22);
     coins->SetAlignment(engine::TextAlign::Left);
@@ -267,11 +267,11 @@ engine::Slider* VolumeSlider(engine::GameObject* parent, const char* name, const
     Place(&area->GetGameObject(), {1.0f, 1.0f}, {-30, y + 24}, {270, 48});
     auto* slider = area->GetGameObject().AddComponent<engine::Slider>();
     engine::RoundedPanel* track = Panel("Track", &area->GetGameObject(), QuietButtonColor, 1000.0f);
-    track->SetStyle({1000.0f, 0.0f, {}, {}, 0.0f, {}});
+    track->SetStyle(engine::RoundedPanel::Style::Flat(1000.0f));
     track->SetRaycastTarget(false);
     Span(&track->GetGameObject(), {0, 0}, {1, 1}, {0, 12}, {0, 12});
     engine::RoundedPanel* fill = Panel("Fill", &area->GetGameObject(), AccentColor, 1000.0f);
-    fill->SetStyle({1000.0f, 0.0f, {}, {}, 0.0f, {}});
+    fill->SetStyle(engine::RoundedPanel::Style::Flat(1000.0f));
     fill->SetRaycastTarget(false);
     Span(&fill->GetGameObject(), {0, 0}, {1, 1}, {0, 12}, {0, 12});
     engine::RoundedPanel* handle = Panel("Handle", &area->GetGameObject(), TextColor, 1000.0f);
@@ -310,7 +310,7 @@ engine::GameObject* BuildSettings(const Screen& s, engine::GameObject* canvas) {
     Place(&toggleFace->GetGameObject(), {1.0f, 1.0f}, {-30, -262}, {116, 52});
     auto* toggle = toggleFace->GetGameObject().AddComponent<engine::Toggle>();
     engine::RoundedPanel* check = Panel("Checkmark", &toggleFace->GetGameObject(), AccentColor, 1000.0f);
-    check->SetStyle({1000.0f, 0.0f, {}, {}, 0.0f, {}});
+    check->SetStyle(engine::RoundedPanel::Style::Flat(1000.0f));
     check->SetRaycastTarget(false);
     toggle->SetCheckmark(check);
     toggle->SetTargetGraphic(toggleFace);
