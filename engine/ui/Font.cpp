@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace engine {
@@ -12,10 +13,17 @@ namespace {
 // Hiragana, katakana and a common kanji: enough to tell a Japanese-capable font.
 constexpr Uint32 JapaneseProbe[] = {0x3042, 0x30AB, 0x6F22};
 // In order of preference; any other font with the probe glyphs is the fallback.
-const char* const PreferredFamilies[] = {"IPAGothic",          "IPAPGothic",  "Noto Sans CJK JP", "Noto Sans JP",
-                                         "Source Han Sans JP", "TakaoGothic", "VL Gothic"};
+// M PLUS 2 reads cleanest of the installed fonts at the UI's sizes, in both scripts.
+const char* const PreferredFamilies[] = {"M PLUS 2 Medium", "IPAGothic",          "IPAPGothic",  "Noto Sans CJK JP",
+                                         "Noto Sans JP",    "Source Han Sans JP", "TakaoGothic", "VL Gothic"};
 const char* const InstallHint =
     "No font with Japanese glyphs was found. Install one, e.g. apt-get install fonts-ipafont-gothic";
+
+// Icons the screen uses (menu, settings, favourite, diamond).
+constexpr Uint32 IconProbe[] = {0xE5D2, 0xE8B8, 0xE87D, 0xEAD5};
+const char* const IconHint =
+    "The Material Icons font was not found. Install it, e.g. apt-get install fonts-material-design-icons-iconfont";
+const char* const IconFontPath = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
 
 void EnsureTtf() {
     if (TTF_WasInit()) return;
@@ -29,15 +37,17 @@ bool HasJapanese(FcCharSet* set) {
 
 }  // namespace
 
-Font::Font(std::string path) : _path(std::move(path)) {
+Font::Font(std::string path, FontFace face) : _path(std::move(path)) {
     EnsureTtf();
     TTF_Font* probe = TTF_OpenFont(_path.c_str(), 16);
     if (!probe) throw FontError("The font " + _path + " cannot be opened: " + TTF_GetError());
-    bool japanese = std::all_of(std::begin(JapaneseProbe), std::end(JapaneseProbe),
-                                [probe](Uint32 c) { return TTF_GlyphIsProvided32(probe, c) != 0; });
-    if (!japanese) {
+    auto has = [probe](Uint32 c) { return TTF_GlyphIsProvided32(probe, c) != 0; };
+    bool ok = face == FontFace::Icons ? std::all_of(std::begin(IconProbe), std::end(IconProbe), has)
+                                      : std::all_of(std::begin(JapaneseProbe), std::end(JapaneseProbe), has);
+    if (!ok) {
         TTF_CloseFont(probe);  // the destructor does not run for a throwing constructor
-        throw FontError("The font " + _path + " has no Japanese glyphs. " + InstallHint);
+        throw FontError(face == FontFace::Icons ? "The font " + _path + " has no Material icons. " + IconHint
+                                                : "The font " + _path + " has no Japanese glyphs. " + InstallHint);
     }
     _sizes.emplace(16, probe);
 }
@@ -46,18 +56,50 @@ Font::~Font() {
     for (auto& [size, font] : _sizes) TTF_CloseFont(font);
 }
 
-Font& Font::Default() {
-    static std::unique_ptr<Font> font;
-    if (!font) font = std::make_unique<Font>(FindJapaneseFont());
+Font& Font::Default() { return Of(FontFace::Text); }
+
+Font& Font::Of(FontFace face) {
+    static std::unique_ptr<Font> text, icons;
+    std::unique_ptr<Font>& font = face == FontFace::Icons ? icons : text;
+    if (!font) font = std::make_unique<Font>(face == FontFace::Icons ? FindIconFont() : FindJapaneseFont(), face);
     return *font;
+}
+
+std::string Font::FindIconFont() {
+    if (!FcInit()) throw FontError("fontconfig could not start; no font can be found");
+    std::string found;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Material Icons"));
+    FcObjectSet* props = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, props);
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+        std::string path = reinterpret_cast<const char*>(file);
+        // SDL_ttf reads TrueType and OpenType, not the web formats listed beside them.
+        bool usable = path.ends_with(".ttf") || path.ends_with(".otf");
+        if (usable && (found.empty() || path < found)) found = path;
+    }
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(props);
+    FcPatternDestroy(pattern);
+    FcFini();
+    if (found.empty()) {  // a fontconfig without the font's directory: the package's own path
+        if (std::FILE* f = std::fopen(IconFontPath, "rb")) {
+            std::fclose(f);
+            found = IconFontPath;
+        }
+    }
+    if (found.empty()) throw FontError(IconHint);
+    return found;
 }
 
 std::string Font::FindJapaneseFont() {
     if (!FcInit()) throw FontError("fontconfig could not start; no font can be found");
+    // Every font, not only those fontconfig tags "ja": it leaves out fonts (M PLUS among them)
+    // whose kanji fall short of its list, though they hold every character the game shows. The
+    // probe glyphs decide.
     FcPattern* pattern = FcPatternCreate();
-    FcLangSet* langs = FcLangSetCreate();
-    FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("ja"));
-    FcPatternAddLangSet(pattern, FC_LANG, langs);
     FcObjectSet* props = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_CHARSET, FC_STYLE, nullptr);
     FcFontSet* fonts = FcFontList(nullptr, pattern, props);
 
@@ -84,7 +126,6 @@ std::string Font::FindJapaneseFont() {
     }
     if (fonts) FcFontSetDestroy(fonts);
     FcObjectSetDestroy(props);
-    FcLangSetDestroy(langs);
     FcPatternDestroy(pattern);
     // Nothing else uses fontconfig; letting go of its configuration keeps leak checkers quiet.
     FcFini();

@@ -1,8 +1,9 @@
 #pragma once
-// The UI's typeface: one font file with Japanese and Latin glyphs, found through fontconfig
-// (IPAGothic or Noto Sans CJK preferred), opened by SDL_ttf at each pixel size on demand.
-// Without a font that has Japanese glyphs the UI cannot show its texts: FontError, whose message
-// the program prints before it exits with status 1.
+// The UI's typefaces, found through fontconfig and opened by SDL_ttf at each pixel size on demand:
+// - Text: one font file with Japanese and Latin glyphs (M PLUS 2 Medium preferred, then IPAGothic
+//   or Noto Sans CJK). Without one the UI cannot show its texts.
+// - Icons: the Material Icons font; a label with this face shows icon codepoints (Icon::*).
+// A missing face is a FontError, whose message the program prints before it exits with status 1.
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -18,18 +19,25 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+enum class FontFace { Text, Icons };
+
 class Font {
 public:
-    /// Opens a font file; throws FontError if it cannot be opened or lacks Japanese glyphs.
-    explicit Font(std::string path);
+    /// Opens a font file; throws FontError if it cannot be opened or lacks the face's probe glyphs
+    /// (Japanese for Text, a few icons for Icons).
+    explicit Font(std::string path, FontFace face = FontFace::Text);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
     /// The shared UI font, found on first use. Throws FontError when none is installed.
     static Font& Default();
+    /// The shared font of a face, found on first use. Throws FontError when none is installed.
+    static Font& Of(FontFace face);
     /// The path of the preferred installed font with Japanese glyphs; throws FontError if none.
     static std::string FindJapaneseFont();
+    /// The path of the installed Material Icons font; throws FontError if none.
+    static std::string FindIconFont();
 
     [[nodiscard]] const std::string& Path() const { return _path; }
     /// The font at a pixel size (cached; at least 1). Never nullptr: throws FontError instead.

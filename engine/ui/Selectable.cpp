@@ -1,7 +1,9 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -34,11 +36,19 @@ void Selectable::OnPointerUp(const PointerEventData&) {
     LateUpdate();
 }
 
-void Selectable::OnDisable() { _pressed = false; }
+void Selectable::OnDisable() {
+    _pressed = false;
+    _hovered = false;
+}
 
 void Selectable::LateUpdate() {
-    if (Graphic* g = TargetGraphic())
-        g->SetTint(!IsInteractable() ? _tints.disabled : _pressed ? _tints.pressed : _tints.normal);
+    Graphic* g = TargetGraphic();
+    if (!g) return;
+    const bool interactable = IsInteractable();
+    // A rect test, not a hit test: the routing already said whether the UI is under the mouse.
+    _hovered = interactable && !_pressed && !Input::GetMouseButton(0) && Input::MouseOverUI() &&
+               g->GetRectTransform().ScreenRect().Contains(Input::MousePosition());
+    g->SetTint(!interactable ? _tints.disabled : _pressed ? _tints.pressed : _hovered ? _tints.hovered : _tints.normal);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Base of the interactive widgets (Button, Toggle, Slider): the interactable switch and the
-// colour-tint looks of its target graphic (normal, pressed while held, disabled).
+// colour-tint looks of its target graphic (normal, hovered by the mouse, pressed while held,
+// disabled). Hover is the free mouse over the widget's rect while the UI is under the mouse.
 // A widget is interactable when its own flag is set and no CanvasGroup above it says otherwise.
 #include <glm/glm.hpp>
 
@@ -15,6 +16,7 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
 public:
     struct Tints {
         glm::vec4 normal{1.0f};
+        glm::vec4 hovered{1.15f, 1.15f, 1.15f, 1.0f};
         glm::vec4 pressed{0.78f, 0.78f, 0.78f, 1.0f};
         glm::vec4 disabled{0.78f, 0.78f, 0.78f, 0.5f};
     };
@@ -25,6 +27,8 @@ public:
     [[nodiscard]] bool IsInteractable() const;
     /// True while a pointer that pressed this widget is held.
     [[nodiscard]] bool IsPressed() const { return _pressed; }
+    /// True while the mouse, no button held, is over this widget (as of the last look update).
+    [[nodiscard]] bool IsHovered() const { return _hovered; }
 
     /// The graphic that shows the looks; defaults to a Graphic on the same object.
     [[nodiscard]] Graphic* TargetGraphic() const;
@@ -41,6 +45,7 @@ public:
 private:
     bool _interactable = true;
     bool _pressed = false;
+    bool _hovered = false;
     Ref<Graphic> _targetGraphic;
     Tints _tints;
 };

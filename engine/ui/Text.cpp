@@ -98,9 +98,10 @@ void WrapParagraph(TTF_Font* font, std::string_view para, int wrapWidth, std::ve
 
 }  // namespace
 
-std::shared_ptr<UiTexture> Text::Render(const std::string& text, int pixelSize, int wrapWidth, TextAlign align) {
+std::shared_ptr<UiTexture> Text::Render(const std::string& text, int pixelSize, int wrapWidth, TextAlign align,
+                                        FontFace face) {
     if (text.empty()) return nullptr;
-    TTF_Font* font = Font::Default().AtSize(pixelSize);
+    TTF_Font* font = Font::Of(face).AtSize(pixelSize);
 
     std::vector<std::string> lines;
     std::string_view rest = text;
@@ -154,9 +155,9 @@ std::shared_ptr<UiTexture> Text::Render(const std::string& text, int pixelSize, 
 
 void Text::Draw(UiRenderer& renderer, const Rect& rect, float groupAlpha) {
     CacheKey key{_text, static_cast<int>(std::lround(_fontSize * GetRectTransform().CanvasScale())),
-                 _wrap ? static_cast<int>(std::floor(rect.width)) : 0, _align};
+                 _wrap ? static_cast<int>(std::floor(rect.width)) : 0, _align, _face};
     if (!(key == _cacheKey) || (!_texture && !_text.empty())) {
-        _texture = Render(key.text, key.pixelSize, key.wrapWidth, key.align);
+        _texture = Render(key.text, key.pixelSize, key.wrapWidth, key.align, key.face);
         _cacheKey = std::move(key);
     }
     if (!_texture) return;

@@ -1,15 +1,17 @@
 #pragma once
-// A UTF-8 label (Japanese and English), drawn with the UI font.
+// A UTF-8 label (Japanese and English), drawn with the UI font, or a row of icons drawn with the
+// icon font.
 //
 // Font size is in reference units and becomes pixels with the canvas scale, so text stays crisp
 // at any window size. With wrapping on, lines break at the rect's width: between words in Latin
 // text, between any two characters in Japanese (never before closing punctuation or small kana).
 // "\n" always breaks. The glyphs are rendered once, white, into a texture that the colour tints:
-// the texture is made again only when the text, the pixel size, the wrap width or the horizontal
-// alignment change; a colour change costs nothing.
+// the texture is made again only when the text, the pixel size, the wrap width, the horizontal
+// alignment or the face change; a colour change costs nothing.
 #include <memory>
 #include <string>
 
+#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiTexture.h"
 
@@ -34,6 +36,9 @@ public:
     void SetAlignment(TextAlign align) { _align = align; }
     [[nodiscard]] TextVerticalAlign VerticalAlignment() const { return _valign; }
     void SetVerticalAlignment(TextVerticalAlign align) { _valign = align; }
+    /// The typeface: Text for words, Icons for icon codepoints (see Icon).
+    [[nodiscard]] FontFace Face() const { return _face; }
+    void SetFont(FontFace face) { _face = face; }
 
     /// The rendered glyphs of the last draw (white, tinted when drawn); nullptr before the first
     /// draw or for empty text.
@@ -41,7 +46,8 @@ public:
 
     /// Renders text lines at a pixel size into a white RGBA texture; wrapWidth 0 means no wrapping.
     /// Throws FontError when no usable font is installed.
-    static std::shared_ptr<UiTexture> Render(const std::string& text, int pixelSize, int wrapWidth, TextAlign align);
+    static std::shared_ptr<UiTexture> Render(const std::string& text, int pixelSize, int wrapWidth, TextAlign align,
+                                             FontFace face = FontFace::Text);
 
     void Draw(UiRenderer& renderer, const Rect& rect, float groupAlpha) override;
 
@@ -51,6 +57,7 @@ private:
         int pixelSize = 0;
         int wrapWidth = 0;
         TextAlign align = TextAlign::Left;
+        FontFace face = FontFace::Text;
         bool operator==(const CacheKey&) const = default;
     };
 
@@ -59,6 +66,7 @@ private:
     bool _wrap = true;
     TextAlign _align = TextAlign::Left;
     TextVerticalAlign _valign = TextVerticalAlign::Top;
+    FontFace _face = FontFace::Text;
     CacheKey _cacheKey;
     std::shared_ptr<UiTexture> _texture;
 };

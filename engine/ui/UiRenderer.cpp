@@ -11,6 +11,7 @@
 #include "engine/render/gl/GlShaderSources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RoundedShapeShader.h"
 #include "engine/ui/UiTexture.h"
 #include "engine/ui/UiTree.h"
 
@@ -27,6 +28,7 @@ UiRenderer::~UiRenderer() {
     // Objects of a context that is gone are not deleted (the device knows their generation).
     GlDevice& device = GlDevice::Get();
     device.Destroy(_program);
+    device.Destroy(_shapeProgram);
     device.Destroy(_quads);
     device.Destroy(_white);
 }
@@ -36,6 +38,8 @@ bool UiRenderer::EnsureGpu() {
     if (GlDevice::IsLive(_program)) return true;
     // First use, or a new context: the old handles mean nothing here.
     _program = {};
+    _shapeProgram = {};
+    _shapeFailed = false;
     _quads = {};
     _white = {};
     GlDevice& device = GlDevice::Get();
@@ -52,6 +56,19 @@ bool UiRenderer::EnsureGpu() {
     return true;
 }
 
+bool UiRenderer::EnsureShapeProgram() {
+    // Made on first use: a UI without rounded shapes never builds it.
+    if (!_shapeProgram.Empty() || _shapeFailed) return !_shapeFailed;
+    std::string error;
+    _shapeProgram =
+        GlDevice::Get().CreateProgram("ui-shape", RoundedShapeShader::Vertex, RoundedShapeShader::Fragment, error);
+    if (_shapeProgram.Empty()) {
+        Log::Error("UI shape shader failed to build: " + error);
+        _shapeFailed = true;
+    }
+    return !_shapeFailed;
+}
+
 void UiRenderer::RenderFrame() {
     auto elements = UiTree::Collect();
     if (elements.empty() || !EnsureGpu()) return;
@@ -60,10 +77,12 @@ void UiRenderer::RenderFrame() {
     _vertices.clear();
     _batchStart = 0;
     _batchTexture = {};
+    _batchProgram = _program;
     _state = RenderState{};
     _state.blend = BlendFunc::Over;
     _clipped = false;
     _screenSet = false;
+    _shapeScreenSet = false;
     _drawing = true;
     _list.Viewport(0, 0, Screen::Width(), Screen::Height());
 
@@ -97,11 +116,7 @@ void UiRenderer::SetClip(bool clipped, const Rect& clip) {
 
 void UiRenderer::DrawQuad(const Rect& r, glm::vec4 c, UiTexture* texture) {
     if (c.a <= 0.0f || r.width == 0.0f || r.height == 0.0f || !_drawing) return;
-    TextureHandle handle = texture ? texture->GpuTexture() : _white;
-    if (handle != _batchTexture) {
-        Flush();
-        _batchTexture = handle;
-    }
+    UseProgram(_program, texture ? texture->GpuTexture() : _white);
     // Texture rows run from the top, so v = 0 is the quad's top edge.
     auto corner = [&](float x, float y, float u, float v) {
         Vertex vertex;
@@ -115,14 +130,44 @@ void UiRenderer::DrawQuad(const Rect& r, glm::vec4 c, UiTexture* texture) {
     _vertices.insert(_vertices.end(), {bl, br, tr, bl, tr, tl});
 }
 
+void UiRenderer::DrawRoundedRect(const Rect& r, glm::vec4 c, float radius, float softness) {
+    if (c.a <= 0.0f || r.width <= 0.0f || r.height <= 0.0f || !_drawing || !EnsureShapeProgram()) return;
+    UseProgram(_shapeProgram, {});
+    const float half = 0.5f * std::max(softness, 1.0f) + 1.0f;  // the quad holds the whole fade
+    const glm::vec2 centre{r.x + 0.5f * r.width, r.y + 0.5f * r.height};
+    const glm::vec3 shape{0.5f * r.width, 0.5f * r.height,
+                          std::clamp(radius, 0.0f, 0.5f * std::min(r.width, r.height))};
+    auto corner = [&](float x, float y) {
+        Vertex vertex;
+        vertex.position = {x, y, softness};
+        vertex.normal = shape;
+        vertex.uv = glm::vec2(x, y) - centre;
+        vertex.color = c;
+        return vertex;
+    };
+    const float x0 = r.x - half, y0 = r.y - half, x1 = r.XMax() + half, y1 = r.YMax() + half;
+    Vertex bl = corner(x0, y0), br = corner(x1, y0), tl = corner(x0, y1), tr = corner(x1, y1);
+    _vertices.insert(_vertices.end(), {bl, br, tr, bl, tr, tl});
+}
+
+void UiRenderer::UseProgram(ProgramHandle program, TextureHandle texture) {
+    if (program == _batchProgram && texture == _batchTexture) return;
+    Flush();
+    _batchProgram = program;
+    _batchTexture = texture;
+}
+
 void UiRenderer::Flush() {
     const size_t count = _vertices.size() - _batchStart;
     if (count == 0) return;
-    _list.Draw(_state, _program, _quads, _batchTexture, false, static_cast<int>(_batchStart), static_cast<int>(count));
-    if (!_screenSet) {  // the program keeps them for the rest of the frame
+    _list.Draw(_state, _batchProgram, _quads, _batchTexture, false, static_cast<int>(_batchStart),
+               static_cast<int>(count));
+    // Each program keeps its uniforms for the rest of the frame.
+    bool& screenSet = _batchProgram == _program ? _screenSet : _shapeScreenSet;
+    if (!screenSet) {
         _list.Set("uScreen", glm::vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())));
-        _list.Set("uTexture", 0);
-        _screenSet = true;
+        if (_batchProgram == _program) _list.Set("uTexture", 0);
+        screenSet = true;
     }
     _batchStart = _vertices.size();
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The UI pass: after the 3D pass (Render phase, order UiRenderer::RenderOrder), draws every root
-// canvas into whatever framebuffer is bound, as textured, tinted quads with straight alpha
-// blending. Quads are batched while the texture and the clip stay the same; scroll views clip
-// with a scissor rectangle. Depth test and face culling are off during the pass. The frame becomes
-// one DrawList submitted to the GlDevice, in the same vertex layout as the 3D pass.
-// Without a current GL context (headless logic tests) the pass does nothing.
+// canvas into whatever framebuffer is bound, as textured, tinted quads and signed-distance rounded shapes with straight
+// alpha blending. Quads are batched while the program, the texture and the clip stay the same; scroll views clip with a
+// scissor rectangle. Depth test and face culling are off during the pass. The frame becomes one DrawList submitted to
+// the GlDevice, in the same vertex layout as the 3D pass. Without a current GL context (headless logic tests) the pass
+// does nothing.
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -28,6 +28,10 @@ public:
     void RenderFrame();
     /// Queues a quad in screen pixels; texture nullptr draws the plain colour. During RenderFrame only.
     void DrawQuad(const Rect& rect, glm::vec4 color, UiTexture* texture);
+    /// Queues a rounded rectangle filling rect (screen pixels) with a corner radius; its edge fades
+    /// out over `softness` pixels centred on the outline (1 anti-aliases, more blurs, as shadows do).
+    /// During RenderFrame only.
+    void DrawRoundedRect(const Rect& rect, glm::vec4 color, float radius, float softness);
 
     explicit UiRenderer(Runtime& runtime);
     ~UiRenderer();
@@ -36,20 +40,26 @@ public:
 
 private:
     bool EnsureGpu();
+    bool EnsureShapeProgram();
     void SetClip(bool clipped, const Rect& clip);
     void Flush();
+    void UseProgram(ProgramHandle program, TextureHandle texture);
 
     Subscription _render;
     ProgramHandle _program;
+    ProgramHandle _shapeProgram;
     GeometryHandle _quads;
     TextureHandle _white;
     DrawList _list;
     std::vector<Vertex> _vertices;
     size_t _batchStart = 0;  // first vertex of the batch being collected
     TextureHandle _batchTexture;
+    ProgramHandle _batchProgram;
     RenderState _state;
     bool _drawing = false;
     bool _screenSet = false;
+    bool _shapeScreenSet = false;
+    bool _shapeFailed = false;  // in this context: shapes draw as nothing, logged once
     bool _clipped = false;
     Rect _clip;
 };

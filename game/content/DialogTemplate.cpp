@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RoundedPanel.h"
 #include "engine/ui/Text.h"
 #include "game/content/FadeIn.h"
 #include "game/content/UiKit.h"
@@ -28,7 +29,7 @@ void RegisterDialogTemplate(Framework::Localize* localize) {
             root->AddComponent<Presentation::DialogPresenter>();
             root->AddComponent<FadeIn>();
 
-            view->_background = UiKit::Panel("Backdrop", root, UiKit::BackdropColor);
+            view->_background = UiKit::Fill("Backdrop", root, UiKit::BackdropColor);
             engine::Image* box = UiKit::Panel("DialogPanel", root);
             UiKit::Place(&box->GetGameObject(), {0.5f, 0.5f}, {0, 0}, {460, 300});
             engine::Text* message = UiKit::Label("Description", &box->GetGameObject(), "", 24);

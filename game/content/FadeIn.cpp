@@ -12,12 +12,14 @@ void FadeIn::OnEnable() {
     auto* group = GetComponent<engine::CanvasGroup>();
     if (!group) group = GetGameObject().AddComponent<engine::CanvasGroup>();
     group->SetAlpha(0.0f);
+    _fading = true;
 }
 
 void FadeIn::Update() {
     auto* group = GetComponent<engine::CanvasGroup>();
-    if (!group || group->Alpha() >= 1.0f) return;
+    if (!_fading || !group) return;
     group->SetAlpha(seconds > 0.0f ? std::min(1.0f, group->Alpha() + engine::Time::DeltaTime() / seconds) : 1.0f);
+    _fading = group->Alpha() < 1.0f;
 }
 
 }  // namespace Aquarium::Content

@@ -10,8 +10,10 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Icons.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RoundedPanel.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -48,125 +50,162 @@ struct Screen {
     std::string Text(const char* key) const { return parts.localize ? parts.localize->GetText(key) : std::string(); }
 };
 
-// A caption over a figure, one cell of the header strip.
-engine::Text* HeaderCell(engine::GameObject* strip, const char* name, const std::string& caption, float x,
-                         float width) {
+// An icon beside a caption over a figure: one cell of the header strip.
+engine::Text* HeaderCell(engine::GameObject* strip, const char* name, const char* icon, glm::vec4 iconColor,
+                         const std::string& caption, float x, float width) {
     engine::GameObject* cell = Node(name, strip);
-    Place(cell, {0.0f, 1.0f}, {x, -10.0f}, {width, 70.0f});
-    engine::Text* value = Label("Value", cell, "", 28);
-    if (caption.empty()) return value;  // the figure carries its own words ("Day 3")
-    engine::Text* label = Label("Caption", cell, caption, 16, SoftTextColor);
-    Span(&label->GetGameObject(), {0, 0.62f}, {1, 1});
-    Span(&value->GetGameObject(), {0, 0}, {1, 0.64f});
+    Place(cell, {0.0f, 1.0f}, {x, -10.0f}, {width, 64.0f});
+    engine::Text* glyph = IconLabel("Icon", cell, icon, 28, iconColor);
+    Span(&glyph->GetGameObject(), {0, 0}, {0, 1}, {0, 0}, {-34, 0});
+    engine::Text* value = Label("Value", cell, "", 24);
+    value->SetAlignment(engine::TextAlign::Left);
+    value->SetWrap(false);
+    if (caption.empty()) {  // the figure carries its own words ("Day 3")
+        Span(&value->GetGameObject(), {0, 0}, {1, 1}, {38, 0}, {0, 0});
+        return value;
+    }
+    engine::Text* label = Label("Caption", cell, caption, 14, SoftTextColor);
+    label->SetAlignment(engine::TextAlign::Left);
+    label->SetWrap(false);
+    Span(&label->GetGameObject(), {0, 0.56f}, {1, 1}, {38, 0}, {0, 0});
+    Span(&value->GetGameObject(), {0, 0}, {1, 0.62f}, {38, 0}, {0, 0});
     return value;
 }
 
 engine::GameObject* BuildHeader(const Screen& s, engine::GameObject* canvas) {
-    engine::Image* strip = Panel("HeaderMenu", canvas, StripColor);
+    engine::RoundedPanel* strip = Panel("HeaderMenu", canvas, StripColor, 22);
     strip->SetRaycastTarget(false);
-    Span(&strip->GetGameObject(), {0, 1}, {1, 1}, {0, -130}, {0, 0});
+    Span(&strip->GetGameObject(), {0, 1}, {1, 1}, {10, -140}, {10, 10});
     engine::GameObject* header = &strip->GetGameObject();
     header->AddComponent<engine::CanvasGroup>();
+    header->AddComponent<FadeIn>();
     auto* view = header->AddComponent<Presentation::HeaderMenuView>();
     view->localize = s.parts.localize;
-    view->daysText = HeaderCell(header, "Days", "", 12, 120);
-    view->waterQualityText = HeaderCell(header, "WaterQuality", s.Text("WaterQualityLabel"), 138, 120);
-    view->satietyText = HeaderCell(header, "Hearts", "♥ " + s.Text("HeartLabel"), 268, 120);
-    view->moneyText = HeaderCell(header, "Money", "◆ " + s.Text("MoneyLabel"), 398, 130);
+    view->daysText = HeaderCell(header, "Days", engine::Icon::Calendar, SoftTextColor, "", 8, 134);
+    view->daysText->SetFontSize(22);  // "Day 152" beside the water cell
+    view->waterQualityText = HeaderCell(header, "WaterQuality", engine::Icon::WaterDrop, DiamondColor,
+                                        s.Text("WaterQualityLabel"), 148, 102);
+    view->satietyText = HeaderCell(header, "Hearts", engine::Icon::Heart, HeartColor, s.Text("HeartLabel"), 252, 118);
+    view->moneyText = HeaderCell(header, "Money", engine::Icon::Diamond, DiamondColor, s.Text("MoneyLabel"), 372, 140);
 
-    engine::GameObject* species = Node("Species", header);
-    Span(species, {0, 0}, {1, 0}, {16, 8}, {16, -40});
-    view->nameText = Label("NameText", species, s.Text("Moon Jelly"), 22);
+    engine::RoundedPanel* speciesBar = Panel("Species", header, {1.0f, 1.0f, 1.0f, 0.07f}, 14);
+    speciesBar->SetRaycastTarget(false);
+    speciesBar->SetStyle(engine::RoundedPanel::Style::Flat(14.0f));
+    engine::GameObject* species = &speciesBar->GetGameObject();
+    Span(species, {0, 0}, {1, 0}, {10, 10}, {10, -50});
+    engine::Text* speciesIcon = IconLabel("Icon", species, engine::Icon::Bubbles, 24, DiamondColor);
+    Span(&speciesIcon->GetGameObject(), {0, 0}, {0, 1}, {8, 0}, {-40, 0});
+    view->nameText = Label("NameText", species, s.Text("Moon Jelly"), 20);
     view->nameText->SetAlignment(engine::TextAlign::Left);
-    view->numberLabelText = Label("NumberLabel", species, "", 18, SoftTextColor);
+    view->nameText->SetWrap(false);
+    Span(&view->nameText->GetGameObject(), {0, 0}, {1, 1}, {46, 0}, {180, 0});
+    view->numberLabelText = Label("NumberLabel", species, "", 16, SoftTextColor);
     view->numberLabelText->SetAlignment(engine::TextAlign::Right);
-    Span(&view->numberLabelText->GetGameObject(), {0, 0}, {1, 1}, {0, 0}, {60, 0});
-    view->numberText = Label("NumberText", species, "", 24);
+    view->numberLabelText->SetWrap(false);
+    Span(&view->numberLabelText->GetGameObject(), {0, 0}, {1, 1}, {0, 0}, {64, 0});
+    view->numberText = Label("NumberText", species, "", 22);
     view->numberText->SetAlignment(engine::TextAlign::Right);
+    view->numberText->SetWrap(false);
+    Span(&view->numberText->GetGameObject(), {0, 0}, {1, 1}, {0, 0}, {14, 0});
     header->AddComponent<Presentation::HeaderMenuPresenter>()->localize = s.parts.localize;
     return header;
 }
 
-engine::Button* FooterButton(const Screen& s, engine::GameObject* footer, const char* name, const char* key,
-                             int index) {
-    engine::Button* button = MakeButton(name, footer, s.Text(key), 17, AccentColor);
-    Place(&button->GetGameObject(), {0.0f, 0.0f}, {9.0f + 87.0f * static_cast<float>(index), 24.0f}, {78, 78});
+engine::Button* FooterButton(const Screen& s, engine::GameObject* footer, const char* name, const char* icon,
+                             const char* key, int index) {
+    engine::Button* button = IconButton(name, footer, icon, s.Text(key), 34, AccentColor);
+    // Six round buttons centred in the strip, so a wide window keeps them together.
+    Place(&button->GetGameObject(), {0.5f, 0.0f}, {(static_cast<float>(index) - 2.5f) * 84.0f, 36.0f}, {66, 66});
     return button;
 }
 
 engine::GameObject* BuildFooter(const Screen& s, engine::GameObject* canvas) {
-    engine::Image* strip = Panel("FooterMenu", canvas, StripColor);
-    Span(&strip->GetGameObject(), {0, 0}, {1, 0}, {0, 0}, {0, -190});
+    engine::RoundedPanel* strip = Panel("FooterMenu", canvas, StripColor, 26);
+    Span(&strip->GetGameObject(), {0, 0}, {1, 0}, {10, 10}, {10, -170});
     engine::GameObject* footer = &strip->GetGameObject();
     footer->AddComponent<engine::CanvasGroup>();
-    FooterButton(s, footer, "FeedButton", "FeedButtonText", 0);
-    FooterButton(s, footer, "CleanupButton", "CleanupButtonText", 1);
-    FooterButton(s, footer, "SettingButton", "SettingButtonText", 2);
-    FooterButton(s, footer, "ShopButton", "ShopButtonText", 3);
-    FooterButton(s, footer, "SkinButton", "SkinButtonText", 4);
-    FooterButton(s, footer, "PointButton", "PointButtonText", 5);
-    engine::Button* close = MakeButton("MenuCloseButton", footer, s.Text("CloseButtonText"), 18, QuietButtonColor);
-    Place(&close->GetGameObject(), {1.0f, 1.0f}, {-12, -12}, {120, 52});
+    footer->AddComponent<FadeIn>();
+    FooterButton(s, footer, "FeedButton", engine::Icon::Feed, "FeedButtonText", 0);
+    FooterButton(s, footer, "CleanupButton", engine::Icon::Cleanup, "CleanupButtonText", 1);
+    FooterButton(s, footer, "SettingButton", engine::Icon::Settings, "SettingButtonText", 2);
+    FooterButton(s, footer, "ShopButton", engine::Icon::Store, "ShopButtonText", 3);
+    FooterButton(s, footer, "SkinButton", engine::Icon::Eye, "SkinButtonText", 4);
+    FooterButton(s, footer, "PointButton", engine::Icon::Stars, "PointButtonText", 5);
+    engine::Button* close = MakeButton("MenuCloseButton", footer, s.Text("CloseButtonText"), 17, QuietButtonColor);
+    Place(&close->GetGameObject(), {1.0f, 1.0f}, {-12, -10}, {112, 44});
     return footer;
 }
 
-// A price, a name line, a detail line, the owned count, and the row's action button.
+// A card: name and detail lines, the price with its currency icon, the owned count, and the
+// row's action buttons.
 engine::GameObject* BuildProductRow(engine::Transform* parent, const std::string& ownedLabel) {
     engine::GameObject* row = engine::GameObject::Create("ProductContent", parent);
     engine::RectTransform::Of(*row).Stretch();
-    row->AddComponent<engine::Image>()->SetColor(RowColor);
+    auto* card = row->AddComponent<engine::RoundedPanel>();
+    card->SetColor(RowColor);
+    engine::RoundedPanel::Style cardStyle;
+    cardStyle.radius = CardRadius;
+    cardStyle.shadowBlur = 6.0f;
+    cardStyle.shadowOffset = {0.0f, -3.0f};
+    cardStyle.shadowColor = {0.0f, 0.0f, 0.05f, 0.4f};
+    card->SetStyle(cardStyle);
     auto* view = row->AddComponent<Presentation::ProductContentView>();
 
-    view->nameText = Label("NameText", row, "", 24);
+    view->nameText = Label("NameText", row, "", 22);
     view->nameText->SetAlignment(engine::TextAlign::Left);
-    Span(&view->nameText->GetGameObject(), {0, 1}, {1, 1}, {18, -46}, {180, 10});
-    view->detailText = Label("DetailText", row, "", 16, SoftTextColor);
+    view->nameText->SetWrap(false);
+    Span(&view->nameText->GetGameObject(), {0, 1}, {1, 1}, {18, -44}, {176, 10});
+    view->detailText = Label("DetailText", row, "", 15, SoftTextColor);
     view->detailText->SetAlignment(engine::TextAlign::Left);
-    Span(&view->detailText->GetGameObject(), {0, 0}, {1, 1}, {18, 42}, {180, 48});
+    view->detailText->SetVerticalAlignment(engine::TextVerticalAlign::Top);
+    Span(&view->detailText->GetGameObject(), {0, 0}, {1, 1}, {18, 40}, {176, 46});
 
     engine::GameObject* price = Node("Price", row);
-    Span(price, {0, 0}, {0, 0}, {18, 8}, {-160, -40});
+    Span(price, {0, 0}, {0, 0}, {16, 8}, {-160, -38});
     view->price = price;
-    engine::Text* diamond = Label("DiamondIcon", price, "◆", 22, AccentColor);
-    engine::Text* heart = Label("HeartIcon", price, "♥", 22, {0.95f, 0.45f, 0.6f, 1.0f});
+    engine::Text* diamond = IconLabel("DiamondIcon", price, engine::Icon::Diamond, 22, DiamondColor);
+    engine::Text* heart = IconLabel("HeartIcon", price, engine::Icon::Heart, 22, HeartColor);
     for (engine::Text* icon : {diamond, heart}) {
-        Span(&icon->GetGameObject(), {0, 0}, {0, 1}, {0, 0}, {-28, 0});
+        Span(&icon->GetGameObject(), {0, 0}, {0, 1}, {0, 0}, {-26, 0});
         view->_priceTypeImage.emplace_back(&icon->GetGameObject());
     }
-    view->priceText = Label("PriceText", price, "", 22);
+    view->priceText = Label("PriceText", price, "", 20);
     view->priceText->SetAlignment(engine::TextAlign::Left);
-    Span(&view->priceText->GetGameObject(), {0, 0}, {1, 1}, {34, 0}, {0, 0});
+    view->priceText->SetWrap(false);
+    Span(&view->priceText->GetGameObject(), {0, 0}, {1, 1}, {30, 0}, {0, 0});
 
     engine::GameObject* owned = Node("JellyfishNumber", row);
-    Span(owned, {0, 0}, {0, 0}, {170, 8}, {-320, -40});
+    Span(owned, {0, 0}, {0, 0}, {164, 8}, {-306, -38});
     view->_jellyfishNumberUI = owned;
-    engine::Text* ownedCaption = Label("OwnedCaption", owned, ownedLabel, 16, SoftTextColor);
+    engine::Text* ownedCaption = Label("OwnedCaption", owned, ownedLabel, 15, SoftTextColor);
     ownedCaption->SetAlignment(engine::TextAlign::Left);
-    view->_jellyfishNumberText = Label("JellyfishNumberText", owned, "", 22);
+    ownedCaption->SetWrap(false);
+    view->_jellyfishNumberText = Label("JellyfishNumberText", owned, "", 20);
     view->_jellyfishNumberText->SetAlignment(engine::TextAlign::Right);
+    view->_jellyfishNumberText->SetWrap(false);
 
-    engine::Button* buy = MakeButton("PurchaseButton", row, "", 22);
-    Place(&buy->GetGameObject(), {1.0f, 1.0f}, {-14, -12}, {150, 58});
+    engine::Button* buy = MakeButton("PurchaseButton", row, "", 20);
+    Place(&buy->GetGameObject(), {1.0f, 1.0f}, {-12, -12}, {148, 52});
     view->purchaseButton = buy;
     view->buttonText = ButtonLabel(buy);
-    engine::Text* change = Label("ChangeButtonText", &buy->GetGameObject(), "", 22);
+    engine::Text* change = Label("ChangeButtonText", &buy->GetGameObject(), "", 20);
     change->GetGameObject().SetActive(false);
     view->changeButtonText = change;
 
-    engine::Button* select = MakeButton("SelectButton", row, "", 18, QuietButtonColor);
-    Place(&select->GetGameObject(), {1.0f, 0.0f}, {-14, 10}, {150, 46});
+    engine::Button* select = MakeButton("SelectButton", row, "", 17, QuietButtonColor);
+    Place(&select->GetGameObject(), {1.0f, 0.0f}, {-12, 10}, {148, 44});
     view->_jellyfishSelectButton = select;
     view->_jellyfishSelectButtonText = ButtonLabel(select);
     row->AddComponent<Presentation::ProductContentPresenter>();
     return row;
 }
 
-// A full-screen dimmed sheet with a panel: the shared frame of the store and the settings.
+// A full-screen dimmed sheet with a rounded panel: the shared frame of the store and the settings.
 engine::GameObject* Sheet(engine::GameObject* canvas, const char* name, engine::GameObject** panel) {
-    engine::Image* backdrop = Panel(name, canvas, BackdropColor);
+    engine::Image* backdrop = Fill(name, canvas, BackdropColor);
     backdrop->GetGameObject().AddComponent<FadeIn>();
-    engine::Image* box = Panel("Panel", &backdrop->GetGameObject());
-    Span(&box->GetGameObject(), {0, 0}, {1, 1}, {16, 40}, {16, 40});
+    engine::RoundedPanel* box = Panel("Panel", &backdrop->GetGameObject());
+    Span(&box->GetGameObject(), {0, 0}, {1, 1}, {14, 30}, {14, 30});
     *panel = &box->GetGameObject();
     return &backdrop->GetGameObject();
 }
@@ -178,108 +217,129 @@ engine::GameObject* BuildStore(const Screen& s, engine::GameObject* canvas) {
     view->_localize = s.parts.localize;
     view->_backgroundChanger = s.parts.backgroundChanger;
 
-    engine::Text* title = Label("StoreCaption", panel, s.Text("ShopCaption"), 30);
-    Span(&title->GetGameObject(), {0, 1}, {1, 1}, {20, -64}, {20, 12});
-    view->backButton = MakeButton("BackButton", panel, s.Text("BackButtonText"), 20, QuietButtonColor);
-    Place(&view->backButton->GetGameObject(), {1.0f, 1.0f}, {-14, -12}, {110, 52});
-    engine::Text* coins = Label("CoinNum", panel, "", 24);
+    engine::Text* title = Label("StoreCaption", panel, s.Text("ShopCaption"), 28);
+    Span(&title->GetGameObject(), {0, 1}, {1, 1}, {130, -66}, {130, 12});
+    view->backButton = MakeButton("BackButton", panel, s.Text("BackButtonText"), 18, QuietButtonColor);
+    Place(&view->backButton->GetGameObject(), {1.0f, 1.0f}, {-14, -12}, {108, 48});
+    engine::RoundedPanel* wallet = Panel("Wallet", panel, {1.0f, 1.0f, 1.0f, 0.07f}, 14);
+    wallet->SetRaycastTarget(false);
+    wallet->SetStyle(engine::RoundedPanel::Style::Flat(14.0f));
+    Span(&wallet->GetGameObject(), {0, 1}, {1, 1}, {14, -120}, {14, 72});
+    engine::Text* coins = Label("CoinNum", &wallet->GetGameObject(), "", 22);
     coins->SetAlignment(engine::TextAlign::Left);
-    Span(&coins->GetGameObject(), {0, 1}, {0.5f, 1}, {50, -112}, {0, 70});
-    engine::Text* coinIcon = Label("CoinIcon", panel, "◆", 24, AccentColor);
-    Span(&coinIcon->GetGameObject(), {0, 1}, {0, 1}, {18, -112}, {-46, 70});
+    coins->SetWrap(false);
+    Span(&coins->GetGameObject(), {0, 0}, {0.5f, 1}, {44, 0}, {0, 0});
+    engine::Text* coinIcon = IconLabel("CoinIcon", &wallet->GetGameObject(), engine::Icon::Diamond, 24, DiamondColor);
+    Span(&coinIcon->GetGameObject(), {0, 0}, {0, 1}, {10, 0}, {-40, 0});
     view->coinNum = coins;
-    engine::Text* rate = Label("CollectionLabel", panel, "", 20, SoftTextColor);
+    engine::Text* rate = Label("CollectionLabel", &wallet->GetGameObject(), "", 18, SoftTextColor);
     rate->SetAlignment(engine::TextAlign::Right);
-    Span(&rate->GetGameObject(), {0.5f, 1}, {1, 1}, {0, -112}, {20, 70});
+    rate->SetWrap(false);
+    Span(&rate->GetGameObject(), {0.5f, 0}, {1, 1}, {0, 0}, {14, 0});
     engine::Text* collectionText = Label("CollectionText", panel, "", 16, SoftTextColor);
     collectionText->GetGameObject().SetActive(false);
 
     engine::GameObject* viewport = Node("Viewport", panel);
-    Span(viewport, {0, 0}, {1, 1}, {0, 12}, {0, 124});
-    viewport->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.15f});
+    Span(viewport, {0, 0}, {1, 1}, {0, 14}, {0, 128});
+    viewport->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0});
     auto* scroll = viewport->AddComponent<engine::ScrollRect>();
     engine::GameObject* content = engine::GameObject::Create("Content", &viewport->GetTransform());
     auto* stack = content->AddComponent<VerticalStack>();
     stack->rowHeight = 128;
+    stack->padding = 12;
+    stack->spacing = 10;
     scroll->SetContent(&engine::RectTransform::Of(*content));
     view->Content = content;
     screen->AddComponent<Presentation::StorePresenter>();
     return screen;
 }
 
-engine::Slider* VolumeSlider(engine::GameObject* parent, const char* name, const std::string& caption, float y) {
-    engine::Text* label = Label(std::string(name) + "Caption", parent, caption, 22);
+engine::Slider* VolumeSlider(engine::GameObject* parent, const char* name, const char* icon, const std::string& caption,
+                             float y) {
+    engine::Text* glyph = IconLabel(std::string(name) + "Icon", parent, icon, 24, SoftTextColor);
+    Span(&glyph->GetGameObject(), {0, 1}, {0, 1}, {24, y - 30}, {-56, -y - 30});
+    engine::Text* label = Label(std::string(name) + "Caption", parent, caption, 20);
     label->SetAlignment(engine::TextAlign::Left);
-    Span(&label->GetGameObject(), {0, 1}, {0, 1}, {28, y - 30}, {-190, -y - 30});
-    engine::Image* track = Panel(name, parent, QuietButtonColor);
-    Place(&track->GetGameObject(), {1.0f, 1.0f}, {-28, y + 14}, {290, 28});
-    auto* slider = track->GetGameObject().AddComponent<engine::Slider>();
-    engine::Image* fill = Panel("Fill", &track->GetGameObject(), AccentColor);
+    label->SetWrap(false);
+    Span(&label->GetGameObject(), {0, 1}, {0, 1}, {60, y - 30}, {-200, -y - 30});
+    // The slider's object is the 48-unit touch area; the visible track inside it is 24 high.
+    engine::Image* area = Fill(name, parent, {0, 0, 0, 0});
+    Place(&area->GetGameObject(), {1.0f, 1.0f}, {-30, y + 24}, {270, 48});
+    auto* slider = area->GetGameObject().AddComponent<engine::Slider>();
+    engine::RoundedPanel* track = Panel("Track", &area->GetGameObject(), QuietButtonColor, 1000.0f);
+    track->SetStyle(engine::RoundedPanel::Style::Flat(1000.0f));
+    track->SetRaycastTarget(false);
+    Span(&track->GetGameObject(), {0, 0}, {1, 1}, {0, 12}, {0, 12});
+    engine::RoundedPanel* fill = Panel("Fill", &area->GetGameObject(), AccentColor, 1000.0f);
+    fill->SetStyle(engine::RoundedPanel::Style::Flat(1000.0f));
     fill->SetRaycastTarget(false);
-    engine::Image* handle = Panel("Handle", &track->GetGameObject(), TextColor);
+    Span(&fill->GetGameObject(), {0, 0}, {1, 1}, {0, 12}, {0, 12});
+    engine::RoundedPanel* handle = Panel("Handle", &area->GetGameObject(), TextColor, 1000.0f);
     handle->SetRaycastTarget(false);
-    engine::RectTransform::Of(handle->GetGameObject()).SetSizeDelta({22, 22});
+    engine::RectTransform::Of(handle->GetGameObject()).SetSizeDelta({34, -14});  // a 34-unit disc
     slider->SetFillRect(&engine::RectTransform::Of(fill->GetGameObject()));
     slider->SetHandleRect(&engine::RectTransform::Of(handle->GetGameObject()));
     slider->SetTargetGraphic(track);
     return slider;
 }
 
-engine::Button* SettingLinkButton(const Screen& s, engine::GameObject* panel, const char* name, const std::string& text,
-                                  float y) {
-    engine::Button* button = MakeButton(name, panel, text, 20, QuietButtonColor);
-    Span(&button->GetGameObject(), {0, 0}, {1, 0}, {28, y}, {28, -y - 56});
+engine::Button* SettingLinkButton(engine::GameObject* panel, const char* name, const std::string& text, float y) {
+    engine::Button* button = MakeButton(name, panel, text, 19, QuietButtonColor);
+    Span(&button->GetGameObject(), {0, 0}, {1, 0}, {28, y}, {28, -y - 54});
     return button;
 }
 
 engine::GameObject* BuildSettings(const Screen& s, engine::GameObject* canvas) {
     engine::GameObject* panel = nullptr;
     engine::GameObject* screen = Sheet(canvas, "SettingScreen", &panel);
-    engine::Text* caption = Label("SettingCaptionText", panel, "", 30);
-    Span(&caption->GetGameObject(), {0, 1}, {1, 1}, {20, -64}, {20, 12});
-    engine::Text* sound = Label("SoundSettingCaption", panel, "", 20, SoftTextColor);
+    engine::Text* caption = Label("SettingCaptionText", panel, "", 28);
+    Span(&caption->GetGameObject(), {0, 1}, {1, 1}, {20, -66}, {20, 12});
+    engine::Text* sound = Label("SoundSettingCaption", panel, "", 18, SoftTextColor);
     sound->SetAlignment(engine::TextAlign::Left);
-    Span(&sound->GetGameObject(), {0, 1}, {1, 1}, {28, -118}, {28, 78});
+    Span(&sound->GetGameObject(), {0, 1}, {1, 1}, {28, -118}, {28, 80});
 
     auto* view = screen->AddComponent<Presentation::SettingView>();
-    view->bgmSlider = VolumeSlider(panel, "BgmSlider", s.Text("OptionBgmLabel"), -150);
-    view->seSlider = VolumeSlider(panel, "SeSlider", s.Text("OptionSeLabel"), -220);
+    view->bgmSlider = VolumeSlider(panel, "BgmSlider", engine::Icon::MusicNote, s.Text("OptionBgmLabel"), -150);
+    view->seSlider = VolumeSlider(panel, "SeSlider", engine::Icon::VolumeUp, s.Text("OptionSeLabel"), -220);
 
-    engine::Text* toggleCaption = Label("SoundToggleCaption", panel, s.Text("OptionSoundToggleLabel"), 22);
+    engine::Text* toggleCaption = Label("SoundToggleCaption", panel, s.Text("OptionSoundToggleLabel"), 20);
     toggleCaption->SetAlignment(engine::TextAlign::Left);
-    Span(&toggleCaption->GetGameObject(), {0, 1}, {0, 1}, {28, -320}, {-300, 260});
-    engine::Image* toggleFace = Panel("SoundToggle", panel, QuietButtonColor);
-    Place(&toggleFace->GetGameObject(), {1.0f, 1.0f}, {-28, -262}, {120, 56});
+    toggleCaption->SetWrap(false);
+    Span(&toggleCaption->GetGameObject(), {0, 1}, {0, 1}, {28, -318}, {-300, 262});
+    engine::RoundedPanel* toggleFace = Panel("SoundToggle", panel, QuietButtonColor, 1000.0f);
+    Place(&toggleFace->GetGameObject(), {1.0f, 1.0f}, {-30, -262}, {116, 52});
     auto* toggle = toggleFace->GetGameObject().AddComponent<engine::Toggle>();
-    engine::Image* check = Panel("Checkmark", &toggleFace->GetGameObject(), AccentColor);
+    engine::RoundedPanel* check = Panel("Checkmark", &toggleFace->GetGameObject(), AccentColor, 1000.0f);
+    check->SetStyle(engine::RoundedPanel::Style::Flat(1000.0f));
     check->SetRaycastTarget(false);
     toggle->SetCheckmark(check);
     toggle->SetTargetGraphic(toggleFace);
     toggle->SetIsOnWithoutNotify(true);
-    Label("SoundToggleLabel", &toggleFace->GetGameObject(), "ON", 22);
+    Label("SoundToggleLabel", &toggleFace->GetGameObject(), "ON", 20);
 
     // How many jellyfish the tank shows.
     engine::GameObject* selector = Node("JellyfishDisplayNumber", panel);
-    Span(selector, {0, 1}, {1, 1}, {28, -420}, {28, 340});
+    Span(selector, {0, 1}, {1, 1}, {28, -420}, {30, 340});
     auto* numberView = selector->AddComponent<Presentation::JellyfishDisplayNumberView>();
-    numberView->_captionText = Label("DisplayNumberCaption", selector, "", 22);
+    numberView->_captionText = Label("DisplayNumberCaption", selector, "", 20);
     numberView->_captionText->SetAlignment(engine::TextAlign::Left);
-    numberView->_leftButton = MakeButton("LeftButton", selector, "◀", 24, QuietButtonColor);
-    Place(&numberView->_leftButton->GetGameObject(), {1.0f, 0.5f}, {-176, 0}, {64, 64});
+    numberView->_leftButton = IconButton("LeftButton", selector, engine::Icon::ChevronLeft, "", 34, QuietButtonColor);
+    Place(&numberView->_leftButton->GetGameObject(), {1.0f, 0.5f}, {-170, 0}, {60, 60});
     numberView->_displayNumberText = Label("DisplayNumberText", selector, "", 28);
-    Place(&numberView->_displayNumberText->GetGameObject(), {1.0f, 0.5f}, {-82, 0}, {90, 64});
-    numberView->_rightButton = MakeButton("RightButton", selector, "▶", 24, QuietButtonColor);
-    Place(&numberView->_rightButton->GetGameObject(), {1.0f, 0.5f}, {0, 0}, {64, 64});
+    Place(&numberView->_displayNumberText->GetGameObject(), {1.0f, 0.5f}, {-72, 0}, {90, 60});
+    numberView->_rightButton =
+        IconButton("RightButton", selector, engine::Icon::ChevronRight, "", 34, QuietButtonColor);
+    Place(&numberView->_rightButton->GetGameObject(), {1.0f, 0.5f}, {0, 0}, {60, 60});
     auto* numberPresenter = selector->AddComponent<Presentation::JellyfishDisplayNumberPresenter>();
     numberPresenter->_view = numberView;
     numberPresenter->_jellyfishDisplayController = s.parts.displayController;
 
-    SettingLinkButton(s, panel, "PrivacyButton", s.Text("PrivacyButtonText"), 240);
-    SettingLinkButton(s, panel, "LicenseButton", s.Text("LicenseButtonText"), 170);
-    engine::Button* etc = SettingLinkButton(s, panel, "EtcGameButton", "", 100);
+    SettingLinkButton(panel, "PrivacyButton", s.Text("PrivacyButtonText"), 236);
+    SettingLinkButton(panel, "LicenseButton", s.Text("LicenseButtonText"), 168);
+    engine::Button* etc = SettingLinkButton(panel, "EtcGameButton", "", 100);
     ButtonLabel(etc)->GetGameObject().SetName("EtcGameButtonText");
-    engine::Button* close = MakeButton("CloseButton", panel, s.Text("CloseButtonText"), 22);
-    Place(&close->GetGameObject(), {0.5f, 0.0f}, {0, 24}, {220, 60});
+    engine::Button* close = MakeButton("CloseButton", panel, s.Text("CloseButtonText"), 20);
+    Place(&close->GetGameObject(), {0.5f, 0.0f}, {0, 24}, {220, 56});
 
     auto* presenter = screen->AddComponent<Presentation::SettingPresenter>();
     presenter->privacyURL = engine::LinkOpener::PageLink(PrivacyPageFile);
@@ -318,13 +378,13 @@ void BuildGameScreen(engine::Scene& scene, const GameScreenParts& parts) {
 
     engine::GameObject* header = BuildHeader(s, canvas);
     engine::GameObject* footer = BuildFooter(s, canvas);
-    engine::Button* menuButton = MakeButton("MenuButton", canvas, s.Text("MenuButtonText"), 18, AccentColor);
-    Place(&menuButton->GetGameObject(), {1.0f, 0.0f}, {-16, 24}, {104, 64});
+    engine::Button* menuButton = IconButton("MenuButton", canvas, engine::Icon::Menu, "", 34, AccentColor);
+    Place(&menuButton->GetGameObject(), {1.0f, 0.0f}, {-22, 28}, {68, 68});
 
     engine::GameObject* store = BuildStore(s, canvas);
     engine::GameObject* settings = BuildSettings(s, canvas);
     // Above everything else of the screen: the one tap that ends the appreciation mode lands here.
-    engine::Image* guardImage = Panel("TouchGuard", canvas, {0, 0, 0, 0});
+    engine::Image* guardImage = Fill("TouchGuard", canvas, {0, 0, 0, 0});
     guardImage->GetGameObject().AddComponent<engine::Button>();
 
     engine::GameObject* controllers = scene.CreateGameObject("GameScreen");

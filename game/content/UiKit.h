@@ -1,7 +1,7 @@
 #pragma once
-// The game screen's building blocks: panels, labels and buttons with the screen's look, made in
-// one place so that the look can change in one place (the panels become rounded, shadowed shapes
-// once the UI draws them; today they are plain rectangles).
+// The game screen's building blocks: panels, labels, icons and buttons with the screen's look,
+// made in one place so that the look can change in one place. Panels are rounded, shadowed
+// signed-distance shapes; buttons tint on hover and press.
 //
 // Sizes and positions are reference units of the 540x960 portrait layout (see engine::Canvas).
 #include <glm/vec2.hpp>
@@ -12,32 +12,49 @@ namespace engine {
 class Button;
 class GameObject;
 class Image;
+class RoundedPanel;
 class Text;
 }  // namespace engine
 
 namespace Aquarium::Content::UiKit {
 
 // The palette: deep sea blues, with light text.
-inline constexpr glm::vec4 PanelColor{0.05f, 0.13f, 0.24f, 0.97f};
-inline constexpr glm::vec4 StripColor{0.03f, 0.09f, 0.18f, 0.55f};
-inline constexpr glm::vec4 RowColor{0.10f, 0.22f, 0.36f, 0.95f};
+inline constexpr glm::vec4 PanelColor{0.06f, 0.15f, 0.27f, 0.97f};
+inline constexpr glm::vec4 StripColor{0.03f, 0.10f, 0.20f, 0.62f};
+inline constexpr glm::vec4 RowColor{0.11f, 0.24f, 0.38f, 1.0f};
 inline constexpr glm::vec4 AccentColor{0.20f, 0.62f, 0.78f, 1.0f};
-inline constexpr glm::vec4 QuietButtonColor{0.22f, 0.32f, 0.45f, 1.0f};
-inline constexpr glm::vec4 BackdropColor{0.0f, 0.0f, 0.0f, 0.55f};
+inline constexpr glm::vec4 QuietButtonColor{0.22f, 0.33f, 0.47f, 1.0f};
+inline constexpr glm::vec4 BackdropColor{0.0f, 0.02f, 0.06f, 0.6f};
 inline constexpr glm::vec4 TextColor{0.94f, 0.97f, 1.0f, 1.0f};
 inline constexpr glm::vec4 SoftTextColor{0.70f, 0.82f, 0.92f, 1.0f};
+inline constexpr glm::vec4 HeartColor{1.0f, 0.52f, 0.66f, 1.0f};
+inline constexpr glm::vec4 DiamondColor{0.50f, 0.88f, 1.0f, 1.0f};
+
+// Corner radii.
+inline constexpr float SheetRadius = 24.0f;
+inline constexpr float CardRadius = 16.0f;
+inline constexpr float ButtonRadius = 14.0f;
 
 /// An empty UI object under parent, filling it.
 engine::GameObject* Node(const std::string& name, engine::GameObject* parent);
-/// A panel (a filled shape) under parent, filling it; place it with RectTransform afterwards.
-engine::Image* Panel(const std::string& name, engine::GameObject* parent, glm::vec4 color = PanelColor);
+/// A rounded, shadowed panel under parent, filling it; place it with RectTransform afterwards.
+engine::RoundedPanel* Panel(const std::string& name, engine::GameObject* parent, glm::vec4 color = PanelColor,
+                            float radius = SheetRadius);
+/// A plain rectangle under parent, filling it (full-screen backdrops, touch areas).
+engine::Image* Fill(const std::string& name, engine::GameObject* parent, glm::vec4 color);
 /// A text under parent, filling it; clicks pass through it.
 engine::Text* Label(const std::string& name, engine::GameObject* parent, const std::string& text, float size,
                     glm::vec4 color = TextColor);
-/// A button with a centred label child "Label"; the button's object is `name` (scripts click it).
+/// An icon (an engine::Icon codepoint) under parent, centred in it; clicks pass through it.
+engine::Text* IconLabel(const std::string& name, engine::GameObject* parent, const char* icon, float size,
+                        glm::vec4 color = TextColor);
+/// A rounded button with a centred label child "Label"; the button's object is `name` (scripts click it).
 engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, const std::string& label,
                            float fontSize = 24.0f, glm::vec4 color = AccentColor);
-/// The label of a button made by MakeButton.
+/// A round button showing an icon, with a caption child "Label" just under the circle (empty: icon only).
+engine::Button* IconButton(const std::string& name, engine::GameObject* parent, const char* icon,
+                           const std::string& caption, float iconSize, glm::vec4 color = AccentColor);
+/// The label of a button made by MakeButton or IconButton.
 engine::Text* ButtonLabel(engine::Button* button);
 
 /// Places an object: anchored at `anchor` of its parent (fractions), pivot at the same fraction,

@@ -77,12 +77,23 @@ TEST_F(EventSystemTest, ReleaseOffTheButtonOrWhenDisabledIsNoClick) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(EventSystemTest, PressedLookWhileHeld) {
+TEST_F(EventSystemTest, HoverPressedAndNormalLooks) {
     Button* b = MakeButton();
+    Move(20, 20);
+    EXPECT_EQ(b->TargetGraphic()->Tint(), b->GetTints().normal);
+    Move(270, 480);
+    EXPECT_TRUE(b->IsHovered());
+    EXPECT_EQ(b->TargetGraphic()->Tint(), b->GetTints().hovered);
     Down(270, 480);
     EXPECT_EQ(b->TargetGraphic()->Tint(), b->GetTints().pressed);
     Up(270, 480);
+    EXPECT_EQ(b->TargetGraphic()->Tint(), b->GetTints().hovered) << "released with the mouse still over it";
+    Move(20, 20);
+    EXPECT_FALSE(b->IsHovered());
     EXPECT_EQ(b->TargetGraphic()->Tint(), b->GetTints().normal);
+    Move(270, 480);
+    b->SetInteractable(false);
+    EXPECT_EQ(b->TargetGraphic()->Tint(), b->GetTints().disabled) << "no hover look when disabled";
 }
 
 TEST_F(EventSystemTest, PointerOverUiOnlyOverTargets) {

@@ -5,6 +5,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Icons.h"
+#include "engine/ui/RoundedPanel.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -91,6 +93,55 @@ TEST_F(RenderTest, ScrollViewClipsItsContent) {
     EXPECT_EQ(Lit(px, {220, 150, 100, 200}), 0);
 }
 
+TEST_F(RenderTest, RoundedPanelFillsRoundsItsCornersAndCastsASoftShadow) {
+    // 200x100 at x 170..370, y 430..530; corner radius 30; the shadow 10 px lower, blurred 6 px.
+    GameObject* go = GameObject::Create("Panel", &canvas->GetTransform());
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->Place({0, 0}, {0, 0}, {200, 100});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetAnchoredPosition({270, 480});
+    auto* panel = go->AddComponent<RoundedPanel>();
+    panel->SetColor({1, 1, 1, 1});
+    RoundedPanel::Style style;
+    style.radius = 30;
+    style.shadowOffset = {0, -10};
+    style.shadowBlur = 6;
+    style.shadowColor = {0, 0, 0, 0.8f};
+    panel->SetStyle(style);
+
+    gl.Clear(0.5f, 0.5f, 0.5f);
+    Frame();
+    auto px = gl.Read();
+    const int background = gl.At(px, 20, 20).r;
+    ASSERT_NEAR(background, 128, 2);
+
+    EXPECT_EQ(gl.At(px, 270, 480), glm::ivec4(255, 255, 255, 255)) << "centre filled";
+    EXPECT_EQ(gl.At(px, 172, 480).r, 255) << "straight edge filled to the rect";
+    EXPECT_EQ(gl.At(px, 271, 527).r, 255) << "top edge filled";
+    EXPECT_EQ(gl.At(px, 172, 527).r, background) << "top-left corner outside the radius is background";
+    EXPECT_EQ(gl.At(px, 367, 527).r, background) << "top-right corner outside the radius is background";
+    EXPECT_EQ(gl.At(px, 160, 480).r, background) << "nothing beyond the shadow's blur";
+    EXPECT_LT(gl.At(px, 270, 424).r, background - 20) << "the shadow darkens below the panel";
+    EXPECT_EQ(gl.At(px, 270, 405).r, background) << "the shadow ends within its blur";
+
+    // Along the top-left arc the coverage is fractional: neither fill nor background.
+    int between = 0;
+    for (int y = 500; y < 530; ++y)
+        for (int x = 170; x < 200; ++x) {
+            int r = gl.At(px, x, y).r;
+            if (r > background + 15 && r < 240) ++between;
+        }
+    EXPECT_GT(between, 15) << "anti-aliased corner";
+
+    // The group opacity fades the whole shape, shadow included.
+    go->AddComponent<CanvasGroup>()->SetAlpha(0.0f);
+    gl.Clear(0.5f, 0.5f, 0.5f);
+    Frame();
+    px = gl.Read();
+    EXPECT_EQ(gl.At(px, 270, 480).r, background);
+    EXPECT_EQ(gl.At(px, 270, 424).r, background);
+}
+
 TEST_F(RenderTest, JapaneseAndEnglishTextDrawGlyphsAndReuseTheirTexture) {
     MakeImage("Panel", {270, 480}, {500, 400}, {0.15f, 0.3f, 0.5f, 1});
     GameObject* label = MakeImage("Label", {270, 560}, {460, 120}, {0, 0, 0, 0});
@@ -148,6 +199,41 @@ TEST(FontTest, FindsAJapaneseFontAndRejectsOneWithoutJapaneseGlyphs) {
         EXPECT_NE(std::string(e.what()).find("Japanese"), std::string::npos) << e.what();
     }
     EXPECT_THROW(Font("/nonexistent.ttf"), FontError);
+}
+
+TEST(FontTest, IconFaceNeedsTheIconGlyphsAndTextNeedsJapanese) {
+    const std::string icons = Font::FindIconFont();
+    EXPECT_TRUE(icons.ends_with(".ttf") || icons.ends_with(".otf")) << icons;
+    EXPECT_NO_THROW(Font(icons, FontFace::Icons));
+    EXPECT_THROW(Font(icons, FontFace::Text), FontError) << "the icon font has no Japanese";
+    try {
+        Font text(Font::FindJapaneseFont(), FontFace::Icons);
+        ADD_FAILURE() << "a text font passed for the icon face";
+    } catch (const FontError& e) {
+        EXPECT_NE(std::string(e.what()).find("fonts-material-design-icons-iconfont"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(RenderTest, IconFaceDrawsOneSquareGlyphPerIcon) {
+    GameObject* box = MakeImage("Icons", {270, 480}, {300, 100}, {0, 0, 0, 0});
+    auto* icons = box->AddComponent<Text>(std::string(Icon::Heart) + Icon::Diamond);
+    icons->SetFont(FontFace::Icons);
+    icons->SetFontSize(40);
+    icons->SetAlignment(TextAlign::Center);
+    icons->SetVerticalAlignment(TextVerticalAlign::Middle);
+    Draw();
+    ASSERT_TRUE(icons->RenderedTexture());
+    // Material icons are 1 em square: two of them at 40 px are 80 px wide.
+    EXPECT_NEAR(icons->RenderedTexture()->Width(), 80, 2);
+    const int iconPixels = Lit(Draw(), {120, 430, 300, 100});
+    EXPECT_GT(iconPixels, 1200) << "two solid glyphs";
+
+    // The text font has no such codepoints: what it draws (empty boxes) is something else.
+    auto iconTexture = icons->RenderedTexture();
+    icons->SetFont(FontFace::Text);
+    const int textPixels = Lit(Draw(), {120, 430, 300, 100});
+    EXPECT_NE(icons->RenderedTexture(), iconTexture) << "a face change renders again";
+    EXPECT_LT(textPixels, iconPixels / 2) << "icons " << iconPixels << ", text face " << textPixels;
 }
 
 }  // namespace
