@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RoundedPanel.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTexture.h"
 #include "game/content/RewardDialogs.h"

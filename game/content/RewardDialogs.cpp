@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RoundedPanel.h"
 #include "engine/ui/Text.h"
 #include "game/content/DialogTemplate.h"
 #include "game/content/FadeIn.h"
