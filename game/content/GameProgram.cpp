@@ -25,6 +25,7 @@
 #include "game/app/QuitSignals.h"
 #include "game/content/SceneContent.h"
 #include "game/domain/ShopCatalogueLoader.h"
+#include "game/framework/ApplicationInitializer.h"
 #include "game/save/SaveDataManager.h"
 
 namespace Aquarium::Content {
@@ -173,6 +174,8 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         rt.ProjectContainer().BindInstance<engine::Preferences>(&preferences);
         rt.ProjectContainer().BindInstance<const App::ProgramOptions>(&options);
         RegisterScenes(rt.Scenes());
+        // FIXME: register with the start-up hooks once they have a registry; called directly until then.
+        Framework::ApplicationInitializer::Initialize();
         rt.Scenes().LoadScene(LoadingScenePath);
         const int status = App::QuitPathGuard::Run([&] { return platform.Run(rt); }, [&] { rt.Shutdown(); });
         return saveFile.WriteFailure() || preferences.WriteFailure() ? 1 : status;

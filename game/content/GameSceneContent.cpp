@@ -22,6 +22,7 @@
 #include "game/content/EffectTemplates.h"
 #include "game/content/GameScreenContent.h"
 #include "game/content/JellyfishTemplates.h"
+#include "game/content/OutreachContent.h"
 #include "game/content/SceneContent.h"
 #include "game/content/SoundContent.h"
 #include "game/content/TankContent.h"
@@ -143,6 +144,7 @@ void BuildAquarium(engine::Scene& scene, GameSceneParts& parts) {
     bootstrap->SetDailyBonus(dailyBonus);
 
     BuildGameScreen(scene, GameScreenParts{parts.canvas, parts.localize, creatures, backgrounds, display});
+    BuildOutreach(scene, parts.canvas, parts.localize);
 }
 
 // Binds the scene's first component of type T, so that every injected T is that one.

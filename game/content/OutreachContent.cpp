@@ -1,0 +1,77 @@
+#include "game/content/OutreachContent.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/content/DialogTemplate.h"
+#include "game/content/UiKit.h"
+#include "game/framework/AndroidReviewDialogPresenter.h"
+#include "game/framework/AndroidReviewDialogView.h"
+#include "game/framework/ApplicationInitializer.h"
+#include "game/framework/Localize.h"
+#include "game/framework/Review.h"
+
+namespace Aquarium::Content {
+namespace {
+
+using namespace UiKit;
+
+struct Texts {
+    Framework::Localize* localize;
+    std::string operator()(const char* key, const char* fallback) const {
+        std::string text = localize ? localize->GetText(key) : std::string();
+        return text.empty() ? std::string(fallback) : text;
+    }
+};
+
+// A dialog of its own canvas above the game screen: a backdrop that keeps touches from the tank
+// and a centred panel. Hidden until shown.
+engine::GameObject* DialogRoot(const char* name, engine::GameObject* canvas, glm::vec2 panelSize,
+                               engine::GameObject** panel) {
+    engine::GameObject* root = Node(name, canvas);
+    root->AddComponent<engine::Canvas>()->SetSortOrder(DialogCanvasSortOrder);
+    Panel("Backdrop", root, BackdropColor);
+    engine::Image* box = Panel("Panel", root);
+    Place(&box->GetGameObject(), {0.5f, 0.5f}, {0, 0}, panelSize);
+    *panel = &box->GetGameObject();
+    return root;
+}
+
+VelmarFramework::AndroidReviewDialogPresenter* BuildReviewDialog(engine::GameObject* canvas, const Texts& text) {
+    engine::GameObject* panel = nullptr;
+    engine::GameObject* root = DialogRoot("AndroidReviewDialog", canvas, {460, 400}, &panel);
+    engine::Text* message = Label("Description", panel, text("ReviewDialogText", "Enjoying Ondelle?"), 24);
+    Span(&message->GetGameObject(), {0, 0}, {1, 1}, {28, 250}, {28, 28});
+    auto* view = root->AddComponent<VelmarFramework::AndroidReviewDialogView>();
+    view->_reviewButton = MakeButton("ReviewButton", panel, text("ReviewButtonText", "Write a review"));
+    Place(&view->_reviewButton->GetGameObject(), {0.5f, 0.0f}, {0, 164}, {360, 60});
+    view->_requestButton =
+        MakeButton("RequestButton", panel, text("ReviewRequestButtonText", "Send feedback"), 24.0f, QuietButtonColor);
+    Place(&view->_requestButton->GetGameObject(), {0.5f, 0.0f}, {0, 94}, {360, 60});
+    view->_notReviewButton =
+        MakeButton("NotReviewButton", panel, text("ReviewNotNowButtonText", "Not now"), 24.0f, QuietButtonColor);
+    Place(&view->_notReviewButton->GetGameObject(), {0.5f, 0.0f}, {0, 24}, {360, 60});
+    auto* presenter = root->AddComponent<VelmarFramework::AndroidReviewDialogPresenter>();
+    presenter->requestUrl = FeedbackFormURL;
+    root->SetActive(false);
+    return presenter;
+}
+
+}  // namespace
+
+void BuildOutreach(engine::Scene& scene, engine::GameObject* canvas, Framework::Localize* localize) {
+    const Texts text{localize};
+    auto* review = scene.CreateGameObject("Review")->AddComponent<VelmarFramework::Review>();
+    review->androidURL = StoreReviewURL;
+    review->iosURL = StoreReviewIosURL;
+    review->_androidReviewDialogPresenter = BuildReviewDialog(canvas, text);
+    // The scene holds the dialog prompt only, so the launch count grows by one a launch.
+    scene.CreateGameObject("ApplicationInitializer")->AddComponent<Framework::ApplicationInitializer>();
+}
+
+}  // namespace Aquarium::Content
