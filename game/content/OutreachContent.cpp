@@ -1,5 +1,6 @@
 #include "game/content/OutreachContent.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -13,6 +14,7 @@
 #include "game/framework/AndroidReviewDialogPresenter.h"
 #include "game/framework/AndroidReviewDialogView.h"
 #include "game/framework/ApplicationInitializer.h"
+#include "game/framework/HttpClient.h"
 #include "game/framework/Localize.h"
 #include "game/framework/Review.h"
 
@@ -62,6 +64,39 @@ VelmarFramework::AndroidReviewDialogPresenter* BuildReviewDialog(engine::GameObj
     return presenter;
 }
 
+// The house advert: the client's own object carries the touch guard and the dialog, so that hiding
+// it on Yes or No removes both. Texts and picture come from the server.
+void BuildHouseAd(engine::GameObject* canvas, VelmarFramework::Review* review) {
+    engine::GameObject* root = Node("HouseAd", canvas);
+    root->AddComponent<engine::Canvas>()->SetSortOrder(DialogCanvasSortOrder);
+    auto* client = root->AddComponent<VelmarFramework::OwnAd::HttpClient>();
+    engine::Image* guard = Panel("TouchGuardPanel", root, BackdropColor);
+    engine::Image* box = Panel("HouseAdDialog", root);
+    Place(&box->GetGameObject(), {0.5f, 0.5f}, {0, 0}, {480, 640});
+    engine::GameObject* panel = &box->GetGameObject();
+    client->_touchGuardPanel = &guard->GetGameObject();
+    client->_dialog = panel;
+    client->_titleText = Label("Title", panel, "", 26);
+    Span(&client->_titleText->GetGameObject(), {0, 1}, {1, 1}, {24, -96}, {24, -16});
+    engine::Image* picture = Panel("Picture", panel, {1, 1, 1, 1});
+    Place(&picture->GetGameObject(), {0.5f, 1.0f}, {0, -108}, {300, 300});
+    client->_image = picture;
+    client->_descriptionText = Label("Description", panel, "", 19, SoftTextColor);
+    Span(&client->_descriptionText->GetGameObject(), {0, 0}, {1, 0}, {24, 100}, {24, -230});
+    client->_yesButton = MakeButton("HouseAdYesButton", panel, "Yes");
+    Place(&client->_yesButton->GetGameObject(), {0.5f, 0.0f}, {110, 24}, {200, 60});
+    client->_yesButtonText = ButtonLabel(client->_yesButton.Get());
+    client->_noButton = MakeButton("HouseAdNoButton", panel, "No", 24.0f, QuietButtonColor);
+    Place(&client->_noButton->GetGameObject(), {0.5f, 0.0f}, {-110, 24}, {200, 60});
+    client->_noButtonText = ButtonLabel(client->_noButton.Get());
+    client->BundleIdentifier = HouseAdBundleIdentifier;
+    client->_review = review;
+    // The desktop build has no production server: the development server, or the address a
+    // test or a tester gives.
+    client->_connectionMode = VelmarFramework::OwnAd::ConnectionMode::Local;
+    if (const char* base = std::getenv(HouseAdBaseUrlVariable); base && *base) client->localBaseUrl = base;
+}
+
 }  // namespace
 
 void BuildOutreach(engine::Scene& scene, engine::GameObject* canvas, Framework::Localize* localize) {
@@ -70,6 +105,7 @@ void BuildOutreach(engine::Scene& scene, engine::GameObject* canvas, Framework::
     review->androidURL = StoreReviewURL;
     review->iosURL = StoreReviewIosURL;
     review->_androidReviewDialogPresenter = BuildReviewDialog(canvas, text);
+    BuildHouseAd(canvas, review);
     // The scene holds the dialog prompt only, so the launch count grows by one a launch.
     scene.CreateGameObject("ApplicationInitializer")->AddComponent<Framework::ApplicationInitializer>();
 }

@@ -17,6 +17,10 @@ namespace Aquarium::Content {
 inline constexpr const char* StoreReviewURL = "https://ondelle.example.org/store/review";
 inline constexpr const char* StoreReviewIosURL = "https://ondelle.example.org/store/review-ios";
 inline constexpr const char* FeedbackFormURL = "https://ondelle.example.org/feedback";
+/// The bundle identifier sent to the house-advert server.
+inline constexpr const char* HouseAdBundleIdentifier = "org.example.ondelle";
+/// An environment variable that replaces the local house-advert server's base address.
+inline constexpr const char* HouseAdBaseUrlVariable = "ONDELLE_HOUSE_AD_URL";
 
 /// Builds the outreach objects under the scene's canvas.
 void BuildOutreach(engine::Scene& scene, engine::GameObject* canvas, Framework::Localize* localize);
