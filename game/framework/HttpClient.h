@@ -92,6 +92,8 @@ public:
 
     /// The last record read; empty until the first good reply.
     [[nodiscard]] const std::optional<AppInfo>& CurrentAppInfo() const { return _appInfo; }
+    /// Replaces the record the rules read, as a reply would (tests).
+    void SetAppInfo(AppInfo info) { _appInfo = std::move(info); }
     void SetPreferences(engine::Preferences& preferences) { _preferences = &preferences; }
 
     void OnYesButton();
