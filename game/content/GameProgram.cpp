@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SdlShareSheet.h"
 #include "engine/storage/DataFolderLock.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SaveFile.h"
@@ -63,6 +64,17 @@ public:
 
 private:
     engine::LogLevel _previous;
+};
+
+// The desktop share sheet while the platform runs; the logging one again afterwards.
+class ShareSheetScope {
+public:
+    explicit ShareSheetScope(bool headless) {
+        if (!headless) engine::ShareSheet::SetCurrent(std::make_shared<engine::SdlShareSheet>());
+    }
+    ~ShareSheetScope() { engine::ShareSheet::SetCurrent(nullptr); }
+    ShareSheetScope(const ShareSheetScope&) = delete;
+    ShareSheetScope& operator=(const ShareSheetScope&) = delete;
 };
 
 }  // namespace
@@ -165,6 +177,8 @@ int GameProgram::Run(const std::vector<std::string>& args) {
             return 1;
         }
 
+        // Headless runs keep the logging sheet: no clipboard or pictures folder of a desktop to use.
+        ShareSheetScope shareSheet(options.headless);
         engine::Runtime rt;
         running = &rt;
         if (auto seed = App::EffectiveSeed(options)) engine::Random::Seed(*seed);

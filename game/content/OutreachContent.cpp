@@ -17,6 +17,8 @@
 #include "game/framework/HttpClient.h"
 #include "game/framework/Localize.h"
 #include "game/framework/Review.h"
+#include "game/framework/SocialShareHelper.h"
+#include "game/presentation/ScreenshotButton.h"
 
 namespace Aquarium::Content {
 namespace {
@@ -97,6 +99,36 @@ void BuildHouseAd(engine::GameObject* canvas, VelmarFramework::Review* review) {
     if (const char* base = std::getenv(HouseAdBaseUrlVariable); base && *base) client->localBaseUrl = base;
 }
 
+// A camera drawn from panels: the body, the viewfinder bump and the lens.
+engine::Button* CameraButton(engine::GameObject* canvas) {
+    engine::Button* button = MakeButton("ScreenshotButton", canvas, "", 18, AccentColor);
+    Place(&button->GetGameObject(), {0.0f, 0.0f}, {16, 24}, {64, 64});
+    engine::GameObject* icon = &button->GetGameObject();
+    auto part = [icon](const char* name, glm::vec2 position, glm::vec2 size, glm::vec4 color) {
+        engine::Image* image = Panel(name, icon, color);
+        image->SetRaycastTarget(false);
+        Place(&image->GetGameObject(), {0.5f, 0.5f}, position, size);
+    };
+    part("CameraTop", {-8, 14}, {14, 6}, TextColor);
+    part("CameraBody", {0, -2}, {40, 26}, TextColor);
+    part("CameraLens", {0, -2}, {14, 14}, AccentColor);
+    return button;
+}
+
+// The share helper of the scene, its toast and the camera button.
+void BuildSharing(engine::Scene& scene, engine::GameObject* canvas) {
+    auto* helper = scene.CreateGameObject("SocialShareHelper")->AddComponent<Framework::SocialShareHelper>();
+    helper->URL = ShareURL;
+    helper->URL_en = ShareURL_en;
+    engine::Text* toast = Label("ShareToast", canvas, "", 18);
+    toast->SetRaycastTarget(false);
+    Span(&toast->GetGameObject(), {0, 0}, {1, 0}, {90, 100}, {130, -140});
+    toast->GetGameObject().SetActive(false);
+    helper->_toastText = toast;
+    engine::Button* button = CameraButton(canvas);
+    button->GetGameObject().AddComponent<Presentation::ScreenshotButton>()->_button = button;
+}
+
 }  // namespace
 
 void BuildOutreach(engine::Scene& scene, engine::GameObject* canvas, Framework::Localize* localize) {
@@ -105,6 +137,7 @@ void BuildOutreach(engine::Scene& scene, engine::GameObject* canvas, Framework::
     review->androidURL = StoreReviewURL;
     review->iosURL = StoreReviewIosURL;
     review->_androidReviewDialogPresenter = BuildReviewDialog(canvas, text);
+    BuildSharing(scene, canvas);
     BuildHouseAd(canvas, review);
     // The scene holds the dialog prompt only, so the launch count grows by one a launch.
     scene.CreateGameObject("ApplicationInitializer")->AddComponent<Framework::ApplicationInitializer>();

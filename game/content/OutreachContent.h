@@ -17,6 +17,8 @@ namespace Aquarium::Content {
 inline constexpr const char* StoreReviewURL = "https://ondelle.example.org/store/review";
 inline constexpr const char* StoreReviewIosURL = "https://ondelle.example.org/store/review-ios";
 inline constexpr const char* FeedbackFormURL = "https://ondelle.example.org/feedback";
+inline constexpr const char* ShareURL = "https://ondelle.example.org/ja/";
+inline constexpr const char* ShareURL_en = "https://ondelle.example.org/en/";
 /// The bundle identifier sent to the house-advert server.
 inline constexpr const char* HouseAdBundleIdentifier = "org.example.ondelle";
 /// An environment variable that replaces the local house-advert server's base address.
