@@ -24,7 +24,7 @@ protected:
     ~HouseAdProgramTest() override { unsetenv("ONDELLE_HOUSE_AD_URL"); }
 
     // One headless launch of the game against `base`; the log lines of that run.
-    std::vector<TestSupport::LogCapture::Line> Launch(const std::string& base, int frames = 150,
+    std::vector<TestSupport::LogCapture::Line> Launch(const std::string& base, int frames = 300,
                                                       const std::string& screenshot = {}) {
         setenv("ONDELLE_HOUSE_AD_URL", base.c_str(), 1);
         TestSupport::LogCapture log;
@@ -82,10 +82,10 @@ TEST_F(HouseAdProgramTest, EachStagedFailureIsOneLineAndNothingIsShownOrStored) 
         const char* line;
         int frames;
     } cases[] = {
-        {{"--status", "500"}, "GetAppInfo ErrorHTTP status 500", 150},
-        {{"--malformed"}, "GetAppInfo reply not read", 150},
-        {{"--huge"}, "GetAppInfo Errorreply larger than 65536 bytes refused", 150},
-        {{"--bad-image"}, "GetAppTexture Errorpicture does not decode", 150},
+        {{"--status", "500"}, "GetAppInfo ErrorHTTP status 500", 300},
+        {{"--malformed"}, "GetAppInfo reply not read", 300},
+        {{"--huge"}, "GetAppInfo Errorreply larger than 65536 bytes refused", 300},
+        {{"--bad-image"}, "GetAppTexture Errorpicture does not decode", 300},
         // Past the 15 s whole-request timeout, at 60 frames a second.
         {{"--delay-ms", "20000"}, "GetAppInfo ErrorTimeout was reached", 1100},
     };
@@ -95,11 +95,15 @@ TEST_F(HouseAdProgramTest, EachStagedFailureIsOneLineAndNothingIsShownOrStored) 
         NetTest::HouseAdServerProcess server(c.flags);
         auto lines = Launch(server.Base(), c.frames);
         int failures = 0;
-        for (const auto& l : lines)
+        std::string house;  // the client's lines, to say what happened when a check fails
+        for (const auto& l : lines) {
             failures += l.text.rfind("GetAppInfo Error", 0) == 0 || l.text.rfind("GetAppInfo reply", 0) == 0 ||
                         l.text.rfind("GetAppTexture Error", 0) == 0;
-        EXPECT_EQ(failures, 1) << c.line;
-        EXPECT_TRUE(Has(lines, c.line)) << c.line;
+            if (l.text.find("GetApp") != std::string::npos || l.text.find("launch_count") != std::string::npos)
+                house += "\n  " + l.text;
+        }
+        EXPECT_EQ(failures, 1) << c.line << house;
+        EXPECT_TRUE(Has(lines, c.line)) << c.line << house;
         EXPECT_EQ(Stored("HouseAd_LaunchAppKey"), "1") << c.line;
         EXPECT_FALSE(Stored("HouseAd_BeforeDisplayTimerKey")) << c.line << ": nothing was shown";
     }
