@@ -1,6 +1,7 @@
 // The house advert in whole headless runs of the game against the development server on a free
 // loopback port: the first launch shows it and stores the count and the time, the next within five
 // minutes asks for no picture, and each failure the server stages is one line with nothing shown.
+// (A reply slower than the request timeout needs a run of known wall time: HouseAdTests has it.)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -86,8 +87,6 @@ TEST_F(HouseAdProgramTest, EachStagedFailureIsOneLineAndNothingIsShownOrStored) 
         {{"--malformed"}, "GetAppInfo reply not read", 300},
         {{"--huge"}, "GetAppInfo Errorreply larger than 65536 bytes refused", 300},
         {{"--bad-image"}, "GetAppTexture Errorpicture does not decode", 300},
-        // Past the 15 s whole-request timeout, at 60 frames a second.
-        {{"--delay-ms", "20000"}, "GetAppInfo ErrorTimeout was reached", 1100},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(data / "prefs.db");

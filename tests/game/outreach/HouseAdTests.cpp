@@ -3,6 +3,7 @@
 // free loopback port (what is asked, shown and stored, and every failure the server can stage).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -236,15 +237,19 @@ protected:
     }
 
     // Runs frames until done holds or the wall-clock limit passes.
-    static bool PumpUntil(Launch& l, const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+    // Notes the longest frame, so a test can tell that no frame waited on the network.
+    bool PumpUntil(Launch& l, const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
         const auto until = std::chrono::steady_clock::now() + limit;
         for (int frame = 0; frame < 100000 && !done(); ++frame) {
             if (std::chrono::steady_clock::now() > until) return false;
+            const auto start = std::chrono::steady_clock::now();
             l.rt.Step(0.02f);
+            longestFrame = std::max(longestFrame, std::chrono::steady_clock::now() - start);
             std::this_thread::sleep_for(2ms);
         }
         return done();
     }
+    std::chrono::steady_clock::duration longestFrame{};
     // Whether a line logged from index `from` on contains part.
     bool LoggedSince(size_t from, const std::string& part) const {
         for (size_t i = from; i < log.Lines().size(); ++i)
@@ -324,6 +329,8 @@ TEST_F(HouseAdLaunchTest, EveryServerFailureIsOneLineAndShowsAndStoresNothing) {
         {{"--malformed"}, "GetAppInfo reply not read: the reply is not a JSON object"},
         {{"--huge"}, "GetAppInfo Errorreply larger than 65536 bytes refused"},
         {{"--bad-image"}, "GetAppTexture Errorpicture does not decode"},
+        // Past the 15 s whole-request timeout; the frames go on meanwhile.
+        {{"--delay-ms", "20000"}, "GetAppInfo ErrorTimeout was reached"},
     };
     prefs.SetInt("ReviewCompletedKey", 1);  // four launches: the fourth would be the review prompt's
     for (const Case& c : cases) {
@@ -331,7 +338,9 @@ TEST_F(HouseAdLaunchTest, EveryServerFailureIsOneLineAndShowsAndStoresNothing) {
         prefs.DeleteKey(LastShownKey);
         const size_t from = log.Lines().size();
         auto launch = StartLaunch(server.Base());
-        ASSERT_TRUE(RunUntilSettled(*launch, 10s, from)) << c.line;
+        longestFrame = {};
+        ASSERT_TRUE(RunUntilSettled(*launch, 20s, from)) << c.line;
+        EXPECT_LT(longestFrame, std::chrono::milliseconds(250)) << c.line << ": a frame waited on the network";
         for (int i = 0; i < 10; ++i) launch->rt.Step(0.02f);
         EXPECT_TRUE(LoggedSince(from, c.line)) << c.line;
         int failures = 0;
