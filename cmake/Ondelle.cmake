@@ -64,7 +64,10 @@ function(ondelle_tests root)
     if(rel MATCHES "^engine")
       target_link_libraries(${tname} PRIVATE ${ONDELLE_TEST_BACKENDS})
     endif()
-    gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    # A development house-advert server someone runs on the usual port must not reach the
+    # tests' games: they ask a loopback port nothing listens on.
+    gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+      ENVIRONMENT "ONDELLE_HOUSE_AD_URL=http://127.0.0.1:9/")
   endforeach()
 endfunction()
 

@@ -16,7 +16,7 @@ if [ -z "${ONDELLE_FUZZ_BUILD:-}" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DONDELLE_FUZZ=ON >/dev/null
 fi
-targets="shop_catalogue input_script wav_file save_file"
+targets="shop_catalogue input_script wav_file save_file house_ad_reply"
 cmake --build "$build" -j "$(nproc)" --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}

@@ -6,12 +6,13 @@
 #include "engine/core/Log.h"
 #include "game/framework/AdMobInitializer.h"
 #include "game/framework/AppLovinAdsManager.h"
+#include "game/framework/ApplicationInitializer.h"
 
 namespace Aquarium::App {
 
 StartupHooks StartupHooks::Standard() {
     StartupHooks hooks;
-    // Slot::Haptics: ApplicationInitializer's set-up, added by the haptics code.
+    hooks.Add(Slot::Haptics, "ApplicationInitializer", [] { Framework::ApplicationInitializer::Initialize(); });
     hooks.Add(Slot::AdMob, "AdMobInitializer", [] { Framework::AdMobInitializer::Initialize(); });
     hooks.Add(Slot::AppLovin, "AppLovinAdsManager", [] { Framework::AppLovinAdsManager::Initialize(); });
     return hooks;

@@ -10,11 +10,11 @@ namespace Aquarium::App {
 class StartupHooks {
 public:
     /// The slots, in the order they run. Haptics is set up first so that the advert start-ups may
-    /// already vibrate; its hook (ApplicationInitializer) is added by the haptics code.
+    /// already vibrate.
     enum class Slot : int { Haptics = 100, AdMob = 200, AppLovin = 300 };
 
     /// The game's hooks: the first and the second advert network's start-ups. The haptics set-up
-    /// (ApplicationInitializer) goes in its slot here once it exists.
+    /// (ApplicationInitializer) runs in its slot first.
     static StartupHooks Standard();
 
     /// Adds a hook to a slot; hooks of one slot run in the order they were added.

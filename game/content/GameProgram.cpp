@@ -18,6 +18,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/platform/ImGuiLayer.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SdlShareSheet.h"
 #include "engine/storage/DataFolderLock.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SaveFile.h"
@@ -68,6 +69,17 @@ public:
 
 private:
     engine::LogLevel _previous;
+};
+
+// The desktop share sheet while the platform runs; the logging one again afterwards.
+class ShareSheetScope {
+public:
+    explicit ShareSheetScope(bool headless) {
+        if (!headless) engine::ShareSheet::SetCurrent(std::make_shared<engine::SdlShareSheet>());
+    }
+    ~ShareSheetScope() { engine::ShareSheet::SetCurrent(nullptr); }
+    ShareSheetScope(const ShareSheetScope&) = delete;
+    ShareSheetScope& operator=(const ShareSheetScope&) = delete;
 };
 
 }  // namespace
@@ -176,6 +188,8 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         // Made in the platform's GL context and gone before it; it sees every event before the game.
         engine::ImGuiLayer debugLayer;
         platform.AddEventCapturer(&debugLayer);
+        // Headless runs keep the logging sheet: no clipboard or pictures folder of a desktop to use.
+        ShareSheetScope shareSheet(options.headless);
 
         engine::Runtime rt;
         running = &rt;

@@ -23,6 +23,7 @@
 #include "game/content/EffectTemplates.h"
 #include "game/content/GameScreenContent.h"
 #include "game/content/JellyfishTemplates.h"
+#include "game/content/OutreachContent.h"
 #include "game/content/SceneContent.h"
 #include "game/content/SoundContent.h"
 #include "game/content/TankContent.h"
@@ -147,6 +148,7 @@ void BuildAquarium(engine::Scene& scene, GameSceneParts& parts) {
 
     BuildGameScreen(scene, GameScreenParts{parts.canvas, parts.localize, creatures, backgrounds, display});
     BuildAdverts(scene, parts.canvas);
+    BuildOutreach(scene, parts.canvas, parts.localize);
 }
 
 // Binds the scene's first component of type T, so that every injected T is that one.

@@ -358,7 +358,8 @@ TEST(StartupHooks, RunBySlotWhateverTheOrderTheyWereAddedIn) {
     EXPECT_TRUE(log.HasContaining("Start-up hook haptics failed: no motor"));
     hooks.RunAll();  // once per process
     EXPECT_EQ(ran.size(), 2u);
-    EXPECT_EQ(StartupHooks::Standard().Order(), (Events{"AdMobInitializer", "AppLovinAdsManager"}));
+    EXPECT_EQ(StartupHooks::Standard().Order(),
+              (Events{"ApplicationInitializer", "AdMobInitializer", "AppLovinAdsManager"}));
 }
 
 }  // namespace

@@ -1,0 +1,147 @@
+#include "game/content/OutreachContent.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RoundedPanel.h"
+#include "engine/ui/Text.h"
+#include "game/content/DialogTemplate.h"
+#include "game/content/UiKit.h"
+#include "game/framework/AndroidReviewDialogPresenter.h"
+#include "game/framework/AndroidReviewDialogView.h"
+#include "game/framework/ApplicationInitializer.h"
+#include "game/framework/HttpClient.h"
+#include "game/framework/Localize.h"
+#include "game/framework/Review.h"
+#include "game/framework/SocialShareHelper.h"
+#include "game/presentation/ScreenshotButton.h"
+
+namespace Aquarium::Content {
+namespace {
+
+using namespace UiKit;
+
+struct Texts {
+    Framework::Localize* localize;
+    std::string operator()(const char* key, const char* fallback) const {
+        std::string text = localize ? localize->GetText(key) : std::string();
+        return text.empty() ? std::string(fallback) : text;
+    }
+};
+
+// A dialog of its own canvas above the game screen: a backdrop that keeps touches from the tank
+// and a centred panel. Hidden until shown.
+engine::GameObject* DialogRoot(const char* name, engine::GameObject* canvas, glm::vec2 panelSize,
+                               engine::GameObject** panel) {
+    engine::GameObject* root = Node(name, canvas);
+    root->AddComponent<engine::Canvas>()->SetSortOrder(DialogCanvasSortOrder);
+    Panel("Backdrop", root, BackdropColor);
+    auto* box = Panel("Panel", root);
+    Place(&box->GetGameObject(), {0.5f, 0.5f}, {0, 0}, panelSize);
+    *panel = &box->GetGameObject();
+    return root;
+}
+
+VelmarFramework::AndroidReviewDialogPresenter* BuildReviewDialog(engine::GameObject* canvas, const Texts& text) {
+    engine::GameObject* panel = nullptr;
+    engine::GameObject* root = DialogRoot("AndroidReviewDialog", canvas, {460, 400}, &panel);
+    engine::Text* message = Label("Description", panel, text("ReviewDialogText", "Enjoying Ondelle?"), 24);
+    Span(&message->GetGameObject(), {0, 0}, {1, 1}, {28, 250}, {28, 28});
+    auto* view = root->AddComponent<VelmarFramework::AndroidReviewDialogView>();
+    view->_reviewButton = MakeButton("ReviewButton", panel, text("ReviewButtonText", "Write a review"));
+    Place(&view->_reviewButton->GetGameObject(), {0.5f, 0.0f}, {0, 164}, {360, 60});
+    view->_requestButton =
+        MakeButton("RequestButton", panel, text("ReviewRequestButtonText", "Send feedback"), 24.0f, QuietButtonColor);
+    Place(&view->_requestButton->GetGameObject(), {0.5f, 0.0f}, {0, 94}, {360, 60});
+    view->_notReviewButton =
+        MakeButton("NotReviewButton", panel, text("ReviewNotNowButtonText", "Not now"), 24.0f, QuietButtonColor);
+    Place(&view->_notReviewButton->GetGameObject(), {0.5f, 0.0f}, {0, 24}, {360, 60});
+    auto* presenter = root->AddComponent<VelmarFramework::AndroidReviewDialogPresenter>();
+    presenter->requestUrl = FeedbackFormURL;
+    root->SetActive(false);
+    return presenter;
+}
+
+// The house advert: the client's own object carries the touch guard and the dialog, so that hiding
+// it on Yes or No removes both. Texts and picture come from the server.
+void BuildHouseAd(engine::GameObject* canvas, VelmarFramework::Review* review) {
+    engine::GameObject* root = Node("HouseAd", canvas);
+    root->AddComponent<engine::Canvas>()->SetSortOrder(DialogCanvasSortOrder);
+    auto* client = root->AddComponent<VelmarFramework::OwnAd::HttpClient>();
+    auto* guard = Panel("TouchGuardPanel", root, BackdropColor);
+    auto* box = Panel("HouseAdDialog", root);
+    Place(&box->GetGameObject(), {0.5f, 0.5f}, {0, 0}, {480, 640});
+    engine::GameObject* panel = &box->GetGameObject();
+    client->_touchGuardPanel = &guard->GetGameObject();
+    client->_dialog = panel;
+    client->_titleText = Label("Title", panel, "", 26);
+    Span(&client->_titleText->GetGameObject(), {0, 1}, {1, 1}, {24, -96}, {24, -16});
+    engine::Image* picture = Fill("Picture", panel, {1, 1, 1, 1});  // shows the advert's picture
+    Place(&picture->GetGameObject(), {0.5f, 1.0f}, {0, -108}, {300, 300});
+    client->_image = picture;
+    client->_descriptionText = Label("Description", panel, "", 19, SoftTextColor);
+    Span(&client->_descriptionText->GetGameObject(), {0, 0}, {1, 0}, {24, 100}, {24, -230});
+    client->_yesButton = MakeButton("HouseAdYesButton", panel, "Yes");
+    Place(&client->_yesButton->GetGameObject(), {0.5f, 0.0f}, {110, 24}, {200, 60});
+    client->_yesButtonText = ButtonLabel(client->_yesButton.Get());
+    client->_noButton = MakeButton("HouseAdNoButton", panel, "No", 24.0f, QuietButtonColor);
+    Place(&client->_noButton->GetGameObject(), {0.5f, 0.0f}, {-110, 24}, {200, 60});
+    client->_noButtonText = ButtonLabel(client->_noButton.Get());
+    client->BundleIdentifier = HouseAdBundleIdentifier;
+    client->_review = review;
+    // The desktop build has no production server: the development server, or the address a
+    // test or a tester gives.
+    client->_connectionMode = VelmarFramework::OwnAd::ConnectionMode::Local;
+    if (const char* base = std::getenv(HouseAdBaseUrlVariable); base && *base) client->localBaseUrl = base;
+}
+
+// A camera drawn from panels: the body, the viewfinder bump and the lens.
+engine::Button* CameraButton(engine::GameObject* canvas) {
+    engine::Button* button = MakeButton("ScreenshotButton", canvas, "", 18, AccentColor);
+    Place(&button->GetGameObject(), {0.0f, 0.0f}, {16, 24}, {64, 64});
+    engine::GameObject* icon = &button->GetGameObject();
+    auto part = [icon](const char* name, glm::vec2 position, glm::vec2 size, glm::vec4 color) {
+        auto* image = Panel(name, icon, color);
+        image->SetRaycastTarget(false);
+        Place(&image->GetGameObject(), {0.5f, 0.5f}, position, size);
+    };
+    part("CameraTop", {-8, 14}, {14, 6}, TextColor);
+    part("CameraBody", {0, -2}, {40, 26}, TextColor);
+    part("CameraLens", {0, -2}, {14, 14}, AccentColor);
+    return button;
+}
+
+// The share helper of the scene, its toast and the camera button.
+void BuildSharing(engine::Scene& scene, engine::GameObject* canvas) {
+    auto* helper = scene.CreateGameObject("SocialShareHelper")->AddComponent<Framework::SocialShareHelper>();
+    helper->URL = ShareURL;
+    helper->URL_en = ShareURL_en;
+    engine::Text* toast = Label("ShareToast", canvas, "", 18);
+    toast->SetRaycastTarget(false);
+    Span(&toast->GetGameObject(), {0, 0}, {1, 0}, {90, 100}, {130, -140});
+    toast->GetGameObject().SetActive(false);
+    helper->_toastText = toast;
+    engine::Button* button = CameraButton(canvas);
+    button->GetGameObject().AddComponent<Presentation::ScreenshotButton>()->_button = button;
+}
+
+}  // namespace
+
+void BuildOutreach(engine::Scene& scene, engine::GameObject* canvas, Framework::Localize* localize) {
+    const Texts text{localize};
+    auto* review = scene.CreateGameObject("Review")->AddComponent<VelmarFramework::Review>();
+    review->androidURL = StoreReviewURL;
+    review->iosURL = StoreReviewIosURL;
+    review->_androidReviewDialogPresenter = BuildReviewDialog(canvas, text);
+    BuildSharing(scene, canvas);
+    BuildHouseAd(canvas, review);
+    // The scene holds the dialog prompt only, so the launch count grows by one a launch.
+    scene.CreateGameObject("ApplicationInitializer")->AddComponent<Framework::ApplicationInitializer>();
+}
+
+}  // namespace Aquarium::Content
