@@ -77,7 +77,7 @@ void DebugOptions::SetJellyfishID(std::int32_t id) { _jellyfishId = std::clamp(i
 
 void DebugOptions::DisplayDateTime() {
     const engine::DateTime now = engine::Clock::Current().Now();
-    char text[16];
+    char text[48];  // room for any int fields
     std::snprintf(text, sizeof text, "%04d/%02d/%02d", now.Year(), now.Month(), now.Day());
     engine::Log::Info(text);
 }
