@@ -26,6 +26,7 @@
 #include "game/content/SoundContent.h"
 #include "game/content/TankContent.h"
 #include "game/content/TankView.h"
+#include "game/content/TapFeedback.h"
 #include "game/content/TreasureBoxTemplate.h"
 #include "game/domain/BackgroundChanger.h"
 #include "game/domain/BackgroundController.h"
@@ -59,6 +60,7 @@ struct GameSceneParts {
     engine::GameObject* treasureBoxDialog = nullptr;
     engine::GameObject* canvas = nullptr;
     Framework::Localize* localize = nullptr;
+    Framework::SoundManager* sound = nullptr;
     Presentation::AquariumInstaller* installer = nullptr;
 };
 
@@ -104,7 +106,7 @@ void BuildUiAndSingletons(engine::Scene& scene, GameSceneParts& parts) {
 
     AddObjectWith<Domain::TouchManager>(scene, "TouchManager");
     AddObjectWith<Framework::NotPlayingGameTime>(scene, "NotPlayingGameTime");
-    BuildSoundManager(scene);
+    parts.sound = BuildSoundManager(scene);
     // The tank's condition and hunger; the header reads them.
     AddObjectWith<Domain::Creature>(scene, "Creature");
 }
@@ -113,6 +115,7 @@ void BuildAquarium(engine::Scene& scene, GameSceneParts& parts) {
     auto* tap = AddObjectWith<Domain::TapController>(scene, "TapController");
     tap->SetMainCamera(parts.view.camera);
     tap->tapEffect = engine::Resources::LoadTemplate(TapEffectTemplatePath);
+    AddObjectWith<TapFeedback>(scene, "TapFeedback")->Wire(tap, parts.sound, parts.canvas);
 
     engine::GameObject* population = scene.CreateGameObject("CreatureChanger");
     auto* display = population->AddComponent<Domain::JellyfishDisplayController>();
