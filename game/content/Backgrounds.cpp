@@ -124,6 +124,24 @@ std::shared_ptr<Mesh> CoralMesh(unsigned seed, const glm::vec4& base, const glm:
     return b.Build("Coral");
 }
 
+// A revolved shape made craggy: every vertex pushed out from the axis by noise, so a spire reads
+// as weathered rock rather than a cone.
+std::shared_ptr<Mesh> Roughened(const std::shared_ptr<Mesh>& mesh, float amount, unsigned seed) {
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec4> colors;
+    for (const glm::vec3& p : mesh->Positions()) {
+        const float n = 0.6f * Noise(p * glm::vec3(5.0f, 9.0f, 5.0f), seed) + 0.4f * Noise(p * 17.0f, seed + 5u);
+        const float k = 1.0f + amount * (n - 0.5f) * 2.0f;
+        positions.emplace_back(p.x * k, p.y, p.z * k);
+        const float shade = 0.7f + 0.45f * n;
+        colors.emplace_back(shade, shade, shade, 1.0f);
+    }
+    mesh->SetPositions(std::move(positions));
+    mesh->SetColors(std::move(colors));
+    mesh->RecalculateNormals();
+    return mesh;
+}
+
 // Rocks with their hollows: vertex colours multiply the material's colour.
 const std::shared_ptr<Mesh>& StoneVariant(int i) {
     static const std::shared_ptr<Mesh> meshes[] = {StoneMesh(11u), StoneMesh(23u), StoneMesh(37u)};
@@ -415,8 +433,18 @@ GameObject* TwilightDepths(engine::Scene& scene, const std::shared_ptr<Material>
     s.Skyline({0.07f, 0.035f, 0.16f, 1}, 1.0f, 2);
     s.Rays({0.7f, 0.5f, 1.0f, 0.05f}, 3, 2);
     auto rock = Lit({0.32f, 0.26f, 0.42f, 1}, {0.02f, 0.01f, 0.04f});
-    const std::shared_ptr<Mesh> spire =
-        engine::MeshFactory::Revolve({{0.0f, 1.0f}, {0.18f, 0.8f}, {0.35f, 0.55f}, {0.45f, 0.25f}, {0.55f, 0.0f}}, 16);
+    const std::shared_ptr<Mesh> spire = Roughened(engine::MeshFactory::Revolve({{0.0f, 1.0f},
+                                                                                {0.06f, 0.95f},
+                                                                                {0.12f, 0.87f},
+                                                                                {0.18f, 0.8f},
+                                                                                {0.26f, 0.68f},
+                                                                                {0.35f, 0.55f},
+                                                                                {0.4f, 0.4f},
+                                                                                {0.45f, 0.25f},
+                                                                                {0.5f, 0.12f},
+                                                                                {0.55f, 0.0f}},
+                                                                               40),
+                                                  0.35f, 2u);
     s.Piece("Spire", spire, rock, {-11.0f, SandLevel, 6.0f}, {0, 0, 4}, {5.0f, 20.0f, 5.0f});
     s.Piece("Spire", spire, rock, {-8.0f, SandLevel, 14.0f}, {0, 30, -3}, {4.0f, 14.0f, 4.0f});
     s.Piece("Spire", spire, rock, {10.0f, SandLevel, 9.0f}, {0, 10, -5}, {5.5f, 17.0f, 5.5f});
@@ -445,15 +473,13 @@ GameObject* SunlitShallows(engine::Scene& scene, const std::shared_ptr<Material>
     s.Rock(brain, {-7.0f, SandLevel + 0.2f, -12.0f}, {2.4f, 1.4f, 2.2f});
     s.Rock(brain, {-10.0f, SandLevel + 0.4f, 7.0f}, {3.5f, 2.6f, 3.0f});
     s.Rock(brain, {8.5f, SandLevel + 0.3f, 9.0f}, {3.0f, 2.2f, 2.6f});
-    auto coralOrange = Lit({1.0f, 0.55f, 0.25f, 1}, {0.1f, 0.04f, 0.01f});
-    auto coralPink = Lit({1.0f, 0.45f, 0.65f, 1}, {0.1f, 0.03f, 0.05f});
-    coralOrange->SetDoubleSided(true);
-    coralPink->SetDoubleSided(true);
-    s.Tuft(coralOrange, {3.0f, SandLevel, -11.0f}, 2.4f, 7, 0.4f);
-    s.Tuft(coralPink, {-4.5f, SandLevel, -10.0f}, 2.0f, 6, 0.4f);
-    s.Tuft(coralPink, {-6.0f, SandLevel, 6.0f}, 4.5f, 8, 0.4f);
-    s.Tuft(coralOrange, {2.0f, SandLevel, 9.0f}, 4.0f, 8, 0.4f);
-    s.Tuft(coralOrange, {10.5f, SandLevel, 4.0f}, 5.0f, 7, 0.4f);
+    const glm::vec4 orange{1.0f, 0.5f, 0.22f, 1}, orangeTip{1.0f, 0.82f, 0.55f, 1};
+    const glm::vec4 pink{1.0f, 0.42f, 0.62f, 1}, pinkTip{1.0f, 0.8f, 0.88f, 1};
+    s.Coral(orange, orangeTip, {0.08f, 0.03f, 0.01f}, {3.0f, 0, -11.0f}, 1.7f, 21u);
+    s.Coral(pink, pinkTip, {0.08f, 0.02f, 0.04f}, {-4.5f, 0, -10.0f}, 1.5f, 22u);
+    s.Coral(pink, pinkTip, {0.08f, 0.02f, 0.04f}, {-6.0f, 0, 6.0f}, 3.0f, 23u);
+    s.Coral(orange, orangeTip, {0.08f, 0.03f, 0.01f}, {2.0f, 0, 9.0f}, 2.8f, 24u);
+    s.Coral(orange, orangeTip, {0.08f, 0.03f, 0.01f}, {10.5f, 0, 4.0f}, 3.4f, 25u);
     auto stone = Lit({0.85f, 0.8f, 0.65f, 1});
     s.Rock(stone, {5.0f, SandLevel + 0.1f, -13.5f}, {1.6f, 0.7f, 1.3f});
     s.Coral({1.0f, 0.5f, 0.3f, 1}, {1.0f, 0.85f, 0.6f, 1}, {0.08f, 0.03f, 0.01f}, {-1.0f, 0, -12.5f}, 2.0f, 3u);

@@ -92,9 +92,9 @@ TankObjects BuildTank(engine::Scene& scene) {
     tank.initialPositions = BuildMarkers(scene);
     tank.jellyfishRoot = scene.CreateGameObject("JellyfishRoot");
     tank.jellyfishRoot->GetTransform().SetLocalScale(glm::vec3(JellyfishViewScale));
-    tank.caustics = CausticsLayer(scene, "Caustics", 0.3f, {18.0f, 8.0f}, {0.55f, 0.8f, 1.0f, 0.36f}, 17u,
+    tank.caustics = CausticsLayer(scene, "Caustics", 0.3f, {14.0f, 6.5f}, {0.55f, 0.8f, 1.0f, 0.22f}, 17u,
                                   {CausticsScrollX, CausticsScrollY});
-    tank.secondCaustics = CausticsLayer(scene, "Caustics2", 0.32f, {10.0f, 4.6f}, {0.5f, 0.75f, 1.0f, 0.26f}, 29u,
+    tank.secondCaustics = CausticsLayer(scene, "Caustics2", 0.32f, {8.0f, 3.6f}, {0.5f, 0.75f, 1.0f, 0.17f}, 29u,
                                         {SecondCausticsScrollX, SecondCausticsScrollY});
     return tank;
 }

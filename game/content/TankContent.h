@@ -11,8 +11,8 @@
 // corners the 9-unit call-back comes first).
 //
 // The thirteen start markers lie inside the return cube, marker 1 at the centre; jellyfish 2-10
-// start at nine of markers 2-13 with a jitter of at most 0.8 units. The sand lies just below the
-// bottom wall; two layers of scrolling caustics lie on it.
+// start at nine of markers 2-13 with a jitter of at most 0.8 units. The sand lies under the
+// bottom wall's inner face; two layers of scrolling caustics lie on it.
 #include <string>
 
 namespace engine {
@@ -27,7 +27,7 @@ inline constexpr float TankHalfSize = 8.5f;
 /// How much larger than their own size the jellyfish are drawn (and collide).
 inline constexpr float JellyfishViewScale = 1.35f;
 /// Height of the sand (every background's ground lies here).
-inline constexpr float SandLevel = -8.0f;
+inline constexpr float SandLevel = -10.0f;
 inline constexpr int InitialPositionCount = 13;
 inline const std::string WallTag = "Wall";
 

@@ -19,14 +19,17 @@ constexpr float BellMargin = 0.8f;
 // The treasure box's fixed spot, with room for most of the box.
 constexpr glm::vec3 TreasureSpot{-15.8f, 17.82f, 16.32f};
 constexpr float BoxMargin = 0.6f;
+// The header covers the top of the screen: the box must show (and take taps) below it.
+constexpr float HeaderShare = 0.15f;
 // A little air between the outermost point and the window's edge.
 constexpr float EdgeAir = 1.04f;
 
 struct Extent {
     float x = 0.0f, y = 0.0f;  // the largest |x| / depth and |y| / depth seen from the camera
-    void Add(const glm::vec3& rel, float margin) {
+    // `usable` is the share of the half height from the centre that the point may use.
+    void Add(const glm::vec3& rel, float margin, float usable = 1.0f) {
         x = std::max(x, (std::abs(rel.x) + margin) / rel.z);
-        y = std::max(y, (std::abs(rel.y) + margin) / rel.z);
+        y = std::max(y, (std::abs(rel.y) + margin) / rel.z / usable);
     }
 };
 
@@ -40,7 +43,8 @@ Extent TankExtent(float pivotHeight) {
             glm::vec3((i & 1) ? CubeHalf : -CubeHalf, (i & 2) ? CubeHalf : -CubeHalf, (i & 4) ? CubeHalf : -CubeHalf) -
                 camera,
             BellMargin);
-    e.Add(TreasureSpot - camera, BoxMargin);
+    const glm::vec3 box = TreasureSpot - camera;
+    e.Add(box, BoxMargin, box.y > 0.0f ? 1.0f - 2.0f * HeaderShare : 1.0f);
     return e;
 }
 
