@@ -48,7 +48,7 @@ inline constexpr float CameraOrbitDistance = 10.0f;
 inline constexpr float CameraFarClip = 100.0f * CameraPivotScale + 120.0f;
 
 /// Where the camera rests (looking along +Z) before the player orbits or zooms.
-constexpr glm::vec3 CameraRestingPosition() {
+inline glm::vec3 CameraRestingPosition() {
     return CameraPivotPosition - glm::vec3(0.0f, 0.0f, CameraOrbitDistance * CameraPivotScale);
 }
 
