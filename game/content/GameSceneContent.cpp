@@ -28,6 +28,7 @@
 #include "game/content/SoundContent.h"
 #include "game/content/TankContent.h"
 #include "game/content/TankView.h"
+#include "game/content/TapFeedback.h"
 #include "game/content/TreasureBoxTemplate.h"
 #include "game/debug/DebugHelperComponent.h"
 #include "game/domain/BackgroundChanger.h"
@@ -62,6 +63,7 @@ struct GameSceneParts {
     engine::GameObject* treasureBoxDialog = nullptr;
     engine::GameObject* canvas = nullptr;
     Framework::Localize* localize = nullptr;
+    Framework::SoundManager* sound = nullptr;
     Presentation::AquariumInstaller* installer = nullptr;
 };
 
@@ -107,7 +109,7 @@ void BuildUiAndSingletons(engine::Scene& scene, GameSceneParts& parts) {
 
     AddObjectWith<Domain::TouchManager>(scene, "TouchManager");
     AddObjectWith<Framework::NotPlayingGameTime>(scene, "NotPlayingGameTime");
-    BuildSoundManager(scene);
+    parts.sound = BuildSoundManager(scene);
     // The tank's condition and hunger; the header reads them.
     AddObjectWith<Domain::Creature>(scene, "Creature");
 }
@@ -116,6 +118,7 @@ void BuildAquarium(engine::Scene& scene, GameSceneParts& parts) {
     auto* tap = AddObjectWith<Domain::TapController>(scene, "TapController");
     tap->SetMainCamera(parts.view.camera);
     tap->tapEffect = engine::Resources::LoadTemplate(TapEffectTemplatePath);
+    AddObjectWith<TapFeedback>(scene, "TapFeedback")->Wire(tap, parts.sound, parts.canvas);
 
     engine::GameObject* population = scene.CreateGameObject("CreatureChanger");
     auto* display = population->AddComponent<Domain::JellyfishDisplayController>();

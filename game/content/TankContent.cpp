@@ -18,17 +18,22 @@ namespace {
 
 constexpr float WallThickness = 2.0f;
 
-// Markers 2-13: the corners of a box around the centre, above and below it, and to both sides.
+// Markers 2-13: the corners of a box around the centre, above and below it, and to both sides,
+// spread through the return cube so that a fresh tank of ten starts across the whole view.
 const glm::vec3 MarkerPositions[InitialPositionCount] = {
     {0.0f, 0.0f, 0.0f},  // 1: the centre
-    {-3.0f, 2.0f, -2.0f}, {3.0f, 2.0f, -2.0f}, {-3.0f, -2.0f, -2.0f}, {3.0f, -2.0f, -2.0f},
-    {-3.0f, 2.0f, 2.0f},  {3.0f, 2.0f, 2.0f},  {-3.0f, -2.0f, 2.0f},  {3.0f, -2.0f, 2.0f},
-    {0.0f, 3.5f, 0.0f},   {0.0f, -3.5f, 0.0f}, {-4.0f, 0.0f, 0.0f},   {4.0f, 0.0f, 0.0f},
+    {-4.0f, 3.5f, -2.5f}, {4.0f, 3.5f, -2.5f}, {-4.0f, -3.0f, -2.5f}, {4.0f, -3.0f, -2.5f},
+    {-4.0f, 3.5f, 2.5f},  {4.0f, 3.5f, 2.5f},  {-4.0f, -3.0f, 2.5f},  {4.0f, -3.0f, 2.5f},
+    {0.0f, 4.5f, 0.0f},   {0.0f, -4.0f, 0.0f}, {-4.5f, 0.0f, 0.0f},   {4.5f, 0.0f, 0.0f},
 };
 
-// The caustics drift slowly: a tile of the pattern crosses the sand in about a minute.
+// The caustics drift slowly: a tile of the pattern crosses the sand in about a minute. A second,
+// larger layer crosses it the other way at another speed, so the light on the sand shifts and
+// never just slides.
 constexpr float CausticsScrollX = 0.02f;
 constexpr float CausticsScrollY = 0.013f;
+constexpr float SecondCausticsScrollX = -0.011f;
+constexpr float SecondCausticsScrollY = 0.017f;
 
 void AddWall(engine::Scene& scene, engine::GameObject* walls, const char* name, const glm::vec3& centre,
              const glm::vec3& size) {
@@ -61,20 +66,21 @@ engine::GameObject* BuildMarkers(engine::Scene& scene) {
     return markers;
 }
 
-engine::GameObject* BuildCaustics(engine::Scene& scene) {
+engine::GameObject* CausticsLayer(engine::Scene& scene, const char* name, float height, const glm::vec2& tiles,
+                                  const glm::vec4& color, unsigned seed, const glm::vec2& speed) {
     auto material = std::make_shared<engine::Material>(engine::ShaderKind::Lit);
-    material->SetMainTexture(engine::Texture2D::Caustics(256, 6, 17));
-    material->SetTextureScale({10.0f, 8.0f});
-    material->SetColor({0.55f, 0.8f, 1.0f, 0.45f});
+    material->SetMainTexture(engine::Texture2D::Caustics(256, 6, seed));
+    material->SetTextureScale(tiles);
+    material->SetColor(color);
     // Lit and added on top of the sand: the pattern shines brightest in the spot lights' pools.
     material->SetBlend(engine::BlendMode::Additive);
-    engine::GameObject* layer = scene.CreateGameObject("Caustics");
-    layer->GetTransform().SetPosition({0.0f, SandLevel + 0.05f, 2.0f});
+    engine::GameObject* layer = scene.CreateGameObject(name);
+    layer->GetTransform().SetPosition({0.0f, SandLevel + height, 2.0f});
     layer->GetTransform().SetRotation(engine::Mathf::Euler({90.0f, 0.0f, 0.0f}));  // facing up
-    layer->AddComponent<engine::MeshRenderer>(engine::MeshFactory::Quad(60.0f, 50.0f, 48, 40), material);
+    layer->AddComponent<engine::MeshRenderer>(engine::MeshFactory::Quad(110.0f, 50.0f, 88, 40), material);
     auto* scroll = layer->AddComponent<Domain::ScrollUV_Caustics>();
-    scroll->horizontalScrollSpeed = CausticsScrollX;
-    scroll->verticalScrollSpeed = CausticsScrollY;
+    scroll->horizontalScrollSpeed = speed.x;
+    scroll->verticalScrollSpeed = speed.y;
     return layer;
 }
 
@@ -85,7 +91,11 @@ TankObjects BuildTank(engine::Scene& scene) {
     BuildWalls(scene);
     tank.initialPositions = BuildMarkers(scene);
     tank.jellyfishRoot = scene.CreateGameObject("JellyfishRoot");
-    tank.caustics = BuildCaustics(scene);
+    tank.jellyfishRoot->GetTransform().SetLocalScale(glm::vec3(JellyfishViewScale));
+    tank.caustics = CausticsLayer(scene, "Caustics", 0.3f, {14.0f, 6.5f}, {0.55f, 0.8f, 1.0f, 0.22f}, 17u,
+                                  {CausticsScrollX, CausticsScrollY});
+    tank.secondCaustics = CausticsLayer(scene, "Caustics2", 0.32f, {8.0f, 3.6f}, {0.5f, 0.75f, 1.0f, 0.17f}, 29u,
+                                        {SecondCausticsScrollX, SecondCausticsScrollY});
     return tank;
 }
 

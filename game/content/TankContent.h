@@ -2,15 +2,17 @@
 // The tank itself: the water volume the jellyfish live in, centred on the world origin.
 //
 // Jellyfish wander to points within 4 units of the centre and are sent back into the central cube
-// (-5..5 on each axis) when they stray 9 units or touch a wall. The six invisible "Wall" boxes
-// stand outside that cube, their inner faces 7.5 units from the centre: a full-grown jellyfish
-// (its collider reaches about 2 units from its centre) resting at a return point never grazes a
-// wall, and one that drifts off meets a wall before it is 9 units out (towards the corners the
-// 9-unit call-back comes first).
+// (-5..5 on each axis) when they stray 9 units or touch a wall. The jellyfish root is drawn larger
+// than the movement's units (JellyfishViewScale), so that the jellyfish fill the view while they
+// keep to the same paths; its children's positions stay world positions. The six invisible "Wall"
+// boxes stand outside that cube, their inner faces 8.5 units from the centre: a full-grown
+// jellyfish (its collider then reaches about 2.5 units from its centre) resting at a return point
+// never grazes a wall, and one that drifts off meets a wall before it is 9 units out (towards the
+// corners the 9-unit call-back comes first).
 //
-// The thirteen start markers lie inside the wander region, marker 1 at the centre; jellyfish 2-10
-// start at nine of markers 2-13 with a jitter of at most 0.8 units. The sand lies just below the
-// bottom wall; a layer of scrolling caustics lies on it.
+// The thirteen start markers lie inside the return cube, marker 1 at the centre; jellyfish 2-10
+// start at nine of markers 2-13 with a jitter of at most 0.8 units. The sand lies under the
+// bottom wall's inner face; two layers of scrolling caustics lie on it.
 #include <string>
 
 namespace engine {
@@ -21,9 +23,11 @@ class Scene;
 namespace Aquarium::Content {
 
 /// Distance from the centre to each wall's inner face.
-inline constexpr float TankHalfSize = 7.5f;
+inline constexpr float TankHalfSize = 8.5f;
+/// How much larger than their own size the jellyfish are drawn (and collide).
+inline constexpr float JellyfishViewScale = 1.35f;
 /// Height of the sand (every background's ground lies here).
-inline constexpr float SandLevel = -8.0f;
+inline constexpr float SandLevel = -10.0f;
 inline constexpr int InitialPositionCount = 13;
 inline const std::string WallTag = "Wall";
 
@@ -33,6 +37,8 @@ struct TankObjects {
     engine::GameObject* initialPositions = nullptr;
     /// The caustics layer (a renderer with a ScrollUV_Caustics).
     engine::GameObject* caustics = nullptr;
+    /// The second caustics layer, larger and crossing the first at another speed.
+    engine::GameObject* secondCaustics = nullptr;
 };
 
 /// Builds the walls, the markers, the jellyfish root and the caustics layer into `scene`.

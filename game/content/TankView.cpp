@@ -10,14 +10,11 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "game/content/TankContent.h"
+#include "game/content/TankFraming.h"
 #include "game/domain/CameraOrbit.h"
 
 namespace Aquarium::Content {
 namespace {
-
-// CameraOrbit's resting distance, in the pivot's units.
-constexpr float OrbitDistance = 10.0f;
-constexpr float FarClip = 250.0f;
 
 struct SpotSpec {
     glm::vec3 position;
@@ -31,7 +28,7 @@ const SpotSpec Spots[] = {
 };
 constexpr float SpotAngle = 34.0f;
 constexpr float SpotRange = 34.0f;
-constexpr float SpotIntensity = 1.25f;
+constexpr float SpotIntensity = 0.95f;
 
 const glm::vec3 PointPositions[] = {{-5.0f, -4.5f, -5.0f}, {5.0f, -4.5f, -5.0f}};
 constexpr glm::vec4 PointColor{0.55f, 0.75f, 1.0f, 1.0f};  // until the button paints them
@@ -55,12 +52,12 @@ TankView BuildTankView(engine::Scene& scene) {
     pivot->GetTransform().SetLocalScale(glm::vec3(CameraPivotScale));
     engine::GameObject* cameraObject = scene.CreateGameObject("Main Camera", &pivot->GetTransform());
     cameraObject->SetTag("MainCamera");
-    cameraObject->GetTransform().SetLocalPosition({0.0f, 0.0f, -OrbitDistance});
+    cameraObject->GetTransform().SetLocalPosition({0.0f, 0.0f, -CameraOrbitDistance});
     view.camera = cameraObject->AddComponent<engine::Camera>();
-    view.camera->SetFieldOfView(CameraFieldOfView);
-    view.camera->SetFarClipPlane(FarClip);
+    view.camera->SetFarClipPlane(CameraFarClip);
     view.camera->SetClearFlags(engine::CameraClearFlags::Skybox);
     view.camera->SetBackgroundColor({0.0f, 0.08f, 0.18f, 1.0f});
+    cameraObject->AddComponent<TankFraming>()->Update();
     view.orbit = cameraObject->AddComponent<Domain::CameraOrbit>();
     view.orbit->CameraDisabled = true;
 

@@ -1,8 +1,14 @@
 #include "game/content/TreasureBoxTemplate.h"
 
+#include <cmath>
+#include <stdexcept>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
@@ -12,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "game/content/WorldAnchoredHitArea.h"
 #include "game/domain/TreasureBox.h"
+#include "game/framework/SoundManager.h"
 
 namespace Aquarium::Content {
 namespace {
@@ -59,6 +66,38 @@ GameObject* Part(const char* name, GameObject* parent, const std::shared_ptr<eng
     return go;
 }
 
+// Plays the shimmer when the box appears and when it is tapped; bobs the chest gently in the water
+// and lets its halo breathe, so the eye finds it. The box object itself stays at its spot.
+class BoxShimmer : public engine::Component {
+public:
+    engine::Transform* model = nullptr;
+    std::shared_ptr<engine::Material> glow;  // this box's own halo
+
+    static void Play() {
+        if (auto* sound = engine::Runtime::Current().FindObjectOfType<Framework::SoundManager>()) {
+            try {
+                sound->PlaySE(TreasureSoundName);
+            } catch (const std::invalid_argument& e) {
+                // A clip that failed to load was logged when the scene was built.
+                engine::Log::Warning(std::string("TreasureBox: ") + e.what());
+            }
+        }
+    }
+    void Start() override { Play(); }
+    void Update() override {
+        const float t = static_cast<float>(engine::Time::GameTime());
+        if (model) {
+            model->SetLocalPosition({0.0f, 0.18f * std::sin(1.3f * t), 0.0f});
+            model->SetLocalRotation(engine::Mathf::Euler({0.0f, 0.0f, 3.0f * std::sin(0.9f * t)}));
+        }
+        if (glow) {
+            glm::vec4 c = glow->Color();
+            c.a = 0.12f + 0.08f * std::sin(2.2f * t);
+            glow->SetColor(c);
+        }
+    }
+};
+
 GameObject* BuildBox(Transform* parent, const engine::Ref<GameObject>& dialog) {
     const BoxLook& look = Look();
     GameObject* box = GameObject::Create("TreasureBox", parent);
@@ -66,14 +105,21 @@ GameObject* BuildBox(Transform* parent, const engine::Ref<GameObject>& dialog) {
     // seen (and tapped) at the back of the tank.
     box->GetTransform().SetRotation(engine::Mathf::Euler({-10.0f, 25.0f, 0.0f}));
     box->GetTransform().SetLocalScale(glm::vec3(BoxScale));
-    box->AddComponent<Domain::TreasureBox>()->treasureBoxDialog = dialog;
+    auto* treasure = box->AddComponent<Domain::TreasureBox>();
+    treasure->treasureBoxDialog = dialog;
+    treasure->clicked = [] { BoxShimmer::Play(); };
 
-    Part("Body", box, look.body, look.wood, {0.0f, 0.0f, 0.0f});
-    Part("Lid", box, look.lid, look.wood, {0.0f, 0.62f, 0.0f});
-    Part("BandLeft", box, look.band, look.gold, {-0.5f, 0.2f, 0.0f});
-    Part("BandRight", box, look.band, look.gold, {0.5f, 0.2f, 0.0f});
-    Part("Clasp", box, look.clasp, look.gold, {0.0f, 0.42f, -0.62f});
-    Part("Glow", box, look.halo, look.glow, {0.0f, 0.2f, 0.0f});
+    GameObject* model = GameObject::Create("Model", &box->GetTransform());
+    Part("Body", model, look.body, look.wood, {0.0f, 0.0f, 0.0f});
+    Part("Lid", model, look.lid, look.wood, {0.0f, 0.62f, 0.0f});
+    Part("BandLeft", model, look.band, look.gold, {-0.5f, 0.2f, 0.0f});
+    Part("BandRight", model, look.band, look.gold, {0.5f, 0.2f, 0.0f});
+    Part("Clasp", model, look.clasp, look.gold, {0.0f, 0.42f, -0.62f});
+    std::shared_ptr<engine::Material> glow = look.glow->Clone();
+    Part("Glow", model, look.halo, glow, {0.0f, 0.2f, 0.0f});
+    auto* shimmer = box->AddComponent<BoxShimmer>();
+    shimmer->model = &model->GetTransform();
+    shimmer->glow = glow;
 
     // Gold glints rising from the box, so the eye finds it.
     GameObject* glints = GameObject::Create("Glints", &box->GetTransform());

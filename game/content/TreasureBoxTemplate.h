@@ -1,5 +1,6 @@
 #pragma once
-// The treasure box that turns up in the tank: a small glowing chest whose copies all open the one
+// The treasure box that turns up in the tank: a small glowing chest that bobs in the water and
+// shimmers (a sound) when it appears and when tapped, whose copies all open the one
 // treasure box dialog of their scene. It is made per scene (the dialog is a scene object), not
 // registered as a shared resource.
 #include <memory>
@@ -17,6 +18,8 @@ inline const std::string TreasureBoxTemplatePath = "TreasureBox/TreasureBox";
 inline const std::string TreasureBoxHitAreaName = "TreasureBoxHitArea";
 /// Diameter in world units of the region around the box that counts as a click on it.
 inline constexpr float TreasureBoxHitSize = 4.5f;
+/// The shimmer played when a box appears and when it is tapped.
+inline const std::string TreasureSoundName = "SE_Treasure";
 
 /// A template of the box whose copies open `treasureBoxDialog` when clicked.
 std::shared_ptr<const engine::Template> MakeTreasureBoxTemplate(engine::GameObject* treasureBoxDialog);

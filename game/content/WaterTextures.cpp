@@ -126,3 +126,24 @@ std::shared_ptr<engine::Texture2D> LightRay() {
 }
 
 }  // namespace Aquarium::Content::WaterTextures
+
+namespace Aquarium::Content::WaterTextures {
+
+std::shared_ptr<engine::Texture2D> Ring() {
+    constexpr int N = 96;
+    auto tex = std::make_shared<engine::Texture2D>(N, N);
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / N * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / N * 2.0f - 1.0f;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            // A bright thin crest with a softer inner wave.
+            const float crest = std::exp(-std::pow((r - 0.86f) / 0.05f, 2.0f));
+            const float inner = 0.35f * std::exp(-std::pow((r - 0.62f) / 0.07f, 2.0f));
+            tex->SetPixel(x, y, {1.0f, 1.0f, 1.0f, engine::Mathf::Clamp01(crest + inner)});
+        }
+    tex->SetWrap(engine::WrapMode::Clamp);
+    return tex;
+}
+
+}  // namespace Aquarium::Content::WaterTextures

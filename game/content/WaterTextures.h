@@ -21,5 +21,7 @@ std::shared_ptr<engine::Texture2D> SandRipples(unsigned seed);
 std::shared_ptr<engine::Texture2D> Skyline(float jaggedness, unsigned seed);
 /// A ray of light through the water: bright at the top, fading out downwards and at both sides.
 std::shared_ptr<engine::Texture2D> LightRay();
+/// A ripple on the water: a thin bright ring with a fainter one inside, transparent elsewhere.
+std::shared_ptr<engine::Texture2D> Ring();
 
 }  // namespace Aquarium::Content::WaterTextures

@@ -44,9 +44,18 @@ void BackgroundController::Update() {
     }
 }
 
+void BackgroundController::SetTint(const glm::vec3& base, float strength) {
+    _tintBase = base;
+    _tintStrength = engine::Mathf::Clamp01(strength);
+    if (_painted) PaintSpotLights(_shown);
+}
+
 void BackgroundController::PaintSpotLights(const glm::vec4& color) {
+    _shown = color;
+    _painted = true;
+    const glm::vec4 tinted{_tintBase + (glm::vec3(color) - _tintBase) * _tintStrength, color.a};
     for (auto& light : _spotLights)
-        if (engine::Light* l = light.Get()) l->SetColor(color);
+        if (engine::Light* l = light.Get()) l->SetColor(tinted);
 }
 
 void BackgroundController::ChangePointLightColor() {

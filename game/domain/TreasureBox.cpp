@@ -5,11 +5,11 @@
 namespace Aquarium::Domain {
 
 void TreasureBox::OnPointerClick(const engine::PointerEventData&) {
-    if (engine::GameObject* dialog = treasureBoxDialog.Get()) {
+    if (engine::GameObject* dialog = treasureBoxDialog.Get())
         dialog->SetActive(true);
-        return;
-    }
-    engine::Log::Error("TreasureBox: no treasure box dialog to open");
+    else
+        engine::Log::Error("TreasureBox: no treasure box dialog to open");
+    if (clicked) clicked();
 }
 
 }  // namespace Aquarium::Domain

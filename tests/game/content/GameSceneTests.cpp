@@ -212,11 +212,14 @@ TEST_F(GameSceneTest, TheSceneIsLitSkiedAndItsCausticsScroll) {
     StartGame();
     auto* lights = rt.FindObjectOfType<Aquarium::Domain::BackgroundController>();
     ASSERT_NE(lights, nullptr);
+    EXPECT_EQ(lights->CurrentColorDefinition().ColorName, Aquarium::Domain::ColorName::Red) << "the cycle starts red";
     int spots = 0;
     for (engine::Light* l : engine::Light::All())
         if (l->Type() == engine::LightType::Spot) {
             ++spots;
-            EXPECT_EQ(l->Color(), glm::vec4(1, 0, 0, 1)) << "the cycle starts red";
+            const glm::vec4 c = l->Color();
+            EXPECT_GT(c.r, c.g) << "a pale red wash over the background's light";
+            EXPECT_GT(c.r, c.b);
         }
     EXPECT_GE(spots, 1);
     ASSERT_NE(engine::RenderSettings::Skybox(), nullptr);
