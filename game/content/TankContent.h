@@ -25,7 +25,7 @@ namespace Aquarium::Content {
 /// Distance from the centre to each wall's inner face.
 inline constexpr float TankHalfSize = 8.5f;
 /// How much larger than their own size the jellyfish are drawn (and collide).
-inline constexpr float JellyfishViewScale = 1.35f;
+inline constexpr float JellyfishViewScale = 1.55f;
 /// Height of the sand (every background's ground lies here).
 inline constexpr float SandLevel = -10.0f;
 inline constexpr int InitialPositionCount = 13;
