@@ -140,10 +140,12 @@ PostProcessSettings PostStep(int64_t step) {
     PostProcessSettings post;
     post.enabled = step >= 1;
     post.bloomStrength = step >= 2 ? post.bloomStrength : 0.0f;
-    post.msaaSamples = step >= 3 ? 4 : 0;
+    post.antiAlias = step >= 3;
+    post.msaaSamples = step >= 4 ? 4 : 0;
     return post;
 }
-const char* const PostStepNames[] = {"straight to the screen", "HDR + tone map", "+ bloom", "+ 4x MSAA"};
+const char* const PostStepNames[] = {"straight to the screen", "HDR + tone map", "+ bloom", "+ edge smoothing",
+                                     "+ 4x MSAA"};
 
 // One frame as the game loop runs it: step (which renders), finish, present.
 void RunFrames(benchmark::State& state, void (*build)(), const PostProcessSettings& post = {}) {
@@ -175,7 +177,14 @@ void BM_GameTankFrame(benchmark::State& state) {
     state.SetLabel(PostStepNames[state.range(0)]);
     RunFrames(state, BuildGameTank, PostStep(state.range(0)));
 }
-BENCHMARK(BM_GameTankFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameTankFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The same steps over the reference quad: the passes' own cost, with little else in the frame.
+void BM_FullScreenQuadPost(benchmark::State& state) {
+    state.SetLabel(PostStepNames[state.range(0)]);
+    RunFrames(state, BuildFullScreenQuad, PostStep(state.range(0)));
+}
+BENCHMARK(BM_FullScreenQuadPost)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 // The reference is drawn as a plain frame: no post-processing.
 void BM_FullScreenBlendedQuad(benchmark::State& state) { RunFrames(state, BuildFullScreenQuad, PostStep(0)); }

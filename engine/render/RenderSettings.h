@@ -26,14 +26,16 @@ struct FogSettings {
 
 /// The 3D frame is drawn into a half-float target so light may exceed white; its bright parts
 /// (above `bloomThreshold`) are blurred at a quarter of the resolution and added back with
-/// `bloomStrength`, then a filmic curve maps it to the screen after `exposure`. `msaaSamples` > 1
-/// draws the scene multisampled. Off, the scene draws straight to the screen and clips at white.
+/// `bloomStrength`, then a filmic curve maps it to the screen after `exposure`. `antiAlias`
+/// smooths edges in that last pass (cheap); `msaaSamples` > 1 draws the scene multisampled
+/// (costly on a software rasteriser). Off, the scene draws straight to the screen and clips at white.
 /// The UI is drawn afterwards and never goes through it.
 struct PostProcessSettings {
     bool enabled = true;
     float exposure = 1.0f;
     float bloomThreshold = 0.9f;
     float bloomStrength = 0.6f;
+    bool antiAlias = true;
     int msaaSamples = 0;
 };
 

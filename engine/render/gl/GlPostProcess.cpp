@@ -101,6 +101,8 @@ void GlPostProcess::End(DrawList& list, const PostProcessSettings& settings, con
     list.Set("uBloomTex", 1);
     list.Set("uBloomStrength", bloom ? settings.bloomStrength : 0.0f);
     list.Set("uExposure", settings.exposure);
+    list.Set("uAntiAlias", settings.antiAlias ? 1 : 0);
+    list.Set("uTexel", glm::vec2(1.0f / static_cast<float>(_width), 1.0f / static_cast<float>(_height)));
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 // The HDR frame of the 3D pass. Begin points a draw list at a half-float scene target (optionally
 // multisampled) of the screen's size; End resolves it, keeps its bright parts at half size,
 // downsamples them to a quarter, blurs them there (a horizontal and a vertical pass), and writes
-// scene + bloom through exposure and a filmic curve to the window's framebuffer. Whatever draws
+// scene + bloom through exposure and a filmic curve, edges smoothed, to the window's framebuffer. Whatever draws
 // after End (the UI) lands on the finished image, untouched.
 //
 // Targets follow the screen's size and are made again when it changes. Needs the GL context to be

@@ -1,6 +1,6 @@
 // The HDR frame and fog: light brighter than white keeps its hue and stays below flat white after
-// the filmic curve, bloom spreads a bright object's light past its edge, multisampling softens
-// edges, and fog pulls far surfaces towards its colour by distance, as each mode says.
+// the filmic curve, bloom spreads a bright object's light past its edge, edge smoothing and
+// multisampling soften edges, and fog pulls far surfaces towards its colour by distance, as each mode says.
 #include <cmath>
 
 #include "engine/render/RenderSettings.h"
@@ -11,11 +11,12 @@ using namespace RenderTesting;
 namespace {
 
 struct PostProcessTest : RenderTest {
-    void SetPost(bool enabled, float bloomStrength = 0.6f, int samples = 0) {
+    void SetPost(bool enabled, float bloomStrength = 0.6f, int samples = 0, bool antiAlias = false) {
         engine::PostProcessSettings post;
         post.enabled = enabled;
         post.bloomStrength = bloomStrength;
         post.msaaSamples = samples;
+        post.antiAlias = antiAlias;
         engine::RenderSettings::SetPostProcess(post);
     }
     // An unlit white quad whose emission pushes it past white.
@@ -85,7 +86,7 @@ TEST_F(PostProcessTest, BloomSpreadsABrightObjectsLightPastItsEdgeAndOnlyWhenOn)
     EXPECT_LT(Pixel(x, y).r, 3) << Pixel(x, y);
 }
 
-TEST_F(PostProcessTest, MultisamplingBlendsTheEdgesOfATiltedQuad) {
+TEST_F(PostProcessTest, EdgeSmoothingAndMultisamplingBlendTheEdgesOfATiltedQuad) {
     MakeCamera();
     auto* quad = MakeUnlit("Quad", engine::MeshFactory::Quad(2, 2), {1, 1, 1, 1}, {0, 0, 0});
     quad->GetTransform().SetRotation(glm::angleAxis(glm::radians(20.0f), glm::vec3(0, 0, 1)));
@@ -93,17 +94,26 @@ TEST_F(PostProcessTest, MultisamplingBlendsTheEdgesOfATiltedQuad) {
         int partial = 0;
         for (int y = 0; y < Height; ++y)
             for (int x = 0; x < Width; ++x)
-                if (const int r = Pixel(x, y).r; r > 40 && r < 200) ++partial;
+                if (const int r = Pixel(x, y).r; r > 40 && r < 190) ++partial;
         return partial;
     };
-    SetPost(true, 0.0f, 0);
-    Frame();
-    const int aliased = partialPixels();
-    SetPost(true, 0.0f, 4);
-    Frame();
-    const int smoothed = partialPixels();
-    EXPECT_LT(aliased, 10) << "one sample a pixel: edge pixels are all or nothing";
-    EXPECT_GT(smoothed, 60) << "four samples: edge pixels are partly covered";
+    struct Case {
+        const char* name;
+        int samples;
+        bool antiAlias;
+        bool smooth;
+    };
+    const Case cases[] = {{"neither", 0, false, false}, {"edge smoothing", 0, true, true}, {"4x MSAA", 4, false, true}};
+    for (const Case& c : cases) {
+        SetPost(true, 0.0f, c.samples, c.antiAlias);
+        Frame();
+        const int partial = partialPixels();
+        if (c.smooth)
+            EXPECT_GT(partial, 60) << c.name << ": edge pixels are partly covered";
+        else
+            EXPECT_LT(partial, 10) << c.name << ": edge pixels are all or nothing";
+        EXPECT_GT(Pixel(Width / 2, Height / 2).r, 220) << c.name << ": the inside stays white";
+    }
 }
 
 TEST_F(PostProcessTest, FogPullsFarSurfacesTowardsItsColourByDistance) {
