@@ -290,14 +290,15 @@ void main() {
 )";
 
 // Scene plus bloom, exposed, through a filmic curve. Colours are authored as screen values, so
-// they are taken to linear light (gamma 2.2) for the curve and back afterwards. The curve is a
-// fitted ACES-like one, scaled so that it only nears white: nothing bright clips flat.
+// they are taken to linear light for the curve and back afterwards (gamma 2: a square and a square
+// root, where a software rasteriser pays dearly for pow). The curve is a fitted ACES-like one,
+// scaled so that it only nears white: nothing bright clips flat.
 //
-// With uAntiAlias on, edges are smoothed after the curve in the manner of a fast approximate
-// filter: the luma of the four diagonal neighbours gives the edge's direction, and the pixel takes
-// the mean of taps along it unless that mean leaves the neighbourhood's range (a corner or a
-// texture detail, not an edge). One pass, up to nine taps; far cheaper than multisampling on a
-// software rasteriser.
+// With uAntiAlias on, edges are smoothed first in the manner of a fast approximate filter: the
+// luma of the four diagonal neighbours gives the edge's direction, and the pixel takes the mean of
+// taps along it unless that mean leaves the neighbourhood's range (a corner or a texture detail,
+// not an edge). Luma is taken after a cheap compression, so a bright edge weighs no more than a
+// dim one. Pixels with no contrast around them leave after five taps.
 const char* const CompositeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uMainTex;
@@ -310,39 +311,32 @@ layout(location = 0) out vec4 fragColor;
 vec3 Filmic(vec3 x) {
     return (x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14) * 0.9681;
 }
-vec3 Map(vec3 c) {
-    return pow(Filmic(pow(max(c, vec3(0.0)), vec3(2.2)) * uExposure), vec3(1.0 / 2.2));
-}
-vec3 Scene(vec2 uv) {
-    return Map(texture(uMainTex, uv).rgb);
-}
 float Luma(vec3 c) {
-    return dot(c, vec3(0.299, 0.587, 0.114));
+    float l = dot(c, vec3(0.299, 0.587, 0.114));
+    return l / (1.0 + l);
 }
 vec3 Smoothed(vec3 centre) {
-    vec3 nw = Scene(vUv + vec2(-1.0, -1.0) * uTexel);
-    vec3 ne = Scene(vUv + vec2(1.0, -1.0) * uTexel);
-    vec3 sw = Scene(vUv + vec2(-1.0, 1.0) * uTexel);
-    vec3 se = Scene(vUv + vec2(1.0, 1.0) * uTexel);
+    vec3 nw = texture(uMainTex, vUv + vec2(-1.0, -1.0) * uTexel).rgb;
+    vec3 ne = texture(uMainTex, vUv + vec2(1.0, -1.0) * uTexel).rgb;
+    vec3 sw = texture(uMainTex, vUv + vec2(-1.0, 1.0) * uTexel).rgb;
+    vec3 se = texture(uMainTex, vUv + vec2(1.0, 1.0) * uTexel).rgb;
     float lNw = Luma(nw), lNe = Luma(ne), lSw = Luma(sw), lSe = Luma(se), lM = Luma(centre);
     float lMin = min(lM, min(min(lNw, lNe), min(lSw, lSe)));
     float lMax = max(lM, max(max(lNw, lNe), max(lSw, lSe)));
-    if (lMax - lMin < max(0.03, lMax * 0.1)) return centre;  // no edge worth the taps
+    if (lMax - lMin < max(0.02, lMax * 0.1)) return centre;  // no edge worth the taps
     vec2 dir = vec2(-((lNw + lNe) - (lSw + lSe)), (lNw + lSw) - (lNe + lSe));
     float reduce = max((lNw + lNe + lSw + lSe) * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
-    vec3 a = 0.5 * (Scene(vUv - dir * (1.0 / 6.0)) + Scene(vUv + dir * (1.0 / 6.0)));
-    vec3 b = a * 0.5 + 0.25 * (Scene(vUv - dir * 0.5) + Scene(vUv + dir * 0.5));
+    vec3 a = 0.5 * (texture(uMainTex, vUv - dir * (1.0 / 6.0)).rgb + texture(uMainTex, vUv + dir * (1.0 / 6.0)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uMainTex, vUv - dir * 0.5).rgb + texture(uMainTex, vUv + dir * 0.5).rgb);
     float lB = Luma(b);
     return (lB < lMin || lB > lMax) ? a : b;
 }
 void main() {
-    vec3 raw = texture(uMainTex, vUv).rgb;
-    vec3 centre = Map(raw);
-    vec3 c = uAntiAlias != 0 ? Smoothed(centre) : centre;
-    vec3 bloom = texture(uBloomTex, vUv).rgb * uBloomStrength;
-    // Bloom is light added before the curve; the smoothing's change rides on top of it.
-    fragColor = vec4(c + Map(raw + bloom) - centre, 1.0);
+    vec3 c = texture(uMainTex, vUv).rgb;
+    if (uAntiAlias != 0) c = Smoothed(c);
+    c = max(c + texture(uBloomTex, vUv).rgb * uBloomStrength, vec3(0.0));
+    fragColor = vec4(sqrt(Filmic(c * c * uExposure)), 1.0);
 }
 )";
 

@@ -46,11 +46,12 @@ TEST_F(PostProcessTest, LightBrighterThanWhiteKeepsItsHueBelowFlatWhite) {
     EXPECT_GT(mapped.r, mapped.g) << "still warm, not white " << mapped;
     EXPECT_GT(mapped.g - mapped.b, 40) << mapped;
 
-    // A mid grey comes through close to where it was: the curve bends the highlights, not the whole frame.
+    // A mid grey stays mid-range (the curve's toe and shoulder lift it a little): it bends the
+    // highlights, not the whole frame.
     MakeBright({0.5f, 0.5f, 0.5f}, 3.0f, {0, 0, -0.1f});
     Frame();
     const Rgb grey = Pixel(Width / 2, Height / 2);
-    EXPECT_NEAR(grey.r, 128, 24) << grey;
+    EXPECT_NEAR(grey.r, 140, 20) << grey;
 }
 
 TEST_F(PostProcessTest, BloomSpreadsABrightObjectsLightPastItsEdgeAndOnlyWhenOn) {
