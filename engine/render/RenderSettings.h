@@ -33,7 +33,7 @@ struct FogSettings {
 struct PostProcessSettings {
     bool enabled = true;
     float exposure = 1.0f;
-    float bloomThreshold = 0.9f;
+    float bloomThreshold = 1.0f;
     float bloomStrength = 0.6f;
     bool antiAlias = true;
     int msaaSamples = 0;

@@ -290,9 +290,8 @@ void main() {
 )";
 
 // Scene plus bloom, exposed, through a filmic curve. Colours are authored as screen values, so
-// they are taken to linear light for the curve and back afterwards (gamma 2: a square and a square
-// root, where a software rasteriser pays dearly for pow). The curve is a fitted ACES-like one,
-// scaled so that it only nears white: nothing bright clips flat.
+// they are taken to linear light (gamma 2.2) for the curve and back afterwards, once a pixel. The
+// curve is a fitted ACES-like one, scaled so that it only nears white: nothing bright clips flat.
 //
 // With uAntiAlias on, edges are smoothed first in the manner of a fast approximate filter: the
 // luma of the four diagonal neighbours gives the edge's direction, and the pixel takes the mean of
@@ -336,7 +335,7 @@ void main() {
     vec3 c = texture(uMainTex, vUv).rgb;
     if (uAntiAlias != 0) c = Smoothed(c);
     c = max(c + texture(uBloomTex, vUv).rgb * uBloomStrength, vec3(0.0));
-    fragColor = vec4(sqrt(Filmic(c * c * uExposure)), 1.0);
+    fragColor = vec4(pow(Filmic(pow(c, vec3(2.2)) * uExposure), vec3(1.0 / 2.2)), 1.0);
 }
 )";
 
