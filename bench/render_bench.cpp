@@ -1,10 +1,13 @@
-// Renderer cost on llvmpipe at the game's 540x960: a full tank frame (10 lit, alpha-blended bells,
-// a textured backdrop, 200 particles) next to a bare clear-and-present frame of the same size, so
-// the ratio between the two reads straight off the output; plus the time from start-up (window,
-// context, shaders, first scene) to the first presented frame. Every frame waits for the GPU so
-// the figure is the GPU's work, not just the time to queue it.
+// Renderer cost on llvmpipe at the game's 540x960: the game's own tank (its camera, lights, first
+// backdrop and ten full-grown jellyfish built from the species templates) and a synthetic tank
+// (10 lit, alpha-blended bells, a textured backdrop, 200 particles), next to two references of the
+// same size: a bare clear-and-present frame and one full-screen alpha-blended textured quad, so
+// ratios read straight off the output; plus the time from start-up (window, context, shaders,
+// first scene) to the first presented frame. Every frame waits for the GPU so the figure is the
+// GPU's work, not just the time to queue it.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -18,6 +21,13 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gl/GlDevice.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/resources/Resources.h"
+#include "game/content/Backgrounds.h"
+#include "game/content/JellyfishTemplates.h"
+#include "game/content/TankContent.h"
+#include "game/content/TankView.h"
+#include "game/domain/Homing.h"
+#include "game/domain/JellyfishController.h"
 
 namespace {
 
@@ -91,8 +101,54 @@ void BuildTank() {
     ps->Emission().bursts = {{0.0f, 200}};
 }
 
+// The game's tank: its view, walls and caustics, the first backdrop, and ten full-grown jellyfish
+// of the three species spread over the wander region, held still so every frame is the same.
+void BuildGameTank() {
+    engine::Scene& scene = Runtime::Current().Scenes().ActiveScene();
+    const Aquarium::Content::TankView view = Aquarium::Content::BuildTankView(scene);
+    Aquarium::Content::BuildTank(scene);
+    auto backgrounds = Aquarium::Content::BuildBackgrounds(scene, view.sky);
+    if (!backgrounds.empty()) backgrounds.front()->SetActive(true);
+    Aquarium::Content::RegisterJellyfishTemplates();
+    const char* const species[] = {"Jellyfish1", "Jellyfish2", "Jellyfish3"};
+    for (int i = 0; i < 10; ++i) {
+        auto tpl = Resources::LoadTemplate(std::string("Jellyfish/") + species[i % 3]);
+        if (!tpl) continue;
+        const glm::vec3 at{-3.5f + (i % 4) * 2.4f, -3.5f + (i / 4) * 3.2f, (i % 3) * 1.5f - 1.5f};
+        GameObject* go = tpl->Instantiate(at, Mathf::LookRotation(glm::vec3(0.3f * (i % 3 - 1), 1, 0.2f)), nullptr);
+        go->GetTransform().SetLocalScale(glm::vec3(1.0f));
+        if (auto* homing = go->GetComponent<Aquarium::Domain::Homing>()) homing->Enable(false);
+        if (auto* controller = go->GetComponent<Aquarium::Domain::JellyfishController>()) controller->SetEnabled(false);
+    }
+}
+
+// The reference: one textured, alpha-blended quad that covers the whole screen, over a clear.
+void BuildFullScreenQuad() {
+    Camera* cam = AddCamera();
+    auto quad = std::make_shared<Material>(ShaderKind::Unlit);
+    quad->SetMainTexture(Texture2D::Caustics(256, 6, 11));
+    quad->SetColor({1, 1, 1, 0.5f});
+    quad->SetBlend(BlendMode::Alpha);
+    auto* go = GameObject::Create("Quad");
+    const float distance = 10.0f;
+    const float height = 2.0f * distance * std::tan(cam->FieldOfView() * 0.5f * Mathf::Deg2Rad) * 1.05f;
+    go->AddComponent<MeshRenderer>(MeshFactory::Quad(height, height, 1, 1), quad);
+}
+
+// The post-processing steps, one more each: each one's cost is its row minus the one above.
+PostProcessSettings PostStep(int64_t step) {
+    PostProcessSettings post;
+    post.enabled = step >= 1;
+    post.bloomStrength = step >= 2 ? post.bloomStrength : 0.0f;
+    post.antiAlias = step >= 3;
+    post.msaaSamples = step >= 4 ? 4 : 0;
+    return post;
+}
+const char* const PostStepNames[] = {"straight to the screen", "HDR + tone map", "+ bloom", "+ edge smoothing",
+                                     "+ 4x MSAA"};
+
 // One frame as the game loop runs it: step (which renders), finish, present.
-void RunFrames(benchmark::State& state, void (*build)()) {
+void RunFrames(benchmark::State& state, void (*build)(), const PostProcessSettings& post = {}) {
     Runtime rt;
     rt.Scenes().CreateScene("Bench");
     Platform platform;
@@ -102,6 +158,7 @@ void RunFrames(benchmark::State& state, void (*build)()) {
     }
     Subscription hook = platform.AttachRenderer(rt);
     build();
+    RenderSettings::SetPostProcess(post);
     rt.Step(1.0f / 60.0f);  // uploads and the particle burst happen outside the timing
     for (auto _ : state) {
         rt.Step(1.0f / 60.0f);
@@ -116,8 +173,26 @@ void RunFrames(benchmark::State& state, void (*build)()) {
 void BM_TankFrame(benchmark::State& state) { RunFrames(state, BuildTank); }
 BENCHMARK(BM_TankFrame)->Unit(benchmark::kMillisecond);
 
+void BM_GameTankFrame(benchmark::State& state) {
+    state.SetLabel(PostStepNames[state.range(0)]);
+    RunFrames(state, BuildGameTank, PostStep(state.range(0)));
+}
+BENCHMARK(BM_GameTankFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The same steps over the reference quad: the passes' own cost, with little else in the frame.
+void BM_FullScreenQuadPost(benchmark::State& state) {
+    state.SetLabel(PostStepNames[state.range(0)]);
+    RunFrames(state, BuildFullScreenQuad, PostStep(state.range(0)));
+}
+BENCHMARK(BM_FullScreenQuadPost)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+
+// The reference is drawn as a plain frame: no post-processing.
+void BM_FullScreenBlendedQuad(benchmark::State& state) { RunFrames(state, BuildFullScreenQuad, PostStep(0)); }
+BENCHMARK(BM_FullScreenBlendedQuad)->Unit(benchmark::kMillisecond);
+
 void BM_BareClearAndPresent(benchmark::State& state) {
-    RunFrames(state, [] { AddCamera(); });
+    RunFrames(
+        state, [] { AddCamera(); }, PostStep(0));
 }
 BENCHMARK(BM_BareClearAndPresent)->Unit(benchmark::kMillisecond);
 

@@ -21,6 +21,21 @@ struct GpuHandle {
 };
 struct ProgramHandle : GpuHandle {};
 struct TextureHandle : GpuHandle {};
+/// An offscreen framebuffer. Single-sampled ones draw into `color`, a texture that samples like any
+/// other; multisampled ones draw into renderbuffers and are resolved into a single-sampled target.
+struct RenderTargetHandle : GpuHandle {
+    TextureHandle color;
+    unsigned colorBuffer = 0;  // multisampled colour storage
+    unsigned depthBuffer = 0;  // 0 without depth
+    int width = 0;
+    int height = 0;
+    int samples = 0;
+};
+
+/// Storage of a render target's colour: 8-bit for the screen's range, half floats for light
+/// brighter than white.
+enum class TargetFormat : uint8_t { Rgba8, Rgba16F };
+
 /// Vertex and index buffers with their attribute binding.
 struct GeometryHandle : GpuHandle {
     unsigned vertexBuffer = 0;
@@ -93,9 +108,13 @@ struct UniformValue {
 };
 
 struct DrawCommand {
-    enum class Kind : uint8_t { Viewport, Clear, Draw };
+    enum class Kind : uint8_t { Viewport, Clear, Draw, Target, Resolve };
     Kind kind = Kind::Draw;
     // Viewport: rect. Clear: clearColor/colorBuffer/depthBuffer (scissor off, depth writes on).
+    // Target: later commands draw into target (empty: the window's framebuffer). Resolve: copies
+    // source's colour into target, then draws go to target.
+    RenderTargetHandle target;
+    RenderTargetHandle source;
     glm::ivec4 rect{0};
     glm::vec4 clearColor{0.0f};
     bool colorBuffer = false;
@@ -104,7 +123,8 @@ struct DrawCommand {
     RenderState state;
     ProgramHandle program;
     GeometryHandle geometry;
-    TextureHandle texture;  // on unit 0; empty binds none
+    TextureHandle texture;        // on unit 0; empty binds none
+    TextureHandle secondTexture;  // on unit 1 when not empty
     bool indexed = false;
     int first = 0;  // first vertex, or first index when indexed
     int count = 0;
@@ -132,6 +152,19 @@ public:
         c.colorBuffer = color;
         c.depthBuffer = depth;
         c.clearColor = clearColor;
+    }
+    /// Later commands draw into `target`; an empty handle is the window's framebuffer.
+    void BindTarget(const RenderTargetHandle& target) {
+        DrawCommand& c = _commands.emplace_back();
+        c.kind = DrawCommand::Kind::Target;
+        c.target = target;
+    }
+    /// Copies the colour of `source` (multisampled or not) into `target`, which is bound afterwards.
+    void Resolve(const RenderTargetHandle& source, const RenderTargetHandle& target) {
+        DrawCommand& c = _commands.emplace_back();
+        c.kind = DrawCommand::Kind::Resolve;
+        c.source = source;
+        c.target = target;
     }
     /// Appends a draw; the Set calls that follow belong to it.
     DrawCommand& Draw(const RenderState& state, ProgramHandle program, GeometryHandle geometry, TextureHandle texture,

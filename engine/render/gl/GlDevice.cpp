@@ -161,6 +161,72 @@ TextureHandle GlDevice::UploadTexture(TextureHandle texture, const TextureDesc& 
     return texture;
 }
 
+RenderTargetHandle GlDevice::CreateRenderTarget(int width, int height, TargetFormat format, bool withDepth,
+                                                int samples) {
+    RenderTargetHandle t;
+    if (!HasContext() || width <= 0 || height <= 0) return t;
+    const GLenum internal = format == TargetFormat::Rgba16F ? GL_RGBA16F : GL_RGBA8;
+    t.width = width;
+    t.height = height;
+    t.samples = samples > 1 ? samples : 0;
+    t.generation = _generation;
+    glGenFramebuffers(1, &t.id);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.id);
+    if (t.samples) {
+        glGenRenderbuffers(1, &t.colorBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.colorBuffer);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, internal, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.colorBuffer);
+    } else {
+        glGenTextures(1, &t.color.id);
+        t.color.generation = _generation;
+        glActiveTexture(GL_TEXTURE0);
+        BindTexture(t.color.id);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, GL_RGBA,
+                     format == TargetFormat::Rgba16F ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color.id, 0);
+    }
+    if (withDepth) {
+        glGenRenderbuffers(1, &t.depthBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depthBuffer);
+        if (t.samples)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_DEPTH_COMPONENT24, width, height);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depthBuffer);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++_liveObjects;
+    if (!complete) Destroy(t);
+    return t;
+}
+
+void GlDevice::Destroy(RenderTargetHandle& target) {
+    if (IsLive(target)) {
+        if (!target.color.Empty()) {
+            if (_texture == target.color.id) _texture = 0;
+            glDeleteTextures(1, &target.color.id);
+        }
+        if (target.colorBuffer) glDeleteRenderbuffers(1, &target.colorBuffer);
+        if (target.depthBuffer) glDeleteRenderbuffers(1, &target.depthBuffer);
+        glDeleteFramebuffers(1, &target.id);
+        --_liveObjects;
+    }
+    target = {};
+}
+
+void GlDevice::BindTarget(const RenderTargetHandle& target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, IsLive(target) ? target.id : 0);
+    _drewOffscreen = true;
+}
+
 void GlDevice::Destroy(ProgramHandle& program) {
     if (IsLive(program)) {
         if (_program == program.id) _program = 0;
@@ -304,6 +370,7 @@ void GlDevice::Submit(const DrawList& list) {
     BindTexture(0);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     _cacheValid = true;
+    _drewOffscreen = false;
 
     for (const DrawCommand& c : list.Commands()) {
         switch (c.kind) {
@@ -320,11 +387,31 @@ void GlDevice::Submit(const DrawList& list) {
                 glClear((c.colorBuffer ? GL_COLOR_BUFFER_BIT : 0u) | (c.depthBuffer ? GL_DEPTH_BUFFER_BIT : 0u));
                 break;
             }
+            case DrawCommand::Kind::Target:
+                BindTarget(c.target);
+                break;
+            case DrawCommand::Kind::Resolve: {
+                if (!IsLive(c.source)) break;
+                const int w = c.source.width, h = c.source.height;
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, c.source.id);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, IsLive(c.target) ? c.target.id : 0);
+                RenderState blitState = _state;  // the scissor clips blits too
+                blitState.scissor = false;
+                ApplyState(blitState);
+                glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                BindTarget(c.target);
+                break;
+            }
             case DrawCommand::Kind::Draw: {
                 if (!IsLive(c.program) || !IsLive(c.geometry) || c.count <= 0) break;
                 ApplyState(c.state);
                 BindProgram(c.program.id);
                 SetUniforms(c.program.id, list, c);
+                if (IsLive(c.secondTexture)) {
+                    glActiveTexture(GL_TEXTURE1);
+                    glBindTexture(GL_TEXTURE_2D, c.secondTexture.id);
+                    glActiveTexture(GL_TEXTURE0);
+                }
                 BindTexture(IsLive(c.texture) ? c.texture.id : 0);
                 BindGeometry(c.geometry.id);
                 if (c.indexed)
@@ -339,6 +426,7 @@ void GlDevice::Submit(const DrawList& list) {
     // Leave no vertex array bound, so foreign code cannot change ours by accident, and trust no
     // cached binding until the next submit: anything may run in between.
     BindGeometry(0);
+    if (_drewOffscreen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
     _cacheValid = false;
 }
 

@@ -13,7 +13,8 @@
 // function and writes, culling and winding, scissor, colour mask; each list sets its viewport),
 // so nothing has to be saved or restored around the foreign code. The device skips redundant
 // changes only inside one Submit; uploads and deletes outside it always bind explicitly. What the
-// device does not touch, foreign code must leave as it found it: the bound framebuffer, the
+// device does not touch, foreign code must leave as it found it: the bound framebuffer (a list that
+// draws offscreen binds the window's framebuffer again at its end), the texture on unit 1, the
 // pixel-buffer bindings, the depth range and the polygon mode.
 #include <cstdint>
 #include <string>
@@ -48,10 +49,15 @@ public:
     TextureHandle UploadTexture(TextureHandle texture, const TextureDesc& desc, const TextureLevel* levels,
                                 int levelCount);
 
+    /// An offscreen target of width x height with a depth buffer when asked, multisampled when
+    /// samples > 1; an empty handle when the context cannot draw into that format.
+    RenderTargetHandle CreateRenderTarget(int width, int height, TargetFormat format, bool withDepth, int samples = 0);
+
     /// Deletes a live object and empties the handle; a stale handle is only emptied.
     void Destroy(ProgramHandle& program);
     void Destroy(GeometryHandle& geometry);
     void Destroy(TextureHandle& texture);
+    void Destroy(RenderTargetHandle& target);
 
     /// Runs the commands in order. Does nothing without a context.
     void Submit(const DrawList& list);
@@ -72,6 +78,7 @@ private:
     void BindProgram(unsigned program);
     void BindGeometry(unsigned vao);
     void BindTexture(unsigned texture);
+    void BindTarget(const RenderTargetHandle& target);
     void SetUniforms(unsigned program, const DrawList& list, const DrawCommand& command);
     int Location(unsigned program, const char* name);
 
@@ -81,6 +88,7 @@ private:
     bool _cacheValid = false;
     RenderState _state;
     unsigned _program = 0, _vao = 0, _texture = 0;
+    bool _drewOffscreen = false;  // this submit bound a target: the window's framebuffer is bound again at its end
     // Uniform locations per program, keyed by the name's address (names are string literals).
     std::unordered_map<unsigned, std::unordered_map<const char*, int>> _locations;
 };

@@ -108,6 +108,7 @@ std::optional<std::string> GlRenderer::Init() {
         *p.program = device.CreateProgram(p.name, p.vertex, p.fragment, error);
         if (p.program->Empty()) return error;
     }
+    if (auto postError = _post.Init()) return postError;
     _empty = device.CreateGeometry(false);
     _particles = device.CreateGeometry();
     _ready = true;
@@ -127,9 +128,12 @@ void GlRenderer::RenderFrame() {
     std::stable_sort(cameras.begin(), cameras.end(), [](auto* a, auto* b) { return a->Depth() < b->Depth(); });
     _list.Reset();
     _particleVertices.clear();
-    _list.Viewport(0, 0, Screen::Width(), Screen::Height());
+    const PostProcessSettings post = RenderSettings::PostProcess();
+    const bool hdr = post.enabled && !cameras.empty() && _post.Begin(_list, Screen::Width(), Screen::Height(), post);
+    if (!hdr) _list.Viewport(0, 0, Screen::Width(), Screen::Height());
     if (cameras.empty()) _list.Clear(true, {0, 0, 0, 1}, true);
     for (const Camera* camera : cameras) BuildCamera(*camera);
+    if (hdr) _post.End(_list, post, _empty);
     Submit();
 }
 
@@ -164,6 +168,10 @@ void GlRenderer::BuildCamera(const Camera& camera) {
     ++_stats.cameras;
     _viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
     _viewSetFor[0] = _viewSetFor[1] = false;
+    const FogSettings fog = RenderSettings::Fog();
+    _fogParams = {fog.enabled ? (fog.mode == FogMode::Linear ? 1.0f : 2.0f) : 0.0f, fog.start, fog.end,
+                  std::max(fog.density, 0.0f)};
+    _fogColor = fog.color;
 
     // Clear and sky.
     const glm::vec4 bg = camera.BackgroundColor();
@@ -249,9 +257,8 @@ void GlRenderer::DrawSky(const Camera& camera, const Material& sky) {
     ++_stats.drawCalls;
 }
 
-void GlRenderer::SetLights(const LightSet& lights, const Camera& camera) {
+void GlRenderer::SetLights(const LightSet& lights) {
     _list.Set("uAmbient", RenderSettings::AmbientLight());
-    _list.Set("uCameraPos", camera.GetTransform().Position());
     _list.Set("uDirCount", lights.dirCount);
     _list.SetArray("uDirDirection", lights.dirDirection, lights.dirCount);
     _list.SetArray("uDirColor", lights.dirColor, lights.dirCount);
@@ -275,7 +282,9 @@ void GlRenderer::DrawMesh(const DrawItem& item, const LightSet& lights, const Ca
     // View and lights stay set on the program for the rest of this camera's draws.
     if (!_viewSetFor[lit ? 0 : 1]) {
         _list.Set("uViewProj", _viewProj);
-        if (lit) SetLights(lights, camera);
+        _list.Set("uCameraPos", camera.GetTransform().Position());
+        _list.Set("uFog", _fogParams);
+        if (lit) SetLights(lights);
         _viewSetFor[lit ? 0 : 1] = true;
     }
     const glm::mat4 model = mr.GetTransform().LocalToWorldMatrix();
@@ -284,6 +293,8 @@ void GlRenderer::DrawMesh(const DrawItem& item, const LightSet& lights, const Ca
     _list.Set("uUvTransform", UvTransform(m));
     _list.Set("uColor", m.Color());
     _list.Set("uEmission", m.Emission());
+    // Fog fades what an additive surface adds instead of painting fog onto it.
+    _list.Set("uFogColor", m.Blend() == BlendMode::Additive ? glm::vec3(0.0f) : _fogColor);
     if (lit) _list.Set("uSpecular", m.Specular());
     _list.Set("uMainTex", 0);
     ++_stats.drawCalls;

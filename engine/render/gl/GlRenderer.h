@@ -2,7 +2,10 @@
 // The OpenGL 3.3 (GLES 3.0 compatible) renderer. Every Render phase it draws each enabled camera
 // in depth order: clear (or the sky as a full-screen pass), then opaque renderers front to back,
 // then blended renderers and particles back to front, all ordered by render queue first.
-// Lit materials get ambient + up to 2 directional, 8 point and 8 spot lights, per vertex.
+// Lit materials get ambient + up to 2 directional, 8 point and 8 spot lights, per vertex; lit and
+// unlit ones are fogged as RenderSettings::Fog says. With post-processing on (RenderSettings::
+// PostProcess) RenderFrame draws into an HDR target and finishes with bloom and a filmic tone map
+// (GlPostProcess); Render(camera) always draws straight into the current framebuffer.
 // Each frame becomes one DrawList submitted to the GlDevice. Needs the platform's GL context to
 // be current whenever it is used or destroyed.
 #include <glm/glm.hpp>
@@ -13,6 +16,7 @@
 
 #include "engine/reactive/Subscription.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/gl/GlPostProcess.h"
 
 namespace engine {
 
@@ -56,7 +60,7 @@ private:
     void DrawSky(const Camera& camera, const Material& sky);
     void DrawMesh(const DrawItem& item, const LightSet& lights, const Camera& camera);
     void DrawParticles(const DrawItem& item, const Camera& camera);
-    void SetLights(const LightSet& lights, const Camera& camera);
+    void SetLights(const LightSet& lights);
     void Submit();
     void CheckErrors(const char* pass);
 
@@ -66,7 +70,10 @@ private:
     size_t _particleCapacity = 0;
     std::vector<Vertex> _particleVertices;
     DrawList _list;
+    GlPostProcess _post;
     glm::mat4 _viewProj{1.0f};
+    glm::vec4 _fogParams{0.0f};  // this camera's: mode, start, end, density (as the shaders read them)
+    glm::vec3 _fogColor{0.0f};
     bool _viewSetFor[2] = {false, false};  // lit, unlit: view and lights already in this camera's list
     Stats _stats;
     bool _reportedError = false;

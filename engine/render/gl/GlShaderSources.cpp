@@ -11,13 +11,22 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;  // xy tiling, zw offset
+uniform vec3 uCameraPos;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+uniform vec4 uFog;  // x mode (0 off, 1 linear, 2 exponential), y start, z end, w density
+out float vFogKeep;  // share of the surface's own colour left after fog
+float FogKeep(float d) {
+    if (uFog.x < 0.5) return 1.0;
+    if (uFog.x < 1.5) return clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);
+    return exp(-uFog.w * d);
+}
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
+    vFogKeep = FogKeep(length(world.xyz - uCameraPos));
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vColor = aColor;
@@ -57,6 +66,13 @@ out vec2 vUv;
 out vec4 vColor;
 out vec3 vLightFront;  // light reaching the side the normal points to
 out vec3 vLightBack;   // and the other side, for double-sided materials
+uniform vec4 uFog;  // x mode (0 off, 1 linear, 2 exponential), y start, z end, w density
+out float vFogKeep;  // share of the surface's own colour left after fog
+float FogKeep(float d) {
+    if (uFog.x < 0.5) return 1.0;
+    if (uFog.x < 1.5) return clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);
+    return exp(-uFog.w * d);
+}
 
 float RangeFade(float d, float range) {
     float x = clamp(1.0 - (d * d) / (range * range), 0.0, 1.0);
@@ -102,6 +118,7 @@ void main() {
         front += uSpotColorInner[i].rgb * s.x;
         back += uSpotColorInner[i].rgb * s.y;
     }
+    vFogKeep = FogKeep(length(world.xyz - uCameraPos));
     vLightFront = front;
     vLightBack = back;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
@@ -115,16 +132,18 @@ in vec2 vUv;
 in vec4 vColor;
 in vec3 vLightFront;
 in vec3 vLightBack;
+in float vFogKeep;
 uniform sampler2D uMainTex;
 uniform vec4 uColor;
 uniform vec3 uEmission;
+uniform vec3 uFogColor;  // black for additive surfaces: fog fades what they add
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 base = uColor * texture(uMainTex, vUv) * vColor;
     // Normals face outward and front faces are clockwise: the visible side is the normal's side
     // exactly when the face is a front face.
     vec3 light = gl_FrontFacing ? vLightFront : vLightBack;
-    fragColor = vec4(base.rgb * light + uEmission, base.a);
+    fragColor = vec4(mix(uFogColor, base.rgb * light + uEmission, vFogKeep), base.a);
 }
 )";
 
@@ -133,13 +152,15 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in float vFogKeep;
 uniform sampler2D uMainTex;
 uniform vec4 uColor;
 uniform vec3 uEmission;
+uniform vec3 uFogColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 base = uColor * texture(uMainTex, vUv) * vColor;
-    fragColor = vec4(base.rgb + uEmission, base.a);
+    fragColor = vec4(mix(uFogColor, base.rgb + uEmission, vFogKeep), base.a);
 }
 )";
 
@@ -221,6 +242,100 @@ uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColor;
 void main() {
     fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+// Post-processing passes: a full-screen triangle from gl_VertexID, uv 0..1 over the target.
+const char* const PostVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Keeps what lies above the threshold with a soft knee. Drawn at half the source's size, the one
+// bilinear tap averages 2x2 source pixels; a threshold of 0 makes it a plain downsample.
+const char* const BrightFragment = R"(
+in vec2 vUv;
+uniform sampler2D uMainTex;
+uniform float uThreshold;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 c = texture(uMainTex, vUv).rgb;
+    float peak = max(c.r, max(c.g, c.b));
+    float knee = uThreshold * 0.5;
+    float soft = clamp(peak - uThreshold + knee, 0.0, 2.0 * knee);
+    soft = soft * soft / (4.0 * knee + 1e-4);
+    float keep = max(soft, peak - uThreshold) / max(peak, 1e-4);
+    fragColor = vec4(c * keep, 1.0);
+}
+)";
+
+// A 9-tap Gaussian along uStep (one texel right or up) in 5 bilinear taps.
+const char* const BlurFragment = R"(
+in vec2 vUv;
+uniform sampler2D uMainTex;
+uniform vec2 uStep;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 c = texture(uMainTex, vUv).rgb * 0.2270270;
+    c += texture(uMainTex, vUv + uStep * 1.3846154).rgb * 0.3162162;
+    c += texture(uMainTex, vUv - uStep * 1.3846154).rgb * 0.3162162;
+    c += texture(uMainTex, vUv + uStep * 3.2307692).rgb * 0.0702703;
+    c += texture(uMainTex, vUv - uStep * 3.2307692).rgb * 0.0702703;
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+// Scene plus bloom, exposed, through a filmic curve. Colours are authored as screen values, so
+// they are taken to linear light (gamma 2.2) for the curve and back afterwards, once a pixel. The
+// curve is a fitted ACES-like one, scaled so that it only nears white: nothing bright clips flat.
+//
+// With uAntiAlias on, edges are smoothed first in the manner of a fast approximate filter: the
+// luma of the four diagonal neighbours gives the edge's direction, and the pixel takes the mean of
+// taps along it unless that mean leaves the neighbourhood's range (a corner or a texture detail,
+// not an edge). Luma is taken after a cheap compression, so a bright edge weighs no more than a
+// dim one. Pixels with no contrast around them leave after five taps.
+const char* const CompositeFragment = R"(
+in vec2 vUv;
+uniform sampler2D uMainTex;
+uniform sampler2D uBloomTex;
+uniform float uBloomStrength;
+uniform float uExposure;
+uniform int uAntiAlias;
+uniform vec2 uTexel;  // one pixel of the scene in uv
+layout(location = 0) out vec4 fragColor;
+vec3 Filmic(vec3 x) {
+    return (x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14) * 0.9681;
+}
+float Luma(vec3 c) {
+    float l = dot(c, vec3(0.299, 0.587, 0.114));
+    return l / (1.0 + l);
+}
+vec3 Smoothed(vec3 centre) {
+    vec3 nw = texture(uMainTex, vUv + vec2(-1.0, -1.0) * uTexel).rgb;
+    vec3 ne = texture(uMainTex, vUv + vec2(1.0, -1.0) * uTexel).rgb;
+    vec3 sw = texture(uMainTex, vUv + vec2(-1.0, 1.0) * uTexel).rgb;
+    vec3 se = texture(uMainTex, vUv + vec2(1.0, 1.0) * uTexel).rgb;
+    float lNw = Luma(nw), lNe = Luma(ne), lSw = Luma(sw), lSe = Luma(se), lM = Luma(centre);
+    float lMin = min(lM, min(min(lNw, lNe), min(lSw, lSe)));
+    float lMax = max(lM, max(max(lNw, lNe), max(lSw, lSe)));
+    if (lMax - lMin < max(0.02, lMax * 0.1)) return centre;  // no edge worth the taps
+    vec2 dir = vec2(-((lNw + lNe) - (lSw + lSe)), (lNw + lSw) - (lNe + lSe));
+    float reduce = max((lNw + lNe + lSw + lSe) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
+    vec3 a = 0.5 * (texture(uMainTex, vUv - dir * (1.0 / 6.0)).rgb + texture(uMainTex, vUv + dir * (1.0 / 6.0)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uMainTex, vUv - dir * 0.5).rgb + texture(uMainTex, vUv + dir * 0.5).rgb);
+    float lB = Luma(b);
+    return (lB < lMin || lB > lMax) ? a : b;
+}
+void main() {
+    vec3 c = texture(uMainTex, vUv).rgb;
+    if (uAntiAlias != 0) c = Smoothed(c);
+    c = max(c + texture(uBloomTex, vUv).rgb * uBloomStrength, vec3(0.0));
+    fragColor = vec4(pow(Filmic(pow(c, vec3(2.2)) * uExposure), vec3(1.0 / 2.2)), 1.0);
 }
 )";
 

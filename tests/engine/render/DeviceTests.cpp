@@ -14,6 +14,7 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GlDevice.h"
@@ -86,6 +87,13 @@ Image* AddImage(glm::vec2 center, glm::vec2 size, const glm::vec4& color,
     return image;
 }
 
+// These tests count the scene's GPU objects and measure its colours as drawn: no HDR frame.
+void StraightToScreen() {
+    PostProcessSettings straight;
+    straight.enabled = false;
+    RenderSettings::SetPostProcess(straight);
+}
+
 // Steps a frame and reads it (rows from the top).
 CapturedImage Frame(Runtime& rt, Platform& platform) {
     rt.Step(1.0f / 60.0f);
@@ -109,6 +117,7 @@ TEST(DeviceTest, ForeignGlStateBetweenFramesChangesNothingInTheNextFrame) {
         Runtime rt;
         Screen::SetSize(Width, Height);  // the size is the runtime's: tell this one
         rt.Scenes().CreateScene("Device");
+        StraightToScreen();
         Subscription hook = platform->AttachRenderer(rt);
         Camera* cam = AddCamera();
         auto* sun = GameObject::Create("Sun");
@@ -158,6 +167,7 @@ TEST(DeviceTest, EveryGpuObjectGoesWithTheRuntimeWhileTheContextLives) {
         Runtime rt;
         Screen::SetSize(Width, Height);  // the size is the runtime's: tell this one
         rt.Scenes().CreateScene("Device");
+        StraightToScreen();
         Subscription hook = platform->AttachRenderer(rt);
         AddCamera();
         AddQuad({0, 0, 0}, {1, 1, 1, 1}, ShaderKind::Unlit, BlendMode::Opaque, Texture2D::Caustics(64));
@@ -177,6 +187,7 @@ TEST(DeviceTest, ObjectsOfAClosedContextAreMadeAgainAndNeverDeletedInTheNextOne)
     Runtime rt;
     Screen::SetSize(Width, Height);  // the size is the runtime's: tell this one
     rt.Scenes().CreateScene("Device");
+    StraightToScreen();
     std::optional<Subscription> hook = first->AttachRenderer(rt);
     AddCamera();
     auto tex = Texture2D::Gradient(4, 4, {0, 1, 0, 1}, {0, 1, 0, 1});
@@ -252,6 +263,7 @@ TEST(DeviceTest, AMinifiedTextureSamplesItsMipmapsAsTheAverage) {
     Runtime rt;
     Screen::SetSize(Width, Height);  // the size is the runtime's: tell this one
     rt.Scenes().CreateScene("Device");
+    StraightToScreen();
     Subscription hook = platform->AttachRenderer(rt);
     AddCamera();
     // One-pixel black and white checks: far away, only the mip levels can show their mean grey

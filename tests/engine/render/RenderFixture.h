@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenCapture.h"
 #include "tests/support/LogCapture.h"
 
@@ -43,6 +44,11 @@ public:
         engine::Screen::SetSize(Width, Height);  // a non-GL test may have changed it
         rt.Scenes().CreateScene("Render");
         hook = platform->AttachRenderer(rt);
+        // The tests measure colours as the scene draws them; the post-processing tests turn the
+        // HDR frame on themselves.
+        engine::PostProcessSettings straight;
+        straight.enabled = false;
+        engine::RenderSettings::SetPostProcess(straight);
     }
     void TearDown() override { EXPECT_FALSE(logs.HasContaining("OpenGL error")) << "the renderer reported a GL error"; }
 

@@ -1,0 +1,108 @@
+#include "engine/render/gl/GlPostProcess.h"
+
+#include <algorithm>
+
+#include "engine/render/gl/GlDevice.h"
+#include "engine/render/gl/GlShaderSources.h"
+
+namespace engine {
+
+GlPostProcess::~GlPostProcess() {
+    Release();
+    GlDevice& device = GlDevice::Get();
+    for (ProgramHandle* p : {&_bright, &_blur, &_composite}) device.Destroy(*p);
+}
+
+std::optional<std::string> GlPostProcess::Init() {
+    namespace S = GlShaderSources;
+    GlDevice& device = GlDevice::Get();
+    std::string error;
+    const struct {
+        ProgramHandle* program;
+        const char* name;
+        const char* fragment;
+    } programs[] = {{&_bright, "bright", S::BrightFragment},
+                    {&_blur, "blur", S::BlurFragment},
+                    {&_composite, "composite", S::CompositeFragment}};
+    for (const auto& p : programs) {
+        *p.program = device.CreateProgram(p.name, S::PostVertex, p.fragment, error);
+        if (p.program->Empty()) return error;
+    }
+    return std::nullopt;
+}
+
+void GlPostProcess::Release() {
+    GlDevice& device = GlDevice::Get();
+    for (RenderTargetHandle* t : {&_scene, &_sceneSamples, &_half, &_quarter, &_quarterBlur}) device.Destroy(*t);
+}
+
+void GlPostProcess::Resize(int width, int height, int samples) {
+    Release();
+    _width = width;
+    _height = height;
+    _samples = samples;
+    GlDevice& device = GlDevice::Get();
+    _scene = device.CreateRenderTarget(width, height, TargetFormat::Rgba16F, samples <= 1);
+    if (samples > 1) _sceneSamples = device.CreateRenderTarget(width, height, TargetFormat::Rgba16F, true, samples);
+    const int hw = std::max(1, width / 2), hh = std::max(1, height / 2);
+    const int qw = std::max(1, width / 4), qh = std::max(1, height / 4);
+    _half = device.CreateRenderTarget(hw, hh, TargetFormat::Rgba16F, false);
+    _quarter = device.CreateRenderTarget(qw, qh, TargetFormat::Rgba16F, false);
+    _quarterBlur = device.CreateRenderTarget(qw, qh, TargetFormat::Rgba16F, false);
+    _failed = _scene.Empty() || _half.Empty() || _quarter.Empty() || _quarterBlur.Empty() ||
+              (samples > 1 && _sceneSamples.Empty());
+    if (_failed) Release();
+}
+
+bool GlPostProcess::Begin(DrawList& list, int width, int height, const PostProcessSettings& settings) {
+    if (_bright.Empty() || width <= 0 || height <= 0) return false;
+    const int samples = settings.msaaSamples > 1 ? settings.msaaSamples : 0;
+    const bool stale = !GlDevice::IsLive(_scene) && !_failed;
+    if (stale || width != _width || height != _height || samples != _samples) Resize(width, height, samples);
+    if (_failed) return false;
+    list.BindTarget(samples > 1 ? _sceneSamples : _scene);
+    list.Viewport(0, 0, width, height);
+    return true;
+}
+
+void GlPostProcess::Pass(DrawList& list, const ProgramHandle& program, const GeometryHandle& empty,
+                         const TextureHandle& source) {
+    list.Draw(RenderState{}, program, empty, source, false, 0, 3);
+    list.Set("uMainTex", 0);
+}
+
+void GlPostProcess::End(DrawList& list, const PostProcessSettings& settings, const GeometryHandle& empty) {
+    if (_samples > 1) list.Resolve(_sceneSamples, _scene);
+    const bool bloom = settings.bloomStrength > 0.0f;
+    if (bloom) {
+        list.BindTarget(_half);
+        list.Viewport(0, 0, _half.width, _half.height);
+        Pass(list, _bright, empty, _scene.color);
+        list.Set("uThreshold", settings.bloomThreshold);
+
+        list.BindTarget(_quarter);
+        list.Viewport(0, 0, _quarter.width, _quarter.height);
+        Pass(list, _bright, empty, _half.color);
+        list.Set("uThreshold", 0.0f);
+
+        list.BindTarget(_quarterBlur);
+        Pass(list, _blur, empty, _quarter.color);
+        list.Set("uStep", glm::vec2(1.0f / static_cast<float>(_quarter.width), 0.0f));
+
+        list.BindTarget(_quarter);
+        Pass(list, _blur, empty, _quarterBlur.color);
+        list.Set("uStep", glm::vec2(0.0f, 1.0f / static_cast<float>(_quarter.height)));
+    }
+    list.BindTarget({});
+    list.Viewport(0, 0, _width, _height);
+    DrawCommand& composite = list.Draw(RenderState{}, _composite, empty, _scene.color, false, 0, 3);
+    composite.secondTexture = bloom ? _quarter.color : _scene.color;  // never an unwritten target
+    list.Set("uMainTex", 0);
+    list.Set("uBloomTex", 1);
+    list.Set("uBloomStrength", bloom ? settings.bloomStrength : 0.0f);
+    list.Set("uExposure", settings.exposure);
+    list.Set("uAntiAlias", settings.antiAlias ? 1 : 0);
+    list.Set("uTexel", glm::vec2(1.0f / static_cast<float>(_width), 1.0f / static_cast<float>(_height)));
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// The HDR frame of the 3D pass. Begin points a draw list at a half-float scene target (optionally
+// multisampled) of the screen's size; End resolves it, keeps its bright parts at half size,
+// downsamples them to a quarter, blurs them there (a horizontal and a vertical pass), and writes
+// scene + bloom through exposure and a filmic curve, edges smoothed, to the window's framebuffer. Whatever draws
+// after End (the UI) lands on the finished image, untouched.
+//
+// Targets follow the screen's size and are made again when it changes. Needs the GL context to be
+// current whenever it is used or destroyed.
+#include <optional>
+#include <string>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+
+class GlPostProcess {
+public:
+    GlPostProcess() = default;
+    ~GlPostProcess();
+    GlPostProcess(const GlPostProcess&) = delete;
+    GlPostProcess& operator=(const GlPostProcess&) = delete;
+
+    /// Compiles the passes' shaders; the error text when it cannot.
+    [[nodiscard]] std::optional<std::string> Init();
+    /// Sends the list's later draws to the scene target; false (and the list untouched) when the
+    /// targets cannot be made, so the caller draws straight to the screen.
+    bool Begin(DrawList& list, int width, int height, const PostProcessSettings& settings);
+    /// Appends the bloom and tone-mapping passes; ends with the window's framebuffer bound and the
+    /// screen's viewport set. `empty` is a geometry with no buffers.
+    void End(DrawList& list, const PostProcessSettings& settings, const GeometryHandle& empty);
+
+private:
+    void Resize(int width, int height, int samples);
+    void Release();
+    static void Pass(DrawList& list, const ProgramHandle& program, const GeometryHandle& empty,
+                     const TextureHandle& source);
+
+    ProgramHandle _bright, _blur, _composite;
+    RenderTargetHandle _scene;         // sampled by the passes
+    RenderTargetHandle _sceneSamples;  // multisampled drawing, resolved into _scene
+    RenderTargetHandle _half, _quarter, _quarterBlur;
+    int _width = 0, _height = 0, _samples = 0;
+    bool _failed = false;  // targets could not be made at this size: draw straight to the screen
+};
+
+}  // namespace engine
