@@ -385,6 +385,11 @@ protected:
         engine::Screen::SetSize(width, height);
         rt.Scenes().CreateScene("Render");
         hook = platform->AttachRenderer(rt);
+        // The species are told apart by their models and materials, measured as drawn: the tone
+        // map of the HDR frame squeezes every colour toward the same curve.
+        engine::PostProcessSettings straight;
+        straight.enabled = false;
+        engine::RenderSettings::SetPostProcess(straight);
         Aquarium::Content::RegisterJellyfishTemplates();
     }
     void TearDown() override { EXPECT_FALSE(log.HasContaining("OpenGL error")); }
