@@ -13,14 +13,17 @@ bool MainLoopQueue::Post(std::function<void()> fn) {
     std::lock_guard lock(_mutex);
     if (_closed) return false;
     _queue.push_back(std::move(fn));
+    _hasWork.store(true, std::memory_order_release);
     return true;
 }
 
 void MainLoopQueue::Drain() {
+    if (!_hasWork.load(std::memory_order_acquire)) return;  // a post racing this lands next frame
     std::vector<std::function<void()>> batch;
     {
         std::lock_guard lock(_mutex);
         batch.swap(_queue);
+        _hasWork.store(false, std::memory_order_relaxed);
     }
     // Run outside the lock: a call may post again (it lands in the next drain).
     for (auto& fn : batch) {

@@ -3,6 +3,7 @@
 // Any thread may Post; only the main loop drains. A drain runs the calls that were queued when it
 // began, so a call that posts again runs in the next drain and a self-reposting call cannot hold a
 // frame forever. Once closed (the runtime is going away) posts are dropped, never run.
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -27,6 +28,8 @@ private:
     mutable std::mutex _mutex;
     std::vector<std::function<void()>> _queue;
     bool _closed = false;
+    // Set with every post: an empty frame's drain then takes no lock.
+    std::atomic<bool> _hasWork{false};
 };
 
 }  // namespace engine
