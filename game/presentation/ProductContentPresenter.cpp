@@ -78,6 +78,12 @@ void ProductContentPresenter::UpdateView() {
         return;
     }
     std::string name = _localize ? _localize->GetText(product->name) : product->name;
+    // The catalogue's own words, in the player's language where the text table has them.
+    auto translated = [&](const std::string& text) {
+        if (!_localize || text.empty()) return text;
+        std::string local = _localize->GetText(text);
+        return local.empty() ? text : local;
+    };
     auto showDetail = [&](const std::string& text) {
         if (!view->DetailText()) return;
         view->DetailText()->GetGameObject().SetActive(true);
@@ -91,7 +97,7 @@ void ProductContentPresenter::UpdateView() {
     switch (product->categoryId) {
         case Category::Jellyfish: {
             SetText(view->NameText(), name);
-            SetText(view->DetailText(), product->detail);
+            SetText(view->DetailText(), translated(product->detail));
             setOwnedCount(true);
             std::int32_t owned = _saveDataManager->GetJellyfishNum(productId);
             SetText(view->JellyfishNumberText(), std::to_string(owned));
@@ -105,12 +111,12 @@ void ProductContentPresenter::UpdateView() {
         }
         case Category::BGM:
             SetText(view->NameText(), name);
-            showDetail("BGM");
+            showDetail(translated("BGM"));
             setOwnedCount(false);
             break;
         case Category::Background:
             SetText(view->NameText(), name);
-            showDetail("Background");
+            showDetail(translated("Background"));
             setOwnedCount(false);
             break;
         case Category::Diamond:
