@@ -6,6 +6,7 @@
 // Bindings of the scene's own (after the installers): the save store's single instance and the
 // scene's one instance of every component that others take by injection.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -152,6 +153,11 @@ void BuildAquarium(engine::Scene& scene, GameSceneParts& parts) {
     BuildGameScreen(scene, GameScreenParts{parts.canvas, parts.localize, creatures, backgrounds, display});
     BuildAdverts(scene, parts.canvas);
     BuildOutreach(scene, parts.canvas, parts.localize);
+    // The sheets cover everything else of the screen (the banner and the camera button came later).
+    for (engine::Transform* child : std::vector<engine::Transform*>(parts.canvas->GetTransform().Children())) {
+        const std::string& name = child->GetGameObject().Name();
+        if (name == "StoreScreen" || name == "SettingScreen") child->SetAsLastSibling();
+    }
 }
 
 // Binds the scene's first component of type T, so that every injected T is that one.
