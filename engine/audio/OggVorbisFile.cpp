@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/audio/AudioFileBytes.h"
 #include "engine/audio/OggVorbisStream.h"
 
 namespace engine {
@@ -20,22 +21,10 @@ std::shared_ptr<AudioClip> OggVorbisFile::Parse(std::vector<std::uint8_t> bytes,
 }
 
 std::shared_ptr<AudioClip> OggVorbisFile::Read(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open the file";
-        return nullptr;
-    }
-    // One read of the whole file: a byte-wise stream copy costs more than decoding the headers.
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    std::vector<std::uint8_t> bytes(size > 0 ? size_t(size) : 0);
-    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
-        error = path + ": cannot read the file";
-        return nullptr;
-    }
+    auto bytes = ReadAudioFileBytes(path, error);
+    if (!bytes) return nullptr;
     std::string reason;
-    auto clip = Parse(std::move(bytes), std::filesystem::path(path).stem().string(), reason);
+    auto clip = Parse(std::move(*bytes), std::filesystem::path(path).stem().string(), reason);
     if (!clip) error = path + ": " + reason;
     return clip;
 }
