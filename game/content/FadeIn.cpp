@@ -18,6 +18,11 @@ void FadeIn::OnEnable() {
 void FadeIn::Update() {
     auto* group = GetComponent<engine::CanvasGroup>();
     if (!_fading || !group) return;
+    // A screen that stopped taking touches is closing: its closing fade owns the opacity now.
+    if (!group->BlocksRaycasts()) {
+        _fading = false;
+        return;
+    }
     group->SetAlpha(seconds > 0.0f ? std::min(1.0f, group->Alpha() + engine::Time::DeltaTime() / seconds) : 1.0f);
     _fading = group->Alpha() < 1.0f;
 }

@@ -25,6 +25,7 @@
 #include "game/domain/BackgroundChanger.h"
 #include "game/domain/JellyfishDisplayController.h"
 #include "game/framework/Localize.h"
+#include "game/presentation/ClosingFade.h"
 #include "game/presentation/FooterMenuPresenter.h"
 #include "game/presentation/FooterMenuView.h"
 #include "game/presentation/HeaderMenuPresenter.h"
@@ -204,6 +205,7 @@ engine::GameObject* BuildProductRow(engine::Transform* parent, const std::string
 engine::GameObject* Sheet(engine::GameObject* canvas, const char* name, engine::GameObject** panel) {
     engine::Image* backdrop = Fill(name, canvas, BackdropColor);
     backdrop->GetGameObject().AddComponent<FadeIn>();
+    backdrop->GetGameObject().AddComponent<Presentation::ClosingFade>();
     engine::RoundedPanel* box = Panel("Panel", &backdrop->GetGameObject());
     Span(&box->GetGameObject(), {0, 0}, {1, 1}, {14, 30}, {14, 30});
     *panel = &box->GetGameObject();

@@ -15,6 +15,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/domain/SaveStoreAccess.h"
 #include "game/framework/SoundManager.h"
+#include "game/presentation/ClosingFade.h"
 #include "game/presentation/SettingView.h"
 #include "game/save/SaveDataManager.h"
 
@@ -57,7 +58,7 @@ void SettingPresenter::Awake() {
     if (v.SeSlider()) Own(v.SeSlider()->OnValueChanged().Subscribe([this](const float& x) { OnChangeSEVolume(x); }));
 }
 
-void SettingPresenter::Show() { GetGameObject().SetActive(true); }
+void SettingPresenter::Show() { ShowScreen(GetGameObject()); }
 
 void SettingPresenter::Initialize() {
     auto* sound = Framework::SoundManager::Instance();
@@ -92,7 +93,7 @@ void SettingPresenter::OnSoundValueChanged(bool on) {
         sound->StopEnvironmentalSound();
 }
 
-void SettingPresenter::Hide() { GetGameObject().SetActive(false); }
+void SettingPresenter::Hide() { CloseScreen(GetGameObject()); }
 
 void SettingPresenter::OnCloseButton() {
     Hide();

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/domain/SaveStoreAccess.h"
+#include "game/presentation/ClosingFade.h"
 #include "game/presentation/StoreView.h"
 #include "game/save/SaveDataManager.h"
 
@@ -25,11 +26,11 @@ void StorePresenter::Awake() {
 }
 
 void StorePresenter::Show() {
-    GetGameObject().SetActive(true);
+    ShowScreen(GetGameObject());
     Initialize();
 }
 
-void StorePresenter::Hide() { GetGameObject().SetActive(false); }
+void StorePresenter::Hide() { CloseScreen(GetGameObject()); }
 
 void StorePresenter::Initialize() {
     if (!storeView) return;

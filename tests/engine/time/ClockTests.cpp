@@ -28,8 +28,9 @@ TEST(Clock, SystemClockIsInstalledByDefaultAndReadsTheSystemTime) {
     const DateTime now = Clock::Current().UtcNow();
     const std::int64_t after = std::time(nullptr);
     EXPECT_EQ(now.Kind(), DateTimeKind::Utc);
-    EXPECT_GE(UnixSeconds(now), before);
-    EXPECT_LE(UnixSeconds(now), after);
+    // time() reads the kernel's coarse clock, which may lag the precise one by a tick: a second of slack.
+    EXPECT_GE(UnixSeconds(now), before - 1);
+    EXPECT_LE(UnixSeconds(now), after + 1);
 }
 
 TEST(Clock, ManualClockSetsAndAdvances) {

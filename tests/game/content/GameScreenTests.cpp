@@ -121,8 +121,9 @@ TEST_F(GameScreenTest, SliderChangesAreHeardAtOnceAndStoredOnlyByTheCloseButton)
     EXPECT_FLOAT_EQ(prefs.GetFloat("BGMVolume", 0.0f), -20.0f) << "nothing stored before the close";
 
     TapOn("CloseButton");
+    EXPECT_NEAR(prefs.GetFloat("BGMVolume", 0.0f), -40.0f, 0.8f) << "stored by the press itself";
+    RunFor(0.2);  // the sheet's closing fade
     EXPECT_FALSE(Named("SettingScreen")->ActiveSelf());
-    EXPECT_NEAR(prefs.GetFloat("BGMVolume", 0.0f), -40.0f, 0.8f);
     EXPECT_FLOAT_EQ(prefs.GetFloat("SEVolume", 0.0f), -20.0f);
 }
 
@@ -246,9 +247,11 @@ TEST_F(GameScreenTest, EscapeClosesTheTopMostScreenThenTheMenu) {
     TapOn("SettingButton");  // covered by the store: the tap lands on its sheet
     EXPECT_FALSE(Named("SettingScreen")->ActiveSelf());
     EXPECT_TRUE(Aquarium::Content::EscapeCloser::CloseTopMost());
+    RunFor(0.2);  // the sheet's closing fade
     EXPECT_FALSE(Named("StoreScreen")->ActiveSelf());
     TapOn("SettingButton");
     EXPECT_TRUE(Aquarium::Content::EscapeCloser::CloseTopMost());
+    RunFor(0.2);
     EXPECT_FALSE(Named("SettingScreen")->ActiveSelf());
     EXPECT_FLOAT_EQ(prefs.GetFloat("BGMVolume", 0.0f), -20.0f) << "closed as by its close button";
     EXPECT_TRUE(Aquarium::Content::EscapeCloser::CloseTopMost());
@@ -300,3 +303,28 @@ TEST_F(GameScreenTest, EveryKeyTheScreensAskForIsInTheTable) {
 }
 
 }  // namespace
+
+TEST_F(GameScreenTest, ASheetFadesOutWhenItClosesAndTakesNoTouchMeanwhile) {
+    StartGame();
+    OpenStore();
+    RunFor(0.5);  // fully faded in
+    engine::GameObject* store = Named("StoreScreen");
+    TapOn("BackButton");
+    ASSERT_TRUE(store->ActiveSelf()) << "still fading out";
+    auto* group = store->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FALSE(group->BlocksRaycasts()) << "a closing sheet takes no touch";
+    EXPECT_LT(group->Alpha(), 1.0f);
+    RunFor(0.2);
+    EXPECT_FALSE(store->ActiveSelf());
+
+    // Opened again half-way through its closing fade, it stays open and takes touches again.
+    TapOn("ShopButton");
+    RunFor(0.5);
+    TapOn("BackButton");
+    TapOn("ShopButton");
+    RunFor(0.5);
+    EXPECT_TRUE(store->ActiveSelf());
+    EXPECT_TRUE(group->BlocksRaycasts());
+    EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
+}
