@@ -119,7 +119,13 @@ std::optional<glm::vec2> EventSystem::FindElementCenter(std::string_view path) c
     auto elements = UiTree::Collect();
     for (auto it = elements.rbegin(); it != elements.rend(); ++it)
         if (!it->graphic && MatchesPath(it->object, path) && Interactable(*it))
-            if (auto* rt = it->object->GetComponent<RectTransform>()) return rt->ScreenRect().Center();
+            if (auto* rt = it->object->GetComponent<RectTransform>()) {
+                const glm::vec2 centre = rt->ScreenRect().Center();
+                // Scrolled out of its list: a press there would land outside the list, so it is not
+                // there to click (the script scrolls first).
+                if (it->clipped && !it->clip.Contains(centre)) continue;
+                return centre;
+            }
     return std::nullopt;
 }
 

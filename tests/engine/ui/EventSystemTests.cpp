@@ -380,6 +380,18 @@ TEST_F(EventSystemTest, ScriptClickPathsFindTheTopMostInteractableElement) {
     EXPECT_EQ(es.FindElementCenter("PurchaseButton"), centreOf(buy10)) << "nor one that takes no touches";
 }
 
+TEST_F(EventSystemTest, ScriptClickFindsNoElementScrolledOutOfItsList) {
+    // A 540 x 200 list at the bottom; its rows run past its top edge.
+    GameObject* list = MakeImage("List", {270, 100}, {540, 200});
+    list->AddComponent<ScrollRect>();
+    GameObject* shown = MakeImage("Product1", {270, 50}, {540, 100}, {1, 1, 1, 1}, list);
+    GameObject* hidden = MakeImage("Product2", {270, 400}, {540, 100}, {1, 1, 1, 1}, list);
+    MakeImage("PurchaseButton", {100, 50}, {100, 50}, {1, 1, 1, 1}, shown)->AddComponent<Button>();
+    MakeImage("PurchaseButton", {100, 50}, {100, 50}, {1, 1, 1, 1}, hidden)->AddComponent<Button>();
+    EXPECT_TRUE(EventSystem::Current().FindElementCenter("Product1/PurchaseButton"));
+    EXPECT_FALSE(EventSystem::Current().FindElementCenter("Product2/PurchaseButton"));
+}
+
 TEST_F(EventSystemTest, ScriptClickOnASliderSetsTheValueUnderThePoint) {
     GameObject* go = MakeImage("BGMSlider", {270, 480}, {400, 40});
     auto* slider = go->AddComponent<Slider>();
