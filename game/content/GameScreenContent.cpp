@@ -122,7 +122,8 @@ engine::Button* FooterButton(const Screen& s, engine::GameObject* footer, const 
 
 engine::GameObject* BuildFooter(const Screen& s, engine::GameObject* canvas) {
     engine::RoundedPanel* strip = Panel("FooterMenu", canvas, StripColor, 26);
-    Span(&strip->GetGameObject(), {0, 0}, {1, 0}, {10, 10}, {10, -170});
+    // Above the advert banner (50 units at the bottom edge), so that neither hides the other.
+    Span(&strip->GetGameObject(), {0, 0}, {1, 0}, {10, 62}, {10, -222});
     engine::GameObject* footer = &strip->GetGameObject();
     footer->AddComponent<engine::CanvasGroup>();
     footer->AddComponent<FadeIn>();

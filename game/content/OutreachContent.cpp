@@ -103,7 +103,7 @@ void BuildHouseAd(engine::GameObject* canvas, VelmarFramework::Review* review) {
 // A camera drawn from panels: the body, the viewfinder bump and the lens.
 engine::Button* CameraButton(engine::GameObject* canvas) {
     engine::Button* button = MakeButton("ScreenshotButton", canvas, "", 18, AccentColor);
-    Place(&button->GetGameObject(), {0.0f, 0.0f}, {16, 24}, {64, 64});
+    Place(&button->GetGameObject(), {0.0f, 0.0f}, {16, 4}, {56, 56});  // below the open footer
     engine::GameObject* icon = &button->GetGameObject();
     auto part = [icon](const char* name, glm::vec2 position, glm::vec2 size, glm::vec4 color) {
         auto* image = Panel(name, icon, color);
