@@ -11,8 +11,9 @@ namespace engine {
 
 /// Lit: ambient + lights, per pixel. Unlit: colour x texture. Sky: a gradient from the secondary
 /// (horizon) colour to the colour (zenith), times an optional panorama texture. Particle: sprite
-/// texture x particle colour.
-enum class ShaderKind { Lit, Unlit, Sky, Particle };
+/// texture x particle colour. Jellyfish: translucent tissue with a rim and an inner glow (Emission),
+/// writing depth even when blended (gl/GlJellyfishShader.h).
+enum class ShaderKind { Lit, Unlit, Sky, Particle, Jellyfish };
 enum class BlendMode { Opaque, Alpha, Additive };
 
 class Material {

@@ -39,12 +39,15 @@ uint32_t JellyfishMeshBuilder::Vertex(const glm::vec3& p, const glm::vec3& n, co
 }
 
 // Rows of (columns + 1) vertices from `first`; quads between neighbouring rows and columns.
-void JellyfishMeshBuilder::Grid(uint32_t first, int rows, int columns) {
+void JellyfishMeshBuilder::Grid(uint32_t first, int rows, int columns, bool flip) {
     const auto row = static_cast<uint32_t>(columns + 1);
     for (int k = 0; k + 1 < rows; ++k)
         for (int j = 0; j < columns; ++j) {
             const uint32_t a = first + static_cast<uint32_t>(k) * row + static_cast<uint32_t>(j);
-            _indices.insert(_indices.end(), {a, a + 1, a + 1 + row, a, a + 1 + row, a + row});
+            if (flip)
+                _indices.insert(_indices.end(), {a, a + 1 + row, a + 1, a, a + row, a + 1 + row});
+            else
+                _indices.insert(_indices.end(), {a, a + 1, a + 1 + row, a, a + 1 + row, a + row});
         }
 }
 
@@ -60,7 +63,8 @@ void JellyfishMeshBuilder::SmoothNormals(uint32_t firstVertex, size_t firstIndex
     for (size_t v = firstVertex; v < _normals.size(); ++v) _normals[v] = SafeNormalize(_normals[v], {0, 1, 0});
 }
 
-void JellyfishMeshBuilder::AddRevolve(const std::vector<glm::vec2>& profile, int segments, const ColorFn& color) {
+void JellyfishMeshBuilder::AddRevolve(const std::vector<glm::vec2>& profile, int segments, const ColorFn& color,
+                                      bool inside, glm::vec2 vRange) {
     const int n = static_cast<int>(profile.size());
     if (n < 2) return;
     segments = std::max(segments, 3);
@@ -68,17 +72,18 @@ void JellyfishMeshBuilder::AddRevolve(const std::vector<glm::vec2>& profile, int
     for (int k = 0; k < n; ++k) {
         // Outward normal: the profile's tangent turned by a quarter.
         const glm::vec2 t = profile[std::min(k + 1, n - 1)] - profile[std::max(k - 1, 0)];
-        const glm::vec2 nrm = glm::length(t) > 1e-9f ? glm::normalize(glm::vec2(-t.y, t.x)) : glm::vec2(1, 0);
+        glm::vec2 nrm = glm::length(t) > 1e-9f ? glm::normalize(glm::vec2(-t.y, t.x)) : glm::vec2(1, 0);
+        if (inside) nrm = -nrm;
         for (int j = 0; j <= segments; ++j) {
             const float u = static_cast<float>(j) / static_cast<float>(segments);
             const float phi = 2.0f * Pi * u;
             const float c = std::cos(phi), s = std::sin(phi);
             const glm::vec3 p{profile[k].x * c, profile[k].y, profile[k].x * s};
             const glm::vec2 uv{u, static_cast<float>(k) / static_cast<float>(n - 1)};
-            Vertex(p, {nrm.x * c, nrm.y, nrm.x * s}, uv, color(p, uv));
+            Vertex(p, {nrm.x * c, nrm.y, nrm.x * s}, {uv.x, glm::mix(vRange.x, vRange.y, uv.y)}, color(p, uv));
         }
     }
-    Grid(first, n, segments);
+    Grid(first, n, segments, inside);
 }
 
 void JellyfishMeshBuilder::AddTube(const std::vector<glm::vec3>& path, float startRadius, float endRadius, int sides,

@@ -33,8 +33,12 @@ public:
     void SetOrigin(const glm::vec3& origin) { _origin = origin; }
 
     /// A surface of revolution about +Y from (radius, height) points listed top to bottom.
-    /// U runs around, V from 0 at the first profile point to 1 at the last.
-    void AddRevolve(const std::vector<glm::vec2>& profile, int segments, const ColorFn& color);
+    /// U runs around, V from 0 at the first profile point to 1 at the last (stored mapped into
+    /// `vRange` of the texture; `color` sees the unmapped UV). An `inside` surface faces the axis:
+    /// drawn before the outside with back faces culled, a closed bell then shows its far wall
+    /// through its near one from any side, in one draw.
+    void AddRevolve(const std::vector<glm::vec2>& profile, int segments, const ColorFn& color, bool inside = false,
+                    glm::vec2 vRange = {0.0f, 1.0f});
     /// A round tube along a path, its radius going linearly from startRadius to endRadius and its
     /// colour from startColor to endColor. A closed tube joins its ends (a ring).
     void AddTube(const std::vector<glm::vec3>& path, float startRadius, float endRadius, int sides,
@@ -58,7 +62,7 @@ public:
 
 private:
     uint32_t Vertex(const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv, const glm::vec4& c);
-    void Grid(uint32_t first, int rows, int columns);
+    void Grid(uint32_t first, int rows, int columns, bool flip = false);
     void SmoothNormals(uint32_t firstVertex, size_t firstIndex);
 
     std::vector<glm::vec3> _positions;

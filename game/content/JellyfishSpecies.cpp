@@ -76,16 +76,12 @@ glm::vec3 OnProfile(const glm::vec2& p, float phi) { return {p.x * std::cos(phi)
 struct Detail {
     float share;
     bool allStrands;
+    int level;
 };
-constexpr Detail Details[Presentation::JellyfishLod::Levels] = {{1.0f, true}, {0.6f, true}, {0.36f, false}};
+constexpr Detail Details[Presentation::JellyfishLod::Levels] = {{1.0f, true, 0}, {0.6f, true, 1}, {0.36f, false, 2}};
 
 int Cut(int finest, const Detail& d, int least) {
     return std::max(least, static_cast<int>(std::lround(static_cast<float>(finest) * d.share)));
-}
-
-std::shared_ptr<Material> Textured(std::shared_ptr<Material> m, std::shared_ptr<engine::Texture2D> texture) {
-    m->SetMainTexture(std::move(texture));
-    return m;
 }
 
 // The bell's vertex colour: white (the texture carries the colour), opaque near the apex and
@@ -134,76 +130,125 @@ void AddCutStrands(JellyfishSpecies& s, const std::vector<std::vector<glm::vec3>
         {name + "Tip", {lower.Build(meshName + "Tip"), {}, material}, lag + TipLag, swayPhase + 0.1f, parent, pivot});
 }
 
+// The bell's material: tissue that lets the tank show through, more opaque at its outline (a rim
+// of `rim`, opacity `rimOpacity`) and glowing softly from within (`glow`). It writes depth, so a
+// jellyfish in front hides the strands and bells behind it instead of mixing with them.
+std::shared_ptr<Material> BellMaterial(std::shared_ptr<engine::Texture2D> texture, const glm::vec3& glow,
+                                       const glm::vec3& rim, float rimOpacity) {
+    auto m = std::make_shared<Material>(ShaderKind::Jellyfish);
+    m->SetBlend(BlendMode::Alpha);
+    m->SetDoubleSided(false);  // the far wall is modelled from inside: see AddBell
+    m->SetEmission(glow);
+    m->SetSecondaryColor({rim, rimOpacity});
+    m->SetMainTexture(std::move(texture));
+    return m;
+}
+
+// Strands and arms come after every bell, so that a bell in front hides them by its depth.
+std::shared_ptr<Material> StrandMaterial(std::shared_ptr<Material> m) {
+    m->SetRenderQueue(Material::QueueTransparent + 10);
+    return m;
+}
+
+// `profile` moved inward along its normals by `thickness`, thinning to nothing at the margin, where
+// the two surfaces of the bell meet.
+std::vector<glm::vec2> Inset(const std::vector<glm::vec2>& profile, float thickness) {
+    std::vector<glm::vec2> inner = profile;
+    const size_t n = profile.size();
+    for (size_t k = 0; k < n; ++k) {
+        const glm::vec2 t = profile[std::min(k + 1, n - 1)] - profile[k > 0 ? k - 1 : 0];
+        const glm::vec2 outward = glm::length(t) > 1e-9f ? glm::normalize(glm::vec2(-t.y, t.x)) : glm::vec2(0, 1);
+        const float v = static_cast<float>(k) / static_cast<float>(n - 1);
+        inner[k] -= outward * (thickness * (1.0f - v * v));
+        inner[k].x = std::max(inner[k].x, 0.0f);
+    }
+    inner.front().x = 0.0f;
+    return inner;
+}
+
+// A whole bell in one mesh, in drawing order: the far wall seen from inside, the core (which
+// shows through the near wall), the near wall and, last, anything hanging from the margin.
+struct BellShape {
+    std::vector<glm::vec2> profile;
+    float thickness = 0.05f;
+    JellyfishMeshBuilder::ColorFn color;
+    std::vector<glm::vec2> core;
+    JellyfishMeshBuilder::ColorFn coreColor;
+    std::vector<glm::vec2> fringe;  // optional curtain from the margin
+    JellyfishMeshBuilder::ColorFn fringeColor;
+};
+
+std::shared_ptr<engine::Mesh> AddBell(const BellShape& b, int segments, const std::string& name) {
+    JellyfishMeshBuilder mesh;
+    const auto inner = [&](const glm::vec3& p, const glm::vec2& uv) {
+        glm::vec4 c = b.color(p, uv);
+        c.a *= 0.8f;  // the inside lies behind a layer of the bell
+        return c;
+    };
+    mesh.AddRevolve(Inset(b.profile, b.thickness), segments, inner, true);
+    if (!b.fringe.empty()) mesh.AddRevolve(b.fringe, segments, b.fringeColor, true, {0.99f, 1.0f});
+    // The core samples the texture's plain apex: its colour is its own.
+    if (!b.core.empty()) mesh.AddRevolve(b.core, std::max(6, segments / 2), b.coreColor, false, {0.0f, 0.01f});
+    mesh.AddRevolve(b.profile, segments, b.color);
+    if (!b.fringe.empty()) mesh.AddRevolve(b.fringe, segments, b.fringeColor, false, {0.99f, 1.0f});
+    return mesh.Build(name);
+}
+
+int Across(int level) { return level == 0 ? 4 : level == 1 ? 3 : 2; }
+
 JellyfishSpecies BuildMoonJelly(const Detail& d, const JellyfishSpecies* finest) {
     JellyfishSpecies s;
     s.name = "Jellyfish1";
-    const float R = 2.0f, h = 1.15f;
+    // A wide dome a little under half as tall as it is wide, its margin curling under.
+    const float R = 2.0f, h = 1.55f;
     s.bellRadius = R;
-    s.bellCentre = 0.45f;
+    s.bellCentre = 0.7f;
     s.modelScale = ModelScale;
     s.colliderRadius = 0.6f * R * ModelScale;
 
-    // A dome whose margin curls under a little; the gonads and canals are in its texture.
-    const auto profile = JellyfishMeshBuilder::BellProfile(R, h, 0.55f * Pi, 0.9f, Cut(13, d, 5));
-    JellyfishMeshBuilder bell;
-    bell.AddRevolve(profile, Cut(44, d, 14), BellFalloff(0.62f, 0.34f, 0.6f));
-    s.bell = {bell.Build("MoonJellyBell"),
+    BellShape shape;
+    shape.profile = JellyfishMeshBuilder::BellProfile(R, h, 0.56f * Pi, 0.85f, Cut(12, d, 5));
+    shape.thickness = 0.12f;
+    shape.color = BellFalloff(0.5f, 0.3f, 0.4f);
+    // The stomach and gonads glow pink-violet under the apex.
+    shape.core = {{0.0f, 0.8f * h}, {0.3f * R, 0.7f * h}, {0.34f * R, 0.55f * h}, {0.15f * R, 0.45f * h}};
+    shape.coreColor = [](const glm::vec3&, const glm::vec2& uv) {
+        return glm::vec4(0.95f, 0.72f, 1.0f, 0.8f - 0.25f * uv.y);
+    };
+    // The fringe of fine short tentacles: a soft curtain fading downward.
+    const glm::vec2 rim = shape.profile.back();
+    for (int k = 0; k <= 2; ++k) {
+        const float t = static_cast<float>(k) / 2.0f;
+        shape.fringe.push_back({rim.x * (1.0f - 0.05f * t), rim.y - 0.45f * t});
+    }
+    shape.fringeColor = [](const glm::vec3&, const glm::vec2& uv) {
+        return glm::vec4(0.75f, 0.82f, 1.0f, 0.35f * (1.0f - uv.y));
+    };
+    s.bell = {AddBell(shape, Cut(34, d, 12), "MoonJellyBell"),
               {},
               finest ? finest->bell.material
-                     : Textured(MakeMaterial(ShaderKind::Lit, BlendMode::Alpha, {0.3f, 0.34f, 0.46f}, 0.6f),
-                                JellyfishTextures::MoonBell())};
+                     : BellMaterial(JellyfishTextures::MoonBell(), {0.12f, 0.08f, 0.2f}, {0.78f, 0.7f, 1.0f}, 0.6f)};
 
-    // A brighter, nearly opaque core under the apex: the stomach, which glows through the bell.
-    JellyfishMeshBuilder core;
-    core.AddRevolve(
-        {{0.0f, 0.78f * h}, {0.15f * R, 0.72f * h}, {0.2f * R, 0.55f * h}, {0.1f * R, 0.42f * h}}, Cut(16, d, 8),
-        [](const glm::vec3&, const glm::vec2& uv) { return glm::vec4(0.8f, 0.7f, 0.95f, 0.42f - 0.2f * uv.y); });
-    s.inBell.push_back({core.Build("MoonJellyCore"),
-                        {},
-                        finest ? finest->inBell[0].material
-                               : MakeMaterial(ShaderKind::Unlit, BlendMode::Alpha, {0.12f, 0.1f, 0.16f}, 0.0f)});
-
-    // The fringe: a short, faint curtain from the margin, its strands in the texture.
-    const glm::vec2 rim = profile.back();
-    std::vector<glm::vec2> curtain;
-    for (int k = 0; k <= 3; ++k) {
-        const float t = static_cast<float>(k) / 3.0f;
-        curtain.push_back({rim.x * (1.0f - 0.04f * t), rim.y - 0.5f * t});
-    }
-    JellyfishMeshBuilder fringe;
-    fringe.AddRevolve(curtain, Cut(44, d, 14), [](const glm::vec3&, const glm::vec2& uv) {
-        return glm::vec4(0.6f, 0.7f, 0.9f, 0.3f * std::pow(1.0f - uv.y, 1.5f));
-    });
-    s.trailing.push_back({"Fringe",
-                          {fringe.Build("MoonJellyFringe"),
-                           {},
-                           finest ? finest->trailing[0].part.material
-                                  : Textured(MakeMaterial(ShaderKind::Unlit, BlendMode::Additive, {}, 0.0f),
-                                             JellyfishTextures::Strands(64))},
-                          0.05f,
-                          0.0f});
-
-    // Four short frilled arms from the middle.
+    // Four frilled oral arms from the middle, hanging a bell's width below it.
     Dice dice(11);
     std::vector<std::vector<glm::vec3>> armPaths;
     std::vector<float> armAngles;
     for (int k = 0; k < 4; ++k) {
         const float a = Pi * 0.25f + k * Pi * 0.5f + dice.Range(-0.2f, 0.2f);
         armAngles.push_back(a);
-        armPaths.push_back(HangingPath(Around(a) * (0.08f * R) + glm::vec3(0, 0.4f * h, 0), Around(a),
-                                       dice.Range(1.7f, 2.1f), 0.35f, 0.18f, 0.8f, dice.Range(0, 6.28f),
-                                       Cut(17, d, 6)));
+        armPaths.push_back(HangingPath(Around(a) * (0.08f * R) + glm::vec3(0, 0.3f * h, 0), Around(a),
+                                       dice.Range(2.3f, 2.8f), 0.4f, 0.2f, 0.8f, dice.Range(0, 6.28f), Cut(15, d, 6)));
     }
-    const int across = d.allStrands ? 4 : 2;
+    const int across = Across(d.level);
     AddCutStrands(s, armPaths, 0.45f, "Arms", "MoonJellyArms", 0.12f, 0.25f,
                   finest ? finest->trailing[s.trailing.size()].part.material
-                         : MakeMaterial(ShaderKind::Lit, BlendMode::Alpha, {0.25f, 0.22f, 0.35f}, 0.3f),
+                         : StrandMaterial(MakeMaterial(ShaderKind::Lit, BlendMode::Alpha, {0.25f, 0.22f, 0.35f}, 0.3f)),
                   [&](JellyfishMeshBuilder& b, size_t i, JellyfishMeshBuilder::Span span) {
                       const auto color = [](const glm::vec3&, const glm::vec2& uv) {
                           const float edge = std::abs(2.0f * uv.x - 1.0f);
                           const glm::vec3 rgb =
                               glm::mix(glm::vec3(0.82f, 0.80f, 1.0f), glm::vec3(0.97f, 0.82f, 1.0f), edge);
-                          return glm::vec4(rgb, (0.34f + 0.2f * edge) * (1.0f - 0.6f * uv.y));
+                          return glm::vec4(rgb, (0.4f + 0.2f * edge) * (1.0f - 0.6f * uv.y));
                       };
                       const float a = armAngles[i];
                       b.AddFrill(armPaths[i], 0.7f, 0.2f, 0.5f, 3.5f, Around(a), color, across, span);
@@ -218,71 +263,64 @@ JellyfishSpecies BuildMoonJelly(const Detail& d, const JellyfishSpecies* finest)
 JellyfishSpecies BuildSpottedJelly(const Detail& d, const JellyfishSpecies* finest) {
     JellyfishSpecies s;
     s.name = "Jellyfish2";
-    const float R = 1.9f, h = 1.6f;
+    // A thick, full dome flaring at the margin; warm, its spots in the texture.
+    const float R = 1.9f, h = 1.75f;
     s.bellRadius = R;
-    s.bellCentre = 0.72f;
+    s.bellCentre = 0.8f;
     s.modelScale = ModelScale;
     s.colliderRadius = 0.6f * R * ModelScale;
 
-    // A tall, full dome flaring at the margin; warm and translucent, its spots in the texture.
-    const int rings = Cut(13, d, 5);
-    auto profile = JellyfishMeshBuilder::BellProfile(R, h, 0.5f * Pi, 0.8f, rings);
-    const auto flare = [R](float v) { return 0.07f * R * std::pow(v, 5.0f); };
-    for (int i = 0; i <= rings; ++i) profile[i].x += flare(static_cast<float>(i) / static_cast<float>(rings));
-    JellyfishMeshBuilder bell;
-    bell.AddRevolve(profile, Cut(44, d, 14), BellFalloff(0.8f, 0.5f, 0.45f));
+    const int rings = Cut(12, d, 5);
+    const auto flare = [R](float v) { return 0.08f * R * std::pow(v, 5.0f); };
+    BellShape shape;
+    shape.profile = JellyfishMeshBuilder::BellProfile(R, h, 0.5f * Pi, 0.7f, rings);
+    for (int i = 0; i <= rings; ++i) shape.profile[i].x += flare(static_cast<float>(i) / static_cast<float>(rings));
+    shape.thickness = 0.45f;  // a thick jelly: the inside is a smaller dome
+    shape.color = BellFalloff(0.78f, 0.55f, 0.35f);
+    // A deep orange heart where the arms join.
+    shape.core = {{0.0f, 0.55f * h}, {0.25f * R, 0.48f * h}, {0.3f * R, 0.3f * h}, {0.16f * R, 0.18f * h}};
+    shape.coreColor = [](const glm::vec3&, const glm::vec2& uv) {
+        return glm::vec4(1.0f, 0.5f, 0.25f, 0.9f - 0.2f * uv.y);
+    };
     std::shared_ptr<Material> bellMaterial;
     if (finest) {
         bellMaterial = finest->bell.material;
     } else {
         // The texture follows the finest profile, so spots are round on the real surface.
-        const auto fine = JellyfishMeshBuilder::BellProfile(R, h, 0.5f * Pi, 0.8f, 64);
-        bellMaterial = Textured(MakeMaterial(ShaderKind::Lit, BlendMode::Alpha, {0.4f, 0.2f, 0.08f}, 0.7f),
-                                JellyfishTextures::SpottedBell([fine, flare](float u, float v) {
-                                    const glm::vec2 p = ProfileAt(fine, v) + glm::vec2(flare(v), 0.0f);
-                                    return OnProfile(p, 2.0f * Pi * u);
-                                }));
+        const auto fine = JellyfishMeshBuilder::BellProfile(R, h, 0.5f * Pi, 0.7f, 64);
+        bellMaterial = BellMaterial(JellyfishTextures::SpottedBell([fine, flare](float u, float v) {
+                                        const glm::vec2 p = ProfileAt(fine, v) + glm::vec2(flare(v), 0.0f);
+                                        return OnProfile(p, 2.0f * Pi * u);
+                                    }),
+                                    {0.22f, 0.1f, 0.04f}, {1.0f, 0.62f, 0.38f}, 0.5f);
     }
-    s.bell = {bell.Build("SpottedJellyBell"), {}, bellMaterial};
+    s.bell = {AddBell(shape, Cut(36, d, 12), "SpottedJellyBell"), {}, bellMaterial};
 
-    // A deeper orange core where the arms join.
-    JellyfishMeshBuilder core;
-    core.AddRevolve(
-        {{0.0f, 0.7f * h}, {0.22f * R, 0.6f * h}, {0.28f * R, 0.4f * h}, {0.16f * R, 0.3f * h}}, Cut(16, d, 8),
-        [](const glm::vec3&, const glm::vec2& uv) { return glm::vec4(1.0f, 0.55f, 0.3f, 0.75f - 0.3f * uv.y); });
-    s.inBell.push_back({core.Build("SpottedJellyCore"),
-                        {},
-                        finest ? finest->inBell[0].material
-                               : MakeMaterial(ShaderKind::Lit, BlendMode::Alpha, {0.2f, 0.08f, 0.03f}, 0.3f)});
-
-    // Four thick frilly arms from under the middle, in two pairs that sway out of step.
+    // Four thick frilly arms from under the middle, long below the bell.
     const auto armColor = [](const glm::vec3&, const glm::vec2& uv) {
         const float edge = std::abs(2.0f * uv.x - 1.0f);
         const glm::vec3 rgb = glm::mix(glm::vec3(1.0f, 0.45f, 0.28f), glm::vec3(1.0f, 0.78f, 0.55f), edge * edge);
         return glm::vec4(rgb, (0.72f + 0.15f * edge) * (1.0f - 0.7f * uv.y * uv.y));
     };
     Dice dice(23);
-    const int across = d.allStrands ? 4 : 2;
-    for (int group = 0; group < 2; ++group) {
-        std::vector<std::vector<glm::vec3>> paths;
-        std::vector<float> angles;
-        for (int k = group; k < 4; k += 2) {
-            const float a = 0.25f * Pi + k * Pi * 0.5f + dice.Range(-0.15f, 0.15f);
-            angles.push_back(a);
-            paths.push_back(HangingPath(Around(a) * (0.1f * R) + glm::vec3(0, 0.4f * h, 0), Around(a),
-                                        dice.Range(4.4f, 5.3f), 0.6f, 0.3f, 1.1f, dice.Range(0, 6.28f), Cut(21, d, 7)));
-        }
-        AddCutStrands(
-            s, paths, 0.4f, group == 0 ? "ArmsA" : "ArmsB", group == 0 ? "SpottedJellyArmsA" : "SpottedJellyArmsB",
-            group == 0 ? 0.15f : 0.2f, group == 0 ? 0.0f : 0.5f,
-            finest ? finest->trailing[s.trailing.size()].part.material
-                   : MakeMaterial(ShaderKind::Lit, BlendMode::Alpha, {0.25f, 0.1f, 0.08f}, 0.4f),
-            [&](JellyfishMeshBuilder& b, size_t i, JellyfishMeshBuilder::Span span) {
-                // Two ribbons crossed: an arm keeps its body from every side; wide ruffled edges.
-                b.AddFrill(paths[i], 1.0f, 0.35f, 0.45f, 2.5f, Around(angles[i]), armColor, across, span);
-                b.AddFrill(paths[i], 0.75f, 0.25f, 0.45f, 2.0f, Around(angles[i] + 0.5f * Pi), armColor, across, span);
-            });
+    const int across = Across(d.level);
+    std::vector<std::vector<glm::vec3>> paths;
+    std::vector<float> angles;
+    for (int k = 0; k < 4; ++k) {
+        const float a = 0.25f * Pi + k * Pi * 0.5f + dice.Range(-0.15f, 0.15f);
+        angles.push_back(a);
+        paths.push_back(HangingPath(Around(a) * (0.1f * R) + glm::vec3(0, 0.25f * h, 0), Around(a),
+                                    dice.Range(4.2f, 5.0f), 0.6f, 0.3f, 1.1f, dice.Range(0, 6.28f), Cut(19, d, 7)));
     }
+    AddCutStrands(s, paths, 0.4f, "Arms", "SpottedJellyArms", 0.15f, 0.0f,
+                  finest ? finest->trailing[s.trailing.size()].part.material
+                         : StrandMaterial(MakeMaterial(ShaderKind::Lit, BlendMode::Alpha, {0.25f, 0.1f, 0.08f}, 0.4f)),
+                  [&](JellyfishMeshBuilder& b, size_t i, JellyfishMeshBuilder::Span span) {
+                      // Two ribbons crossed: an arm keeps its body from every side; wide ruffled edges.
+                      b.AddFrill(paths[i], 1.0f, 0.35f, 0.45f, 2.5f, Around(angles[i]), armColor, across, span);
+                      b.AddFrill(paths[i], 0.75f, 0.25f, 0.45f, 2.0f, Around(angles[i] + 0.5f * Pi), armColor, across,
+                                 span);
+                  });
 
     s.swim = {"swim_normal", 1.2f, 0.4f, 0.22f, 0.1f, 0.06f, 0.08f, 7.0f};
     return s;
@@ -291,58 +329,48 @@ JellyfishSpecies BuildSpottedJelly(const Detail& d, const JellyfishSpecies* fine
 JellyfishSpecies BuildCrystalJelly(const Detail& d, const JellyfishSpecies* finest) {
     JellyfishSpecies s;
     s.name = "Jellyfish3";
-    const float R = 1.7f, h = 1.3f;
+    // A tall, clear bell with full shoulders and an inward shelf at the margin; its canals and
+    // margin ring glow in the texture.
+    const float R = 1.6f, h = 2.5f;
     s.bellRadius = R;
-    s.bellCentre = 0.58f;
+    s.bellCentre = 1.1f;
     s.modelScale = ModelScale;
     s.colliderRadius = 0.6f * R * ModelScale;
 
-    // A clear bell with full shoulders and an inward shelf at the margin; it adds light rather
-    // than hiding what is behind it. Its canals and margin ring are in the texture.
-    auto profile = JellyfishMeshBuilder::BellProfile(R, h, 0.5f * Pi, 0.6f, Cut(12, d, 5));
-    const glm::vec2 rim = profile.back();
-    profile.push_back({0.9f * R, rim.y - 0.04f});
-    JellyfishMeshBuilder bell;
-    bell.AddRevolve(profile, Cut(40, d, 14), BellFalloff(0.55f, 0.75f, 0.0f));
-    s.bell = {bell.Build("CrystalJellyBell"),
+    BellShape shape;
+    shape.profile = JellyfishMeshBuilder::BellProfile(R, h, 0.5f * Pi, 0.55f, Cut(12, d, 5));
+    const glm::vec2 rim = shape.profile.back();
+    shape.profile.push_back({0.88f * R, rim.y - 0.05f});
+    shape.thickness = 0.08f;
+    shape.color = BellFalloff(0.45f, 0.6f, 0.0f);
+    // A slender glowing stomach hanging from the apex.
+    shape.core = {{0.0f, 0.92f * h}, {0.1f * R, 0.85f * h}, {0.08f * R, 0.55f * h}, {0.15f * R, 0.4f * h}};
+    shape.coreColor = [](const glm::vec3&, const glm::vec2&) { return glm::vec4(0.55f, 1.0f, 0.95f, 0.75f); };
+    s.bell = {AddBell(shape, Cut(34, d, 12), "CrystalJellyBell"),
               {},
-              finest ? finest->bell.material
-                     : Textured(MakeMaterial(ShaderKind::Unlit, BlendMode::Additive, {0.0f, 0.03f, 0.05f}, 0.0f),
-                                JellyfishTextures::CrystalBell(24))};
+              finest
+                  ? finest->bell.material
+                  : BellMaterial(JellyfishTextures::CrystalBell(24), {0.05f, 0.28f, 0.25f}, {0.4f, 1.0f, 0.9f}, 0.75f)};
 
-    // A faint glowing stomach.
-    JellyfishMeshBuilder core;
-    core.AddRevolve({{0.0f, 0.95f * h}, {0.12f * R, 0.85f * h}, {0.1f * R, 0.5f * h}, {0.17f * R, 0.32f * h}},
-                    Cut(12, d, 6),
-                    [](const glm::vec3&, const glm::vec2&) { return glm::vec4(0.6f, 0.95f, 1.0f, 0.3f); });
-    s.inBell.push_back(
-        {core.Build("CrystalJellyCore"),
-         {},
-         finest ? finest->inBell[0].material : MakeMaterial(ShaderKind::Unlit, BlendMode::Additive, {}, 0.0f)});
-
-    // Long fine tentacles from the margin, in two sets; thick enough to stay two pixels wide
-    // on a grown jellyfish, so they do not shimmer.
+    // Long fine tentacles from the margin; thick enough to stay two pixels wide on a grown
+    // jellyfish, so they do not shimmer.
     Dice dice(37);
-    constexpr int Tentacles = 20;
-    for (int group = 0; group < 2; ++group) {
-        std::vector<std::vector<glm::vec3>> paths;
-        for (int k = group; k < Tentacles; k += 2) {
-            const float a = 2.0f * Pi * static_cast<float>(k) / Tentacles + dice.Range(-0.05f, 0.05f);
-            const float length = dice.Range(4.0f, 6.0f), phase = dice.Range(0, 6.28f);
-            if (!d.allStrands && k % 4 >= 2) continue;
-            paths.push_back(HangingPath(OnProfile(rim, a) * 0.96f + glm::vec3(0, -0.02f, 0), Around(a), length, 0.45f,
-                                        0.2f, 1.5f, phase, Cut(13, d, 5)));
-        }
-        AddCutStrands(s, paths, 0.4f, group == 0 ? "TentaclesA" : "TentaclesB",
-                      group == 0 ? "CrystalJellyTentaclesA" : "CrystalJellyTentaclesB", group == 0 ? 0.1f : 0.16f,
-                      group == 0 ? 0.0f : 0.5f,
-                      finest ? finest->trailing[s.trailing.size()].part.material
-                             : MakeMaterial(ShaderKind::Unlit, BlendMode::Additive, {}, 0.0f),
-                      [&](JellyfishMeshBuilder& b, size_t i, JellyfishMeshBuilder::Span span) {
-                          b.AddTube(paths[i], 0.055f, 0.03f, 3, {0.55f, 0.95f, 1.0f, 0.5f}, {0.4f, 0.8f, 1.0f, 0.05f},
-                                    false, span);
-                      });
+    constexpr int Tentacles = 16;
+    std::vector<std::vector<glm::vec3>> paths;
+    for (int k = 0; k < Tentacles; ++k) {
+        const float a = 2.0f * Pi * static_cast<float>(k) / Tentacles + dice.Range(-0.05f, 0.05f);
+        const float length = dice.Range(4.0f, 6.0f), phase = dice.Range(0, 6.28f);
+        if (!d.allStrands && k % 2 == 1) continue;
+        paths.push_back(HangingPath(OnProfile(rim, a) * 0.96f + glm::vec3(0, -0.02f, 0), Around(a), length, 0.45f, 0.2f,
+                                    1.5f, phase, Cut(12, d, 5)));
     }
+    AddCutStrands(
+        s, paths, 0.4f, "Tentacles", "CrystalJellyTentacles", 0.1f, 0.0f,
+        finest ? finest->trailing[s.trailing.size()].part.material
+               : StrandMaterial(MakeMaterial(ShaderKind::Unlit, BlendMode::Additive, {}, 0.0f)),
+        [&](JellyfishMeshBuilder& b, size_t i, JellyfishMeshBuilder::Span span) {
+            b.AddTube(paths[i], 0.055f, 0.03f, 3, {0.5f, 1.0f, 0.9f, 0.65f}, {0.4f, 0.9f, 1.0f, 0.1f}, false, span);
+        });
 
     s.swim = {"swim_normal", 0.9f, 0.3f, 0.27f, 0.13f, 0.1f, 0.14f, 5.0f};
     return s;

@@ -105,7 +105,7 @@ std::shared_ptr<engine::Texture2D> CrystalBell(int canals) {
         const float canal = Stripe(u, canals, 0.12f) * SmoothStep(0.12f, 0.3f, v);
         const float margin = SmoothStep(0.9f, 0.97f, v);
         const float glow = std::min(1.0f, canal + margin);
-        const glm::vec3 rgb = glm::mix(glm::vec3(0.25f, 0.45f, 0.6f), glm::vec3(0.45f, 1.0f, 0.92f), glow);
+        const glm::vec3 rgb = glm::mix(glm::vec3(0.25f, 0.55f, 0.62f), glm::vec3(0.45f, 1.0f, 0.9f), glow);
         return glm::vec4(rgb, 0.35f + 0.65f * glow);
     });
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 
 namespace Aquarium::Presentation {
 namespace {
@@ -27,6 +28,14 @@ float SmoothStep(float t) { return t * t * (3.0f - 2.0f * t); }
 float NextStartPhase() {
     static unsigned count = 0;
     return Wrap01(static_cast<float>(++count) * 0.618033988f);
+}
+
+// The shortest rotation that turns +Y onto `axis` (a unit vector in the upper half).
+glm::quat FromUpright(const glm::vec3& axis) {
+    const glm::vec3 pivot = glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), axis);
+    const float s = glm::length(pivot);
+    if (s < 1e-6f) return {1, 0, 0, 0};
+    return glm::angleAxis(std::atan2(s, axis.y), pivot / s);
 }
 
 }  // namespace
@@ -169,11 +178,37 @@ void JellyfishAnimator::Awake() {
     PlayDefaultState();
 }
 
+glm::vec3 JellyfishAnimator::BellAxis(const glm::vec3& heading, const glm::vec3& viewForward) {
+    constexpr glm::vec3 Up{0.0f, 1.0f, 0.0f};
+    // Share of a heading along the line of sight that still leans the bell: a bell tipped towards
+    // the camera shows as a disc, so it hardly leans that way.
+    constexpr float DepthLean = 0.2f;
+    // Share of the lean a jellyfish keeps when it sinks straight down (it drifts down upright).
+    constexpr float SinkingLean = 0.4f;
+    const float length = glm::length(heading);
+    if (!(length > 1e-6f)) return Up;
+    const glm::vec3 f = heading / length;
+    glm::vec3 lean{f.x, 0.0f, f.z};
+    const glm::vec3 view{viewForward.x, 0.0f, viewForward.z};
+    if (glm::length(view) > 1e-3f) {
+        const glm::vec3 c = glm::normalize(view);
+        lean -= (1.0f - DepthLean) * glm::dot(lean, c) * c;
+    }
+    float amount = std::min(glm::length(lean), 1.0f);
+    if (f.y < 0.0f) amount *= 1.0f + (SinkingLean - 1.0f) * (-f.y);
+    if (amount < 1e-6f) return Up;
+    const float tilt = glm::radians(MaxTiltDegrees) * amount;
+    return std::cos(tilt) * Up + std::sin(tilt) * glm::normalize(lean);
+}
+
 void JellyfishAnimator::FollowHeading(float dt) {
     engine::GameObject* body = _body.object.Get();
     if (!body) return;
     const glm::quat heading = GetTransform().Rotation();
-    const glm::quat wanted = heading * _body.baseRotation;
+    const engine::Camera* camera = engine::Camera::Main();
+    const glm::vec3 view = camera ? camera->GetTransform().Forward() : glm::vec3(0.0f);
+    // The shortest turn from upright: the axis never tips past MaxTiltDegrees, so it is smooth.
+    const glm::quat wanted = FromUpright(BellAxis(GetTransform().Forward(), view));
     if (!_bodyAttitudeKnown) {
         _bodyWorldRotation = wanted;
         _bodyAttitudeKnown = true;

@@ -8,9 +8,13 @@
 // phase, so a tank of them never pulses in step. CrossFade moves to another state (or restarts the
 // same one) at a given phase and blends the poses of both over the transition.
 //
-// The body's attitude follows the jellyfish's heading a moment late (a first-order lag of
-// TurnLagSeconds), so a turn swings the bell round smoothly and the bell keeps leading; only the
-// drawn model turns this way, the jellyfish itself moves as its mover says.
+// The body's attitude leans towards the jellyfish's heading but never far from upright (at most
+// MaxTiltDegrees), so the arms always hang below and behind the bell: a real jellyfish swims with
+// its bell up and only tips into the way it goes. What the camera would see as a disc (a heading
+// towards or away from it) and a sinking jellyfish keep the bell nearly upright, its domed side to
+// the view. The attitude follows a moment late (a first-order lag of TurnLagSeconds), so a turn
+// swings the bell round smoothly; only the drawn model turns this way, the jellyfish itself moves
+// as its mover says.
 //
 // The animator only writes local scales, rotations and positions of the parts it was given; the
 // meshes stay shared, so a hundred jellyfish cost a hundred sets of a few transforms.
@@ -56,14 +60,20 @@ public:
     static constexpr int MaxTrailingParts = 6;
     /// Time constant, in seconds, with which the body's attitude catches up with the heading.
     static constexpr float TurnLagSeconds = 0.35f;
+    /// Largest lean of the bell's axis away from straight up, in degrees.
+    static constexpr float MaxTiltDegrees = 50.0f;
 
+    /// The world direction of the bell's axis (apex side) for a jellyfish heading along `heading`,
+    /// seen along `viewForward` (zero when there is no camera). Leans towards the heading's
+    /// horizontal part across the view, by at most MaxTiltDegrees; less when sinking.
+    static glm::vec3 BellAxis(const glm::vec3& heading, const glm::vec3& viewForward);
     /// Adds a state; the first one added is the default state, which plays from Awake (or at once
     /// when the animator is already awake).
     void AddState(JellyfishSwimState state);
     /// The object whose scale pulses (the bell and what sits inside it).
     void SetBell(engine::GameObject* bell);
-    /// The object that surges along its local +Y with each pulse and turns late with the heading
-    /// (a child of this object; usually the bell's parent).
+    /// The object that surges along its local +Y with each pulse and whose +Y takes the bell's
+    /// axis, late (a child of this object; usually the bell's parent).
     void SetBody(engine::GameObject* body);
     /// A trailing part: it follows the bell `lagCycles` of a cycle later and sways at its own
     /// `swayPhase` (0..1). Parts beyond MaxTrailingParts are ignored with an error.

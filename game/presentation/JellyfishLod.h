@@ -23,8 +23,9 @@ public:
     static constexpr int Levels = 3;
     using MeshSet = std::array<std::shared_ptr<engine::Mesh>, Levels>;
     /// Bell diameter on screen, in pixels, from which level 0 and level 1 are drawn; smaller
-    /// bells get the last level.
-    static constexpr std::array<float, Levels - 1> MinPixels{110.0f, 50.0f};
+    /// bells get the last level. A grown jellyfish in the tank view (100-130 px) draws level 1;
+    /// only close-ups need the finest.
+    static constexpr std::array<float, Levels - 1> MinPixels{170.0f, 60.0f};
 
     /// The bell's radius in this object's units (before its own scale).
     void SetBellRadius(float radius) { _bellRadius = radius; }

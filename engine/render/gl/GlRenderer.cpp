@@ -16,6 +16,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gl/GlDevice.h"
+#include "engine/render/gl/GlJellyfishShader.h"
 #include "engine/render/gl/GlShaderSources.h"
 
 namespace engine {
@@ -59,7 +60,7 @@ RenderState StateOf(const Material& m) {
               : m.Blend() == BlendMode::Additive ? BlendFunc::Additive
                                                  : BlendFunc::Alpha;
     s.depthTest = true;
-    s.depthWrite = !m.IsTransparent();
+    s.depthWrite = !m.IsTransparent() || m.Shader() == ShaderKind::Jellyfish;  // bells hide what is behind
     s.cullBack = !m.DoubleSided();
     return s;
 }
@@ -85,7 +86,7 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
     GlDevice& device = GlDevice::Get();
-    for (ProgramHandle* p : {&_lit, &_unlit, &_sky, &_particle}) device.Destroy(*p);
+    for (ProgramHandle* p : {&_lit, &_unlit, &_sky, &_particle, &_jellyfish}) device.Destroy(*p);
     device.Destroy(_empty);
     device.Destroy(_particles);
 }
@@ -103,7 +104,8 @@ std::optional<std::string> GlRenderer::Init() {
     } programs[] = {{&_lit, "lit", S::LitVertex, S::LitFragment},
                     {&_unlit, "unlit", S::MeshVertex, S::UnlitFragment},
                     {&_sky, "sky", S::SkyVertex, S::SkyFragment},
-                    {&_particle, "particle", S::ParticleVertex, S::ParticleFragment}};
+                    {&_particle, "particle", S::ParticleVertex, S::ParticleFragment},
+                    {&_jellyfish, "jellyfish", GlJellyfishShader::Vertex, GlJellyfishShader::Fragment}};
     for (const auto& p : programs) {
         *p.program = device.CreateProgram(p.name, p.vertex, p.fragment, error);
         if (p.program->Empty()) return error;
@@ -167,7 +169,7 @@ void GlRenderer::Submit() {
 void GlRenderer::BuildCamera(const Camera& camera) {
     ++_stats.cameras;
     _viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
-    _viewSetFor[0] = _viewSetFor[1] = false;
+    _viewSetFor[0] = _viewSetFor[1] = _viewSetFor[2] = false;
     const FogSettings fog = RenderSettings::Fog();
     _fogParams = {fog.enabled ? (fog.mode == FogMode::Linear ? 1.0f : 2.0f) : 0.0f, fog.start, fog.end,
                   std::max(fog.density, 0.0f)};
@@ -277,16 +279,18 @@ void GlRenderer::DrawMesh(const DrawItem& item, const LightSet& lights, const Ca
     int count = 0;
     const GeometryHandle geometry = mr.GetMesh()->GpuGeometry(count);
     if (count <= 0) return;
-    const bool lit = m.Shader() == ShaderKind::Lit;
-    _list.Draw(StateOf(m), lit ? _lit : _unlit, geometry, TextureOf(m), true, 0, count);
+    const bool lit = m.Shader() == ShaderKind::Lit, jelly = m.Shader() == ShaderKind::Jellyfish;
+    const int kind = jelly ? 2 : lit ? 0 : 1;
+    _list.Draw(StateOf(m), jelly ? _jellyfish : lit ? _lit : _unlit, geometry, TextureOf(m), true, 0, count);
     // View and lights stay set on the program for the rest of this camera's draws.
-    if (!_viewSetFor[lit ? 0 : 1]) {
+    if (!_viewSetFor[kind]) {
         _list.Set("uViewProj", _viewProj);
         _list.Set("uCameraPos", camera.GetTransform().Position());
         _list.Set("uFog", _fogParams);
-        if (lit) SetLights(lights);
-        _viewSetFor[lit ? 0 : 1] = true;
+        if (lit || jelly) SetLights(lights);
+        _viewSetFor[kind] = true;
     }
+    if (jelly) _list.Set("uSecondaryColor", m.SecondaryColor());
     const glm::mat4 model = mr.GetTransform().LocalToWorldMatrix();
     _list.Set("uModel", model);
     _list.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));

@@ -64,7 +64,7 @@ private:
     void Submit();
     void CheckErrors(const char* pass);
 
-    ProgramHandle _lit, _unlit, _sky, _particle;
+    ProgramHandle _lit, _unlit, _sky, _particle, _jellyfish;
     GeometryHandle _empty;      // no buffers: the sky makes its triangle from gl_VertexID
     GeometryHandle _particles;  // the quads of every particle system of a frame, streamed
     size_t _particleCapacity = 0;
@@ -74,7 +74,8 @@ private:
     glm::mat4 _viewProj{1.0f};
     glm::vec4 _fogParams{0.0f};  // this camera's: mode, start, end, density (as the shaders read them)
     glm::vec3 _fogColor{0.0f};
-    bool _viewSetFor[2] = {false, false};  // lit, unlit: view and lights already in this camera's list
+    bool _viewSetFor[3] = {false, false,
+                           false};  // lit, unlit, jellyfish: view and lights already in this camera's list
     Stats _stats;
     bool _reportedError = false;
     bool _ready = false;

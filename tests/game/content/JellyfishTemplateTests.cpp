@@ -1,5 +1,5 @@
 // The three jellyfish templates: what each one carries, that its parts are shared, that it swims
-// bell first and reacts to the tank's walls, and what the three look like side by side.
+// bell up, leaning into its way, and reacts to the tank's walls, and what the three look like side by side.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,30 +130,40 @@ TEST_F(JellyfishTemplateTest, JellyfishOfASpeciesShareMeshesAndMaterialsAndSpeci
             for (const void* mesh : parts[i]) EXPECT_EQ(parts[j].count(mesh), 0u) << Species[i] << " / " << Species[j];
 }
 
-TEST_F(JellyfishTemplateTest, TheBellLeadsAlongTheSwimmingDirectionAndTheTentaclesTrail) {
-    for (const char* name : Species) {
-        SCOPED_TRACE(name);
-        const glm::quat attitude = engine::Mathf::Euler({30, 70, 10});
-        engine::GameObject* go = Make(name, {0, 0, 0}, attitude);
-        engine::Transform* bell = go->GetTransform().Find("Body/Bell");
-        ASSERT_NE(bell, nullptr);
-        // The bell's own axis (its apex side) points where Homing swims: the root's forward.
-        EXPECT_NEAR(glm::dot(bell->Up(), go->GetTransform().Forward()), 1.0f, 1e-4f);
-        // The apex lies ahead of the root and the far ends of the trailing parts behind it.
-        const auto renderers = Renderers(go);
-        float bellFront = -1e9f, trailBack = 1e9f;
-        for (auto* r : renderers) {
-            const engine::Bounds& b = r->GetMesh()->GetBounds();
-            const glm::vec3 top = r->GetTransform().TransformPoint(b.center + glm::vec3(0, b.extents.y, 0));
-            const glm::vec3 bottom = r->GetTransform().TransformPoint(b.center - glm::vec3(0, b.extents.y, 0));
-            const float ahead = glm::dot(top, go->GetTransform().Forward());
-            const float behind = glm::dot(bottom, go->GetTransform().Forward());
-            if (&r->GetGameObject() == &bell->GetGameObject()) bellFront = ahead;
-            trailBack = std::min(trailBack, behind);
+TEST_F(JellyfishTemplateTest, TheBellLeansIntoItsHeadingButStaysNearUprightWithItsArmsBelow) {
+    const float maxTilt = JellyfishAnimator::MaxTiltDegrees;
+    const glm::vec3 headings[] = {{1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {1, 1, 0}, {1, -1, 0}, {0.3f, -0.2f, -1}};
+    for (const char* name : Species)
+        for (const glm::vec3& heading : headings) {
+            SCOPED_TRACE(std::string(name) + " heading " + std::to_string(heading.x) + "," + std::to_string(heading.y) +
+                         "," + std::to_string(heading.z));
+            engine::GameObject* go = Make(name, {0, 0, 0}, engine::Mathf::LookRotation(heading));
+            go->GetComponent<Homing>()->Enable(false);
+            rt.Step(0.02f);
+            engine::Transform* bell = go->GetTransform().Find("Body/Bell");
+            ASSERT_NE(bell, nullptr);
+            // The mover's own attitude is left as it is; only the drawn body leans.
+            EXPECT_GT(glm::dot(go->GetTransform().Forward(), glm::normalize(heading)), 0.9999f);
+            const glm::vec3 axis = bell->Up();
+            EXPECT_GT(glm::dot(axis, JellyfishAnimator::BellAxis(heading, {})), 0.9999f);
+            EXPECT_GE(axis.y, std::cos(glm::radians(maxTilt)) - 1e-4f) << "never tipped past the limit";
+            const glm::vec3 across{heading.x, 0, heading.z};
+            if (glm::length(across) > 0.5f) {
+                EXPECT_GT(glm::dot(axis, glm::normalize(across)), 0.1f) << "leans ahead";
+            }
+            // The apex is above the middle and the far ends of the arms or tentacles well below it.
+            float apex = -1e9f, lowest = 1e9f;
+            for (auto* r : Renderers(go)) {
+                const engine::Bounds& b = r->GetMesh()->GetBounds();
+                const glm::vec3 top = r->GetTransform().TransformPoint(b.center + glm::vec3(0, b.extents.y, 0));
+                const glm::vec3 bottom = r->GetTransform().TransformPoint(b.center - glm::vec3(0, b.extents.y, 0));
+                if (&r->GetGameObject() == &bell->GetGameObject()) apex = top.y;
+                lowest = std::min(lowest, bottom.y);
+            }
+            EXPECT_GT(apex, 0.5f);
+            EXPECT_LT(lowest, -2.0f) << "tentacles or arms hang well below";
+            engine::Object::DestroyImmediate(go);
         }
-        EXPECT_GT(bellFront, 0.2f);
-        EXPECT_LT(trailBack, -1.5f) << "tentacles or arms trail well behind";
-    }
 }
 
 TEST_F(JellyfishTemplateTest, TheFirstSpeciesPulsesFromItsRandomPhaseAndOthersKeepTheirOwn) {
@@ -234,45 +244,51 @@ TEST_F(JellyfishTemplateTest, EveryBellPulsesByAQuarterOfItsWidthAboutOnceASecon
     }
 }
 
-TEST_F(JellyfishTemplateTest, TheBellSwingsRoundLateAfterATurnAndThenLeadsAlongItsPath) {
+TEST_F(JellyfishTemplateTest, TheBellSwingsRoundLateAfterATurnAndLeansAlongItsPathWhileItSwims) {
+    const auto degrees = [](const glm::vec3& a, const glm::vec3& b) {
+        return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f)));
+    };
     for (const char* name : Species) {
         SCOPED_TRACE(name);
-        engine::GameObject* go = Make(name);
+        engine::GameObject* go = Make(name, {}, engine::Mathf::LookRotation({1, 0, 0}));
         engine::Transform& root = go->GetTransform();
         engine::Transform* bell = root.Find("Body/Bell");
         ASSERT_NE(bell, nullptr);
-        const auto degrees = [](const glm::vec3& a, const glm::vec3& b) {
-            return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f)));
-        };
-        // A sudden quarter turn of the heading: the drawn bell follows smoothly, not at once.
+        // A sudden half turn of the heading: the bell swings over from leaning one way to the other,
+        // smoothly, not at once.
         go->GetComponent<Homing>()->Enable(false);
         rt.Step(0.02f);
-        root.Rotate({0.0f, 90.0f, 0.0f});
+        root.Rotate({0.0f, 180.0f, 0.0f});
+        const glm::vec3 wanted = JellyfishAnimator::BellAxis(root.Forward(), {});
         rt.Step(0.02f);
-        EXPECT_GT(degrees(bell->Up(), root.Forward()), 60.0f);
+        EXPECT_GT(degrees(bell->Up(), wanted), 70.0f);
         Run(0.3);
-        const float midway = degrees(bell->Up(), root.Forward());
+        const float midway = degrees(bell->Up(), wanted);
         EXPECT_GT(midway, 5.0f);
-        EXPECT_LT(midway, 60.0f);
+        EXPECT_LT(midway, 70.0f);
         Run(2.0);
-        EXPECT_LT(degrees(bell->Up(), root.Forward()), 1.0f);
+        EXPECT_LT(degrees(bell->Up(), wanted), 1.0f);
 
-        // Swimming its own way from a random attitude: whenever it moves, the bell leads.
+        // Swimming its own way from a random attitude: never tipped past the limit, and leaning
+        // the way it goes whenever it goes mostly sideways.
         go->GetComponent<Homing>()->Enable(true);
         go->GetComponent<JellyfishController>()->Initialize(1, 1, 1);
-        float worst = 0.0f;
-        int moving = 0;
+        float steepest = 0.0f;
+        int sideways = 0, leaningAhead = 0;
         glm::vec3 last = root.Position();
         for (int i = 0; i < 4000; ++i) {
             rt.Step(0.05f);
             const glm::vec3 step = root.Position() - last;
             last = root.Position();
-            if (glm::length(step) < 1e-6f) continue;
-            ++moving;
-            worst = std::max(worst, degrees(bell->Up(), step));
+            steepest = std::max(steepest, degrees(bell->Up(), {0, 1, 0}));
+            const glm::vec3 across{step.x, 0, step.z};
+            if (glm::length(step) < 1e-6f || glm::length(across) < 0.7f * glm::length(step)) continue;
+            ++sideways;
+            leaningAhead += glm::dot(bell->Up(), across) > 0.0f;
         }
-        EXPECT_GT(moving, 200) << "it swam";
-        EXPECT_LT(worst, 5.0f) << "never seen side-on to its path";
+        EXPECT_LE(steepest, JellyfishAnimator::MaxTiltDegrees + 0.5f);
+        EXPECT_GT(sideways, 100) << "it swam";
+        EXPECT_GT(leaningAhead, sideways * 95 / 100);
         engine::Object::DestroyImmediate(go);
     }
 }
@@ -341,7 +357,7 @@ TEST_F(JellyfishTemplateTest, LevelsOfDetailStayWithinTheirTrianglesAndFollowThe
             int level;
         };
         const Case cases[] = {
-            {1.0f, {0, 0, -8}, 0}, {1.0f, {0, 0, 20}, 1}, {0.32f, {0, 0, 0}, 2}, {1.0f, {0, 0, 0}, -1}};
+            {1.0f, {0, 0, -16}, 0}, {1.0f, {0, 0, 0}, 1}, {0.32f, {0, 0, 0}, 2}, {1.0f, {0, 0, 0}, -1}};
         for (const Case& c : cases) {
             go->GetTransform().SetLocalScale(glm::vec3(c.scale));
             go->GetTransform().SetPosition(c.at);

@@ -1,10 +1,11 @@
 // The swimming pulse: the contraction curve, cross-fades into a state at a phase, blends between
-// states, and jellyfish that start out of step.
+// states, and jellyfish that start out of step; and the bell's attitude against the heading.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Mathf.h"
 #include "game/domain/IAnimationController.h"
 #include "game/presentation/JellyfishAnimator.h"
 #include "tests/support/LogCapture.h"
@@ -159,6 +160,61 @@ TEST_F(JellyfishAnimatorTest, TheTentaclesFollowTheBellLateAndSway) {
     EXPECT_GT(longest, 1.05f);
     EXPECT_GT(largestTurn, 3.0f);
     EXPECT_LT(largestTurn, 15.0f) << "a gentle sway";
+}
+
+TEST(JellyfishAttitude, TheBellLeansIntoTheWayAcrossTheViewButStaysUprightWhenSinkingOrFacingTheCamera) {
+    const float max = JellyfishAnimator::MaxTiltDegrees;
+    const glm::vec3 view{0, 0, 1};  // a camera looking along +Z
+    struct Case {
+        const char* what;
+        glm::vec3 heading, view;
+        float minTilt, maxTilt;  // degrees from straight up
+    };
+    const Case cases[] = {
+        {"rising", {0, 1, 0}, view, 0, 0.01f},
+        {"sinking", {0, -1, 0}, view, 0, 0.01f},
+        {"no heading", {0, 0, 0}, view, 0, 0.01f},
+        {"across the view", {1, 0, 0}, view, max - 0.01f, max + 0.01f},
+        {"towards the camera", {0, 0, -1}, view, 0, 0.25f * max},
+        {"away from the camera", {0, 0, 1}, view, 0, 0.25f * max},
+        {"rising across", {1, 1, 0}, view, 0.6f * max, 0.8f * max},
+        {"sinking across", {1, -1, 0}, view, 0.2f * max, 0.5f * max},
+        {"no camera, any horizontal way", {0, 0, 1}, {}, max - 0.01f, max + 0.01f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const glm::vec3 axis = JellyfishAnimator::BellAxis(c.heading, c.view);
+        EXPECT_NEAR(glm::length(axis), 1.0f, 1e-5f);
+        const float tilt = glm::degrees(std::acos(std::clamp(axis.y, -1.0f, 1.0f)));
+        EXPECT_GE(tilt, c.minTilt);
+        EXPECT_LE(tilt, c.maxTilt);
+        // Whatever lean there is points the horizontal way of the heading.
+        const glm::vec3 lean{axis.x, 0, axis.z}, way{c.heading.x, 0, c.heading.z};
+        if (tilt > 0.5f) {
+            EXPECT_GT(glm::dot(lean, way), 0.0f);
+        }
+    }
+}
+
+TEST_F(JellyfishAnimatorTest, TheBodyTakesTheBellAxisLateAndTheJellyfishItselfIsLeftAsItIs) {
+    Rig r = MakeRig();
+    engine::Transform& root = r.root->GetTransform();
+    engine::Transform& body = r.bell->GetTransform().Parent()->GetGameObject().GetTransform();
+    root.SetRotation(engine::Mathf::LookRotation({1, 0, 0}));
+    rt.Step(0.02f);
+    const glm::vec3 first = JellyfishAnimator::BellAxis({1, 0, 0}, {});
+    EXPECT_GT(glm::dot(body.Up(), first), 0.9999f);
+    // Turned the other way: after one time constant about two thirds of the swing is done.
+    const glm::quat heading = engine::Mathf::LookRotation({-1, 0, 0});
+    root.SetRotation(heading);
+    const glm::vec3 second = JellyfishAnimator::BellAxis({-1, 0, 0}, {});
+    const float swing = std::acos(glm::dot(first, second));
+    Run(JellyfishAnimator::TurnLagSeconds);
+    const float left = std::acos(std::clamp(glm::dot(body.Up(), second), -1.0f, 1.0f));
+    EXPECT_NEAR(left / swing, std::exp(-1.0f), 0.06f);
+    Run(3.0);
+    EXPECT_GT(glm::dot(body.Up(), second), 0.9999f);
+    EXPECT_GT(std::abs(glm::dot(root.Rotation(), heading)), 0.99999f) << "the animator does not turn the mover";
 }
 
 TEST_F(JellyfishAnimatorTest, UnknownStatesAndLayersAreLoggedAndChangeNothing) {
