@@ -188,32 +188,42 @@ std::shared_ptr<engine::Mesh> AddBell(const BellShape& b, int segments, const st
     mesh.AddRevolve(Inset(b.profile, b.thickness), segments, inner, true);
     if (!b.fringe.empty()) mesh.AddRevolve(b.fringe, segments, b.fringeColor, true, {0.99f, 1.0f});
     // The core samples the texture's plain apex: its colour is its own.
-    if (!b.core.empty()) mesh.AddRevolve(b.core, std::max(6, segments / 2), b.coreColor, false, {0.0f, 0.01f});
+    if (!b.core.empty()) mesh.AddRevolve(b.core, std::max(8, segments / 2), b.coreColor, false, {0.0f, 0.01f});
     mesh.AddRevolve(b.profile, segments, b.color);
     if (!b.fringe.empty()) mesh.AddRevolve(b.fringe, segments, b.fringeColor, false, {0.99f, 1.0f});
     return mesh.Build(name);
 }
 
-int Across(int level) { return level == 0 ? 4 : level == 1 ? 3 : 2; }
+// A rounded body of revolution from `top` down to `bottom`, `radius` at its widest.
+std::vector<glm::vec2> Lens(float radius, float top, float bottom) {
+    std::vector<glm::vec2> profile;
+    for (int k = 0; k <= 7; ++k) {
+        const float a = Pi * static_cast<float>(k) / 7.0f;
+        profile.push_back({radius * std::sin(a), bottom + (top - bottom) * 0.5f * (1.0f + std::cos(a))});
+    }
+    return profile;
+}
+
+int Across(int level) { return level <= 1 ? 3 : 2; }
 
 JellyfishSpecies BuildMoonJelly(const Detail& d, const JellyfishSpecies* finest) {
     JellyfishSpecies s;
     s.name = "Jellyfish1";
     // A wide dome a little under half as tall as it is wide, its margin curling under.
-    const float R = 2.0f, h = 1.55f;
+    const float R = 2.0f, h = 1.8f;
     s.bellRadius = R;
     s.bellCentre = 0.7f;
     s.modelScale = ModelScale;
     s.colliderRadius = 0.6f * R * ModelScale;
 
     BellShape shape;
-    shape.profile = JellyfishMeshBuilder::BellProfile(R, h, 0.56f * Pi, 0.85f, Cut(12, d, 5));
+    shape.profile = JellyfishMeshBuilder::BellProfile(R, h, 0.56f * Pi, 1.25f, Cut(11, d, 5));
     shape.thickness = 0.12f;
-    shape.color = BellFalloff(0.5f, 0.3f, 0.4f);
+    shape.color = BellFalloff(0.38f, 0.22f, 0.4f);
     // The stomach and gonads glow pink-violet under the apex.
-    shape.core = {{0.0f, 0.8f * h}, {0.3f * R, 0.7f * h}, {0.34f * R, 0.55f * h}, {0.15f * R, 0.45f * h}};
+    shape.core = Lens(0.28f * R, 0.82f * h, 0.45f * h);
     shape.coreColor = [](const glm::vec3&, const glm::vec2& uv) {
-        return glm::vec4(0.95f, 0.72f, 1.0f, 0.8f - 0.25f * uv.y);
+        return glm::vec4(0.95f, 0.7f, 1.0f, 0.55f + 0.2f * std::sin(Pi * uv.y));
     };
     // The fringe of fine short tentacles: a soft curtain fading downward.
     const glm::vec2 rim = shape.profile.back();
@@ -224,7 +234,7 @@ JellyfishSpecies BuildMoonJelly(const Detail& d, const JellyfishSpecies* finest)
     shape.fringeColor = [](const glm::vec3&, const glm::vec2& uv) {
         return glm::vec4(0.75f, 0.82f, 1.0f, 0.35f * (1.0f - uv.y));
     };
-    s.bell = {AddBell(shape, Cut(34, d, 12), "MoonJellyBell"),
+    s.bell = {AddBell(shape, Cut(32, d, 12), "MoonJellyBell"),
               {},
               finest ? finest->bell.material
                      : BellMaterial(JellyfishTextures::MoonBell(), {0.12f, 0.08f, 0.2f}, {0.78f, 0.7f, 1.0f}, 0.6f)};
@@ -236,8 +246,8 @@ JellyfishSpecies BuildMoonJelly(const Detail& d, const JellyfishSpecies* finest)
     for (int k = 0; k < 4; ++k) {
         const float a = Pi * 0.25f + k * Pi * 0.5f + dice.Range(-0.2f, 0.2f);
         armAngles.push_back(a);
-        armPaths.push_back(HangingPath(Around(a) * (0.08f * R) + glm::vec3(0, 0.3f * h, 0), Around(a),
-                                       dice.Range(2.3f, 2.8f), 0.4f, 0.2f, 0.8f, dice.Range(0, 6.28f), Cut(15, d, 6)));
+        armPaths.push_back(HangingPath(Around(a) * (0.08f * R) + glm::vec3(0, 0.2f * h, 0), Around(a),
+                                       dice.Range(3.0f, 3.6f), 0.5f, 0.25f, 0.8f, dice.Range(0, 6.28f), Cut(15, d, 6)));
     }
     const int across = Across(d.level);
     AddCutStrands(s, armPaths, 0.45f, "Arms", "MoonJellyArms", 0.12f, 0.25f,
@@ -248,7 +258,7 @@ JellyfishSpecies BuildMoonJelly(const Detail& d, const JellyfishSpecies* finest)
                           const float edge = std::abs(2.0f * uv.x - 1.0f);
                           const glm::vec3 rgb =
                               glm::mix(glm::vec3(0.82f, 0.80f, 1.0f), glm::vec3(0.97f, 0.82f, 1.0f), edge);
-                          return glm::vec4(rgb, (0.4f + 0.2f * edge) * (1.0f - 0.6f * uv.y));
+                          return glm::vec4(rgb, (0.55f + 0.25f * edge) * (1.0f - 0.6f * uv.y));
                       };
                       const float a = armAngles[i];
                       b.AddFrill(armPaths[i], 0.7f, 0.2f, 0.5f, 3.5f, Around(a), color, across, span);
@@ -270,7 +280,7 @@ JellyfishSpecies BuildSpottedJelly(const Detail& d, const JellyfishSpecies* fine
     s.modelScale = ModelScale;
     s.colliderRadius = 0.6f * R * ModelScale;
 
-    const int rings = Cut(12, d, 5);
+    const int rings = Cut(11, d, 5);
     const auto flare = [R](float v) { return 0.08f * R * std::pow(v, 5.0f); };
     BellShape shape;
     shape.profile = JellyfishMeshBuilder::BellProfile(R, h, 0.5f * Pi, 0.7f, rings);
@@ -278,7 +288,7 @@ JellyfishSpecies BuildSpottedJelly(const Detail& d, const JellyfishSpecies* fine
     shape.thickness = 0.45f;  // a thick jelly: the inside is a smaller dome
     shape.color = BellFalloff(0.78f, 0.55f, 0.35f);
     // A deep orange heart where the arms join.
-    shape.core = {{0.0f, 0.55f * h}, {0.25f * R, 0.48f * h}, {0.3f * R, 0.3f * h}, {0.16f * R, 0.18f * h}};
+    shape.core = Lens(0.3f * R, 0.55f * h, 0.18f * h);
     shape.coreColor = [](const glm::vec3&, const glm::vec2& uv) {
         return glm::vec4(1.0f, 0.5f, 0.25f, 0.9f - 0.2f * uv.y);
     };
@@ -294,7 +304,7 @@ JellyfishSpecies BuildSpottedJelly(const Detail& d, const JellyfishSpecies* fine
                                     }),
                                     {0.22f, 0.1f, 0.04f}, {1.0f, 0.62f, 0.38f}, 0.5f);
     }
-    s.bell = {AddBell(shape, Cut(36, d, 12), "SpottedJellyBell"), {}, bellMaterial};
+    s.bell = {AddBell(shape, Cut(32, d, 12), "SpottedJellyBell"), {}, bellMaterial};
 
     // Four thick frilly arms from under the middle, long below the bell.
     const auto armColor = [](const glm::vec3&, const glm::vec2& uv) {
@@ -338,15 +348,15 @@ JellyfishSpecies BuildCrystalJelly(const Detail& d, const JellyfishSpecies* fine
     s.colliderRadius = 0.6f * R * ModelScale;
 
     BellShape shape;
-    shape.profile = JellyfishMeshBuilder::BellProfile(R, h, 0.5f * Pi, 0.55f, Cut(12, d, 5));
+    shape.profile = JellyfishMeshBuilder::BellProfile(R, h, 0.5f * Pi, 0.55f, Cut(11, d, 5));
     const glm::vec2 rim = shape.profile.back();
     shape.profile.push_back({0.88f * R, rim.y - 0.05f});
     shape.thickness = 0.08f;
     shape.color = BellFalloff(0.45f, 0.6f, 0.0f);
     // A slender glowing stomach hanging from the apex.
-    shape.core = {{0.0f, 0.92f * h}, {0.1f * R, 0.85f * h}, {0.08f * R, 0.55f * h}, {0.15f * R, 0.4f * h}};
+    shape.core = Lens(0.12f * R, 0.92f * h, 0.45f * h);
     shape.coreColor = [](const glm::vec3&, const glm::vec2&) { return glm::vec4(0.55f, 1.0f, 0.95f, 0.75f); };
-    s.bell = {AddBell(shape, Cut(34, d, 12), "CrystalJellyBell"),
+    s.bell = {AddBell(shape, Cut(32, d, 12), "CrystalJellyBell"),
               {},
               finest
                   ? finest->bell.material
@@ -362,7 +372,7 @@ JellyfishSpecies BuildCrystalJelly(const Detail& d, const JellyfishSpecies* fine
         const float length = dice.Range(4.0f, 6.0f), phase = dice.Range(0, 6.28f);
         if (!d.allStrands && k % 2 == 1) continue;
         paths.push_back(HangingPath(OnProfile(rim, a) * 0.96f + glm::vec3(0, -0.02f, 0), Around(a), length, 0.45f, 0.2f,
-                                    1.5f, phase, Cut(12, d, 5)));
+                                    1.5f, phase, Cut(10, d, 5)));
     }
     AddCutStrands(
         s, paths, 0.4f, "Tentacles", "CrystalJellyTentacles", 0.1f, 0.0f,

@@ -44,8 +44,11 @@ float RangeFade(float d, float range) {
     float x = clamp(1.0 - (d * d) / (range * range), 0.0, 1.0);
     return x * x;
 }
-// Light through thin tissue: either side facing the light glows, never quite dark.
-float Through(vec3 n, vec3 toLight) { return 0.35 + 0.65 * abs(dot(n, toLight)); }
+// Light through thin tissue: the side facing the light takes it all, the far side some of it.
+float Through(vec3 n, vec3 toLight) {
+    float nl = dot(n, toLight);
+    return 0.1 + 0.7 * max(nl, 0.0) + 0.2 * max(-nl, 0.0);
+}
 
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);

@@ -337,7 +337,9 @@ TEST_F(JellyfishTemplateTest, LevelsOfDetailStayWithinTheirTrianglesAndFollowThe
         const JellyfishSpecies& look = *looks[k];
         std::printf("%s triangles by level: %zu %zu %zu\n", Species[k], look.TriangleCount(0), look.TriangleCount(1),
                     look.TriangleCount(2));
-        EXPECT_LE(look.TriangleCount(0), 3000u);
+        // A grown jellyfish in the tank view draws level 1: a few thousand pixels need no more.
+        EXPECT_LE(look.TriangleCount(0), 2600u);
+        EXPECT_LE(look.TriangleCount(1), 1500u);
         EXPECT_LT(look.TriangleCount(1), look.TriangleCount(0) * 3 / 4);
         EXPECT_LT(look.TriangleCount(2), look.TriangleCount(1) * 3 / 4);
 
