@@ -285,7 +285,7 @@ JellyfishSpecies BuildSpottedJelly(const Detail& d, const JellyfishSpecies* fine
     BellShape shape;
     shape.profile = JellyfishMeshBuilder::BellProfile(R, h, 0.5f * Pi, 0.7f, rings);
     for (int i = 0; i <= rings; ++i) shape.profile[i].x += flare(static_cast<float>(i) / static_cast<float>(rings));
-    shape.thickness = 0.45f;  // a thick jelly: the inside is a smaller dome
+    shape.thickness = 0.15f;  // a thick jelly: the inside is a smaller dome
     shape.color = BellFalloff(0.78f, 0.55f, 0.35f);
     // A deep orange heart where the arms join.
     shape.core = Lens(0.3f * R, 0.55f * h, 0.18f * h);
@@ -302,14 +302,14 @@ JellyfishSpecies BuildSpottedJelly(const Detail& d, const JellyfishSpecies* fine
                                         const glm::vec2 p = ProfileAt(fine, v) + glm::vec2(flare(v), 0.0f);
                                         return OnProfile(p, 2.0f * Pi * u);
                                     }),
-                                    {0.22f, 0.1f, 0.04f}, {1.0f, 0.62f, 0.38f}, 0.5f);
+                                    {0.22f, 0.08f, 0.03f}, {1.0f, 0.5f, 0.3f}, 0.5f);
     }
     s.bell = {AddBell(shape, Cut(32, d, 12), "SpottedJellyBell"), {}, bellMaterial};
 
     // Four thick frilly arms from under the middle, long below the bell.
     const auto armColor = [](const glm::vec3&, const glm::vec2& uv) {
         const float edge = std::abs(2.0f * uv.x - 1.0f);
-        const glm::vec3 rgb = glm::mix(glm::vec3(1.0f, 0.45f, 0.28f), glm::vec3(1.0f, 0.78f, 0.55f), edge * edge);
+        const glm::vec3 rgb = glm::mix(glm::vec3(1.0f, 0.42f, 0.28f), glm::vec3(1.0f, 0.66f, 0.5f), edge * edge);
         return glm::vec4(rgb, (0.72f + 0.15f * edge) * (1.0f - 0.7f * uv.y * uv.y));
     };
     Dice dice(23);
@@ -352,15 +352,15 @@ JellyfishSpecies BuildCrystalJelly(const Detail& d, const JellyfishSpecies* fine
     const glm::vec2 rim = shape.profile.back();
     shape.profile.push_back({0.88f * R, rim.y - 0.05f});
     shape.thickness = 0.08f;
-    shape.color = BellFalloff(0.45f, 0.6f, 0.0f);
+    shape.color = BellFalloff(0.4f, 0.55f, 0.0f);
     // A slender glowing stomach hanging from the apex.
     shape.core = Lens(0.12f * R, 0.92f * h, 0.45f * h);
     shape.coreColor = [](const glm::vec3&, const glm::vec2&) { return glm::vec4(0.55f, 1.0f, 0.95f, 0.75f); };
-    s.bell = {AddBell(shape, Cut(32, d, 12), "CrystalJellyBell"),
+    s.bell = {AddBell(shape, Cut(30, d, 12), "CrystalJellyBell"),
               {},
               finest
                   ? finest->bell.material
-                  : BellMaterial(JellyfishTextures::CrystalBell(24), {0.05f, 0.28f, 0.25f}, {0.4f, 1.0f, 0.9f}, 0.75f)};
+                  : BellMaterial(JellyfishTextures::CrystalBell(24), {0.06f, 0.4f, 0.34f}, {0.4f, 1.0f, 0.9f}, 0.75f)};
 
     // Long fine tentacles from the margin; thick enough to stay two pixels wide on a grown
     // jellyfish, so they do not shimmer.
@@ -379,7 +379,7 @@ JellyfishSpecies BuildCrystalJelly(const Detail& d, const JellyfishSpecies* fine
         finest ? finest->trailing[s.trailing.size()].part.material
                : StrandMaterial(MakeMaterial(ShaderKind::Unlit, BlendMode::Additive, {}, 0.0f)),
         [&](JellyfishMeshBuilder& b, size_t i, JellyfishMeshBuilder::Span span) {
-            b.AddTube(paths[i], 0.055f, 0.03f, 3, {0.5f, 1.0f, 0.9f, 0.65f}, {0.4f, 0.9f, 1.0f, 0.1f}, false, span);
+            b.AddTube(paths[i], 0.055f, 0.03f, 3, {0.45f, 1.0f, 0.9f, 0.5f}, {0.35f, 0.85f, 1.0f, 0.06f}, false, span);
         });
 
     s.swim = {"swim_normal", 0.9f, 0.3f, 0.27f, 0.13f, 0.1f, 0.14f, 5.0f};

@@ -91,7 +91,7 @@ std::shared_ptr<engine::Texture2D> SpottedBell(const SurfaceFn& surface) {
         float spot = 0.0f;
         for (const glm::vec4& s : spots)
             spot = std::max(spot, 1.0f - SmoothStep(0.6f * s.w, s.w, glm::distance(p, glm::vec3(s))));
-        glm::vec3 rgb = glm::mix(glm::vec3(1.0f, 0.7f, 0.4f), glm::vec3(0.95f, 0.42f, 0.2f), std::pow(v, 1.4f));
+        glm::vec3 rgb = glm::mix(glm::vec3(1.0f, 0.62f, 0.35f), glm::vec3(0.95f, 0.4f, 0.2f), std::pow(v, 1.4f));
         const float scallop = 0.5f + 0.5f * std::cos(2.0f * Pi * 16.0f * u);
         const float band = SmoothStep(0.84f, 0.95f, v) * (0.6f + 0.4f * scallop);
         rgb = glm::mix(rgb, glm::vec3(0.8f, 0.28f, 0.18f), band);

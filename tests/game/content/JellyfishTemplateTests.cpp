@@ -96,7 +96,8 @@ TEST_F(JellyfishTemplateTest, EveryCatalogueSpeciesHasATemplateWithItsController
         EXPECT_TRUE(target->GetComponents<engine::Component>().empty()) << "an invisible marker";
 
         const auto renderers = Renderers(go);
-        EXPECT_GE(renderers.size(), 3u);
+        EXPECT_GE(renderers.size(), 2u);
+        EXPECT_LE(renderers.size(), 3u) << "at most three draws a jellyfish";
         for (auto* r : renderers) {
             ASSERT_NE(r->GetMesh(), nullptr);
             EXPECT_GT(r->GetMesh()->IndexCount(), 0u) << r->GetMesh()->Name();
