@@ -288,9 +288,9 @@ JellyfishSpecies BuildSpottedJelly(const Detail& d, const JellyfishSpecies* fine
     shape.thickness = 0.15f;  // a thick jelly: the inside is a smaller dome
     shape.color = BellFalloff(0.78f, 0.55f, 0.35f);
     // A deep orange heart where the arms join.
-    shape.core = Lens(0.3f * R, 0.55f * h, 0.18f * h);
+    shape.core = Lens(0.24f * R, 0.5f * h, 0.15f * h);
     shape.coreColor = [](const glm::vec3&, const glm::vec2& uv) {
-        return glm::vec4(1.0f, 0.5f, 0.25f, 0.9f - 0.2f * uv.y);
+        return glm::vec4(1.0f, 0.5f, 0.25f, 0.7f - 0.2f * uv.y);
     };
     std::shared_ptr<Material> bellMaterial;
     if (finest) {
