@@ -394,12 +394,10 @@ JellyfishSpecies BuildLevels(JellyfishSpecies (*build)(const Detail&, const Jell
         part.lods[static_cast<size_t>(level)] = from.mesh;
     };
     fill(s.bell, 0, s.bell);
-    for (auto& p : s.inBell) fill(p, 0, p);
     for (auto& t : s.trailing) fill(t.part, 0, t.part);
     for (int level = 1; level < Presentation::JellyfishLod::Levels; ++level) {
         const JellyfishSpecies coarse = build(Details[level], &s);
         fill(s.bell, level, coarse.bell);
-        for (size_t i = 0; i < s.inBell.size(); ++i) fill(s.inBell[i], level, coarse.inBell[i]);
         for (size_t i = 0; i < s.trailing.size(); ++i) fill(s.trailing[i].part, level, coarse.trailing[i].part);
     }
     return s;
@@ -413,7 +411,6 @@ size_t JellyfishSpecies::TriangleCount(int level) const {
         return mesh ? mesh->IndexCount() / 3 : 0;
     };
     size_t n = count(bell);
-    for (const Part& p : inBell) n += count(p);
     for (const Trailing& t : trailing) n += count(t.part);
     return n;
 }

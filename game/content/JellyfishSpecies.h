@@ -47,9 +47,9 @@ struct JellyfishSpecies {
     float modelScale = 1.0f;
     /// Radius of the root's sphere collider, in the root's units (it touches walls with this).
     float colliderRadius = 1.0f;
+    /// The bell with everything inside it and on its margin, one draw (its far wall, core, near
+    /// wall and fringe in that order).
     Part bell;
-    /// Parts inside the bell that pulse with it (rings, canals).
-    std::vector<Part> inBell;
     /// Tentacles and arms.
     std::vector<Trailing> trailing;
     Presentation::JellyfishSwimState swim;
@@ -57,12 +57,12 @@ struct JellyfishSpecies {
     /// Triangles of all parts at LOD `level`.
     [[nodiscard]] size_t TriangleCount(int level) const;
 
-    /// Species 1: a pale, translucent domed moon jelly with four horseshoe gonads, a fringe of
-    /// short fine tentacles and four short frilled arms.
+    /// Species 1: a pale, translucent wide dome with four horseshoe gonads and a violet heart, a
+    /// soft fringe and four frilled arms.
     static const JellyfishSpecies& MoonJelly();
-    /// Species 8: a warm translucent dome dotted with cream spots, with thick frilly oral arms.
+    /// Species 8: a thick, warm dome dotted with cream spots, with long thick frilly oral arms.
     static const JellyfishSpecies& SpottedJelly();
-    /// Species 9: a crystal-clear bell with bright cyan radial canals and long fine tentacles.
+    /// Species 9: a tall, clear bell with bright cyan radial canals and long fine tentacles.
     static const JellyfishSpecies& CrystalJelly();
 };
 

@@ -1,9 +1,10 @@
 // The three species. Each template is a root (the jellyfish: controller, homing, animator and its
-// body's collider) with a "Body" child turned so that the bell's axis is the root's forward: Homing
-// swims a jellyfish along its forward, so the bell leads and the tentacles trail. Under the body
-// sit the "Bell" (whose children pulse with it) and the trailing parts. The bell is centred on the
-// root, so a jellyfish turns about its bell. A level-of-detail component on the root picks each
-// part's mesh from the bell's size on screen.
+// body's collider) with a "Body" child whose +Y is the bell's axis. Homing swims the root along its
+// forward; the animator keeps the body near upright, leaning it into that way, so the bell leads
+// and the arms hang below and behind. Under the body sit the "Bell" (one mesh: walls, core and
+// fringe, which pulse together) and the trailing parts. The bell is centred on the root, so a
+// jellyfish turns about its bell. A level-of-detail component on the root picks each part's mesh
+// from the bell's size on screen.
 #include "game/content/JellyfishTemplates.h"
 
 #include <vector>
@@ -39,15 +40,13 @@ GameObject* BuildJellyfish(const JellyfishSpecies& species, const std::shared_pt
                            Transform* parent) {
     GameObject* root = GameObject::Create(species.name, parent);
     GameObject* body = GameObject::Create("Body", &root->GetTransform());
-    body->GetTransform().SetLocalRotation(engine::Mathf::Euler({90.0f, 0.0f, 0.0f}));  // +Y of the body is forward
+    body->GetTransform().SetLocalRotation(engine::Mathf::Euler({90.0f, 0.0f, 0.0f}));  // until the animator runs
     body->GetTransform().SetLocalScale(glm::vec3(species.modelScale));
 
     auto* lod = root->AddComponent<Presentation::JellyfishLod>();
     lod->SetBellRadius(species.bellRadius * species.modelScale);
     const glm::vec3 rim{0.0f, -species.bellCentre, 0.0f};
     GameObject* bell = AddPart("Bell", body->GetTransform(), species.bell, rim, *lod);
-    for (const JellyfishSpecies::Part& inner : species.inBell)
-        AddPart("BellInner", bell->GetTransform(), inner, {}, *lod);
 
     auto* animator = root->AddComponent<Presentation::JellyfishAnimator>();
     animator->AddState(species.swim);

@@ -61,13 +61,6 @@ std::shared_ptr<engine::Texture2D> MoonBell() {
     });
 }
 
-std::shared_ptr<engine::Texture2D> Strands(int strands) {
-    return Paint(512, 4, [strands](float u, float) {
-        const float s = Stripe(u, strands, 0.35f);
-        return glm::vec4(1.0f, 1.0f, 1.0f, 0.08f + 0.92f * s);
-    });
-}
-
 std::shared_ptr<engine::Texture2D> SpottedBell(const SurfaceFn& surface) {
     // Spots on a jittered grid of the surface, so they neither clump nor crowd the apex.
     std::vector<glm::vec4> spots;  // xyz and radius

@@ -18,8 +18,6 @@ using SurfaceFn = std::function<glm::vec3(float u, float v)>;
 
 /// Four horseshoe gonads in a clover round the middle, faint radial canals and a pale margin.
 std::shared_ptr<engine::Texture2D> MoonBell();
-/// Fine vertical strands, `strands` of them around.
-std::shared_ptr<engine::Texture2D> Strands(int strands);
 /// A warm amber dome scattered with cream spots (spaced on the real surface given by `surface`),
 /// a scalloped darker band at the margin.
 std::shared_ptr<engine::Texture2D> SpottedBell(const SurfaceFn& surface);
