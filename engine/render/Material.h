@@ -37,7 +37,7 @@ public:
     /// Main colour (RGBA 0..1); its alpha scales the opacity of blended materials.
     [[nodiscard]] glm::vec4 Color() const { return _color; }
     void SetColor(const glm::vec4& c) { _color = c; }
-    /// Second colour: the horizon of a sky material.
+    /// Second colour: the horizon of a sky material, the rim (and its opacity) of a jellyfish one.
     [[nodiscard]] glm::vec4 SecondaryColor() const { return _secondaryColor; }
     void SetSecondaryColor(const glm::vec4& c) { _secondaryColor = c; }
     /// Added after lighting, so the surface glows without lights.

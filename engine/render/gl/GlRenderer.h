@@ -74,8 +74,8 @@ private:
     glm::mat4 _viewProj{1.0f};
     glm::vec4 _fogParams{0.0f};  // this camera's: mode, start, end, density (as the shaders read them)
     glm::vec3 _fogColor{0.0f};
-    bool _viewSetFor[3] = {false, false,
-                           false};  // lit, unlit, jellyfish: view and lights already in this camera's list
+    // Lit, unlit, jellyfish: view and lights already in this camera's list.
+    bool _viewSetFor[3] = {false, false, false};
     Stats _stats;
     bool _reportedError = false;
     bool _ready = false;
