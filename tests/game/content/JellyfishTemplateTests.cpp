@@ -167,6 +167,30 @@ TEST_F(JellyfishTemplateTest, TheBellLeansIntoItsHeadingButStaysNearUprightWithI
         }
 }
 
+TEST_F(JellyfishTemplateTest, EachBellIsADomeOfItsOwnShapeNeverAFlatDish) {
+    using Aquarium::Content::JellyfishSpecies;
+    struct Case {
+        const JellyfishSpecies* look;
+        float least, most;  // height of the dome above the rim over its width
+    };
+    const Case cases[] = {{&JellyfishSpecies::MoonJelly(), 0.4f, 0.5f},
+                          {&JellyfishSpecies::SpottedJelly(), 0.4f, 0.6f},
+                          {&JellyfishSpecies::CrystalJelly(), 0.7f, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.look->name);
+        for (int level = 0; level < Aquarium::Presentation::JellyfishLod::Levels; ++level) {
+            float top = 0.0f, radius = 0.0f;
+            for (const glm::vec3& p : c.look->bell.lods[static_cast<size_t>(level)]->Positions()) {
+                top = std::max(top, p.y);
+                radius = std::max(radius, glm::length(glm::vec2(p.x, p.z)));
+            }
+            const float dome = top / (2.0f * radius);
+            EXPECT_GE(dome, c.least) << "level " << level;
+            EXPECT_LE(dome, c.most) << "level " << level;
+        }
+    }
+}
+
 TEST_F(JellyfishTemplateTest, TheFirstSpeciesPulsesFromItsRandomPhaseAndOthersKeepTheirOwn) {
     engine::GameObject* moon = Make("Jellyfish1");
     auto* animator = moon->GetComponent<JellyfishAnimator>();
