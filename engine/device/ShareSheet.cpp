@@ -75,6 +75,20 @@ std::string XdgUserDirPictures() {
     return TrimLine(nl == std::string::npos ? out : out.substr(0, nl));
 }
 
+// Starts argv[0] (looked up in PATH) with the arguments as they are, and reaps it off the main loop.
+bool SpawnDetached(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
 }  // namespace
 
 ShareSheet& ShareSheet::Current() {
@@ -145,10 +159,29 @@ std::optional<std::filesystem::path> ShareSheet::SavePictureCopy(const std::stri
     return target;
 }
 
+bool ShareSheet::OpenPicture(const std::filesystem::path& picture) {
+    std::error_code ec;
+    // An absolute path never reads as an option of the viewer.
+    if (!picture.is_absolute() || !std::filesystem::is_regular_file(picture, ec)) {
+        Log::Warning("Share: no saved picture to open at \"" + picture.string() + "\"");
+        return false;
+    }
+    if (!SpawnDetached({"xdg-open", picture.string()})) {
+        Log::Warning("Share: could not start xdg-open for \"" + picture.string() + "\"");
+        return false;
+    }
+    return true;
+}
+
 ShareOutcome LoggingShareSheet::Share(const ShareRequest& request) {
     Log::Info("Share (no share sheet here): text=\"" + request.text + "\", url=\"" + request.url + "\", image=\"" +
               request.imagePath + "\"");
     return {};
+}
+
+bool LoggingShareSheet::OpenPicture(const std::filesystem::path& picture) {
+    Log::Info("Share (no picture viewer here): would open \"" + picture.string() + "\"");
+    return true;
 }
 
 }  // namespace engine

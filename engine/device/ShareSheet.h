@@ -3,7 +3,8 @@
 // The installed sheet is a LoggingShareSheet (it only logs what it would share: headless runs and
 // tests) until the platform installs its own. On the desktop the platform's sheet copies the text
 // and the link to the clipboard and keeps a copy of the picture in the user's pictures folder,
-// "<pictures>/Ondelle/Ondelle-YYYYMMDD-HHMMSS.png".
+// "<pictures>/Ondelle/Ondelle-YYYYMMDD-HHMMSS.png", which the player may then open in the desktop's
+// picture viewer.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -30,6 +31,11 @@ public:
     virtual ~ShareSheet() = default;
     /// Shares the request. Main loop only.
     virtual ShareOutcome Share(const ShareRequest& request) = 0;
+    /// Opens a picture the sheet saved (ShareOutcome::savedPicture) in the desktop's default
+    /// viewer: `xdg-open PATH`, started directly with an argument vector (no shell), not waited
+    /// for. Only an existing file given by an absolute path is opened; false (and a log line)
+    /// otherwise or when the viewer cannot start. Main loop only.
+    virtual bool OpenPicture(const std::filesystem::path& picture);
 
     /// The installed sheet.
     static ShareSheet& Current();
@@ -51,10 +57,11 @@ public:
                                                                 const DateTime& now);
 };
 
-/// Logs what it would share and does nothing else.
+/// Logs what it would share or open and does nothing else.
 class LoggingShareSheet : public ShareSheet {
 public:
     ShareOutcome Share(const ShareRequest& request) override;
+    bool OpenPicture(const std::filesystem::path& picture) override;
 };
 
 }  // namespace engine

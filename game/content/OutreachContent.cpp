@@ -116,16 +116,21 @@ engine::Button* CameraButton(engine::GameObject* canvas) {
     return button;
 }
 
-// The share helper of the scene, its toast and the camera button.
-void BuildSharing(engine::Scene& scene, engine::GameObject* canvas) {
+// The share helper of the scene, its toast (with a button that opens the saved picture) and the
+// camera button.
+void BuildSharing(engine::Scene& scene, engine::GameObject* canvas, const Texts& text) {
     auto* helper = scene.CreateGameObject("SocialShareHelper")->AddComponent<Framework::SocialShareHelper>();
     helper->URL = ShareURL;
     helper->URL_en = ShareURL_en;
     engine::Text* toast = Label("ShareToast", canvas, "", 18);
     toast->SetRaycastTarget(false);
     Span(&toast->GetGameObject(), {0, 0}, {1, 0}, {90, 100}, {130, -140});
+    engine::Button* open = MakeButton("ShareOpenButton", &toast->GetGameObject(), text("ShareOpenButtonText", "Open"),
+                                      16, QuietButtonColor);
+    Place(&open->GetGameObject(), {1.0f, 0.5f}, {84, 0}, {76, 36});  // just right of the text
     toast->GetGameObject().SetActive(false);
     helper->_toastText = toast;
+    helper->_toastOpenButton = open;
     engine::Button* button = CameraButton(canvas);
     button->GetGameObject().AddComponent<Presentation::ScreenshotButton>()->_button = button;
 }
@@ -138,7 +143,7 @@ void BuildOutreach(engine::Scene& scene, engine::GameObject* canvas, Framework::
     review->androidURL = StoreReviewURL;
     review->iosURL = StoreReviewIosURL;
     review->_androidReviewDialogPresenter = BuildReviewDialog(canvas, text);
-    BuildSharing(scene, canvas);
+    BuildSharing(scene, canvas, text);
     BuildHouseAd(canvas, review);
     // The scene holds the dialog prompt only, so the launch count grows by one a launch.
     scene.CreateGameObject("ApplicationInitializer")->AddComponent<Framework::ApplicationInitializer>();

@@ -14,8 +14,9 @@ class Template;
 namespace Aquarium::Content {
 
 inline const std::string TreasureBoxTemplatePath = "TreasureBox/TreasureBox";
-/// Name of the transparent UI image that takes the clicks meant for the box.
-inline const std::string TreasureBoxHitAreaName = "TreasureBoxHitArea";
+/// Name of the transparent UI image that takes the clicks meant for the box: the box's own name,
+/// so that a script's "click TreasureBox" presses the box.
+inline const std::string TreasureBoxHitAreaName = "TreasureBox";
 /// Diameter in world units of the region around the box that counts as a click on it.
 inline constexpr float TreasureBoxHitSize = 4.5f;
 /// The shimmer played when a box appears and when it is tapped.

@@ -13,6 +13,8 @@
 #include "game/debug/DebugHelperComponent.h"
 #include "game/domain/CreatureChanger.h"
 #include "game/domain/DailyBonus.h"
+#include "game/domain/Homing.h"
+#include "game/domain/JellyfishController.h"
 #include "game/domain/JellyfishScaleCalculator.h"
 #include "game/presentation/DialogPresenter.h"
 #include "game/save/SaveDataManager.h"
@@ -91,11 +93,23 @@ void DebugOptions::AdditionalMoney() {
     if (SaveDataManager* save = Save()) save->SaveMoney(AddClamped(save->GetMoney(), MoneyPerPress));
 }
 
-// FIXME: CreatureChanger keeps no current creature (nothing in the game ever picks one), so the
-// two options below have nothing to act on and do nothing, as they would with none picked.
-void DebugOptions::StopCreature() {}
+// Both act on the changer's current creature, which the game itself never picks: without one
+// (the normal case) they do nothing.
+Domain::JellyfishController* DebugOptions::CurrentCreature() const {
+    DebugHelperComponent* helper = DebugHelperComponent::Instance();
+    Domain::CreatureChanger* changer = helper ? helper->CreatureChanger() : nullptr;
+    return changer ? changer->CurrentCreature.Get() : nullptr;
+}
 
-void DebugOptions::SetDefaultPosition() {}
+void DebugOptions::StopCreature() {
+    if (Domain::JellyfishController* creature = CurrentCreature())
+        if (auto* homing = creature->GetComponent<Domain::Homing>()) homing->Enable(false);
+}
+
+void DebugOptions::SetDefaultPosition() {
+    if (Domain::JellyfishController* creature = CurrentCreature())
+        creature->GetTransform().SetPosition(CreatureDefaultPosition);
+}
 
 void DebugOptions::ChangeCreature() {
     SaveDataManager* save = Save();

@@ -9,6 +9,7 @@
 // looks one day older or younger. (Adding the jellyfish's age to the current time first would put
 // every jellyfish older than a day in the future.)
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,8 +29,9 @@ namespace Aquarium::Data {
 class ShopModel;
 }
 namespace Aquarium::Domain {
+class JellyfishController;
 class JellyfishScaleCalculator;
-}
+}  // namespace Aquarium::Domain
 namespace Aquarium::Presentation {
 class DialogPresenter;
 }
@@ -40,6 +42,8 @@ class DebugOptions {
 public:
     static constexpr std::int32_t JellyfishIdMin = 1;
     static constexpr std::int32_t JellyfishIdMax = 10;
+    /// Where SetDefaultPosition puts the current creature, in world space.
+    static constexpr glm::vec3 CreatureDefaultPosition{-2.394f, 3.012f, 11.569f};
 
     /// Makes the run's options (once; later calls keep the first), makes them Current and
     /// registers them with the runtime's debug panel.
@@ -60,7 +64,9 @@ public:
     void DisplayDateTime();
     void ResetLoginBonus();
     void AdditionalMoney();
+    /// Stops the movement of CreatureChanger::CurrentCreature; nothing without one.
     void StopCreature();
+    /// Moves CreatureChanger::CurrentCreature to CreatureDefaultPosition; nothing without one.
     void SetDefaultPosition();
     void ChangeCreature();
     void InitializeSaveData();
@@ -87,6 +93,7 @@ public:
 
 private:
     SaveDataManager* Save() const;
+    Domain::JellyfishController* CurrentCreature() const;
     void ShiftBirthday(int days);
 
     std::int32_t _jellyfishId = 1;

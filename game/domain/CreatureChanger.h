@@ -30,6 +30,7 @@ class ShopModel;
 
 namespace Aquarium::Domain {
 
+class JellyfishController;
 class JellyfishDisplayController;
 class JellyfishScaleCalculator;
 class TapController;
@@ -51,6 +52,9 @@ public:
     void SetSaveDataManager(SaveDataManager* saveDataManager);
     /// Effect shown at each visible jellyfish on a tap; expected to remove itself.
     std::shared_ptr<const engine::Template> tapEffect;
+    /// The one jellyfish the testers' options act on. Nothing in the game sets it, so it stays
+    /// empty unless a tester's tool does; it reads as empty once that jellyfish is destroyed.
+    engine::Ref<JellyfishController> CurrentCreature;
 
     /// Takes the catalogue queries and the scale calculator from the container.
     void Inject(engine::Container& container) override;

@@ -9,6 +9,7 @@
 #include "engine/di/Container.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/framework/Localize.h"
 
@@ -19,6 +20,15 @@ void SocialShareHelper::Inject(engine::Container& container) {
         if (auto* prefs = container.TryResolve<engine::Preferences>())
             _persistentDataPath = prefs->Path().parent_path();
     if (!_localize) _localize = container.TryResolve<Localize>();
+}
+
+void SocialShareHelper::Start() {
+    if (engine::Button* open = _toastOpenButton.Get())
+        Own(open->OnClick().Subscribe([this](auto&) { OpenSavedPicture(); }));
+}
+
+void SocialShareHelper::OpenSavedPicture() {
+    if (_savedPicture) engine::ShareSheet::Current().OpenPicture(*_savedPicture);
 }
 
 void SocialShareHelper::SetLocalize(Localize* localize) { _localize = localize; }
@@ -75,6 +85,7 @@ engine::Task SocialShareHelper::PrepareShare(std::function<void()> callback) {
 }
 
 void SocialShareHelper::ShowToast(const engine::ShareOutcome& outcome) {
+    if (outcome.savedPicture) _savedPicture = outcome.savedPicture;
     engine::Text* toast = _toastText.Get();
     if (!toast || !outcome.textCopied || !outcome.savedPicture) return;
     std::string note = _localize ? _localize->GetText("ShareSavedToastText") : std::string();

@@ -3,9 +3,11 @@
 // data folder and waits (at most 5 s) for the file; Share then opens the share sheet with the
 // text and link of the device's language. One press of the screenshot button runs the capture
 // once and its callback once, so it opens one share sheet. Two presses in a row both run and
-// share the same file.
+// share the same file. When the sheet saved a copy of the picture, the toast that says so also
+// offers to open that copy.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/async/Task.h"
@@ -13,6 +15,7 @@
 #include "game/util/SingletonComponent.h"
 
 namespace engine {
+class Button;
 class Text;
 struct ShareOutcome;
 }  // namespace engine
@@ -37,8 +40,12 @@ public:
     /// The small note that says where the picture went; optional.
     engine::Ref<engine::Text> _toastText;
     double toastSeconds = 2.5;
+    /// A button on the toast that opens the saved picture; optional.
+    engine::Ref<engine::Button> _toastOpenButton;
 
     void Inject(engine::Container& container) override;
+    /// Wires the toast's open button.
+    void Start() override;
 
     /// The capture's path: the data folder followed by "/screenshot2.png".
     [[nodiscard]] std::string screenshotImagePath() const;
@@ -60,6 +67,9 @@ public:
     /// then to the end of the frame and one second more, and runs the callback once.
     engine::Task PrepareShare(std::function<void()> callback);
 
+    /// Opens the picture the last share saved in the desktop's viewer; nothing when none was saved.
+    void OpenSavedPicture();
+
     /// The data folder (normally the preferences' folder).
     void SetPersistentDataPath(std::filesystem::path path) { _persistentDataPath = std::move(path); }
     /// Where the language comes from (normally the scene's Localize).
@@ -71,6 +81,7 @@ private:
 
     std::filesystem::path _persistentDataPath;
     engine::Ref<Localize> _localize;
+    std::optional<std::filesystem::path> _savedPicture;
     int _toastShows = 0;
 };
 

@@ -3,12 +3,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -80,6 +82,47 @@ TEST_F(ShareSheetTest, TheCopyIsNamedByTheLocalTimeAndASecondOneInTheSameSecondI
     TestSupport::LogCapture log;
     EXPECT_FALSE(engine::ShareSheet::SavePictureCopy((home / "missing.png").string(), home / "Pictures", now));
     EXPECT_TRUE(log.HasContaining("no picture to save"));
+}
+
+TEST_F(ShareSheetTest, OpeningASavedPictureStartsTheViewerWithThePathAsItsOneArgument) {
+    // A stand-in viewer first in PATH notes how many arguments it got and the first one.
+    fs::create_directories(home / "bin");
+    const fs::path noted = home / "viewer-args.txt";
+    std::ofstream(home / "bin" / "xdg-open")
+        << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" << noted.string() << ".tmp\"\nmv \"" << noted.string()
+        << ".tmp\" \"" << noted.string() << "\"\n";
+    fs::permissions(home / "bin" / "xdg-open", fs::perms::owner_all);
+    ScopedEnv path("PATH", (home / "bin").string() + ":" + std::getenv("PATH"));
+    TestSupport::LogCapture log;
+    engine::LoggingShareSheet headless;  // the one method not overridden here is the desktop's
+    struct DesktopSheet : engine::ShareSheet {
+        engine::ShareOutcome Share(const engine::ShareRequest&) override { return {}; }
+    } desktop;
+
+    // Refused without starting anything: a relative path, a file that is not there.
+    fs::create_directories(home / "Pictures");
+    std::ofstream(home / "Pictures" / "plain.png") << "png";
+    const fs::path relative = fs::relative(home / "Pictures" / "plain.png", fs::current_path());
+    EXPECT_FALSE(desktop.OpenPicture(relative));
+    EXPECT_FALSE(desktop.OpenPicture(home / "Pictures" / "missing.png"));
+    EXPECT_TRUE(log.HasContaining("no saved picture to open"));
+
+    // A name a shell would split and expand reaches the viewer unchanged.
+    const fs::path odd = home / "Pictures" / "a b; $(touch pwned) 'c'.png";
+    std::ofstream(odd) << "png";
+    ASSERT_TRUE(desktop.OpenPicture(odd));
+    for (int i = 0; i < 200 && !fs::exists(noted); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(noted);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "1\n" + odd.string() + "\n");
+    EXPECT_FALSE(fs::exists(home / "pwned"));
+    EXPECT_FALSE(fs::exists(fs::current_path() / "pwned"));
+
+    // Headless: only a log line.
+    fs::remove(noted);
+    EXPECT_TRUE(headless.OpenPicture(odd));
+    EXPECT_TRUE(log.HasContaining("would open \"" + odd.string() + "\""));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fs::exists(noted));
 }
 
 TEST_F(ShareSheetTest, TheDesktopSheetPutsTextAndLinkOnTheClipboardAndKeepsThePicture) {

@@ -170,6 +170,8 @@ TEST_F(GameSceneTest, ATreasureBoxAppearsInViewAfterAMinuteAndAClickOnItOpensThe
     engine::GameObject* hit = engine::EventSystem::Current().Raycast(glm::vec2(at));
     ASSERT_NE(hit, nullptr) << "the box is hit-testable by the event system";
     EXPECT_EQ(hit->Name(), Aquarium::Content::TreasureBoxHitAreaName);
+    EXPECT_TRUE(engine::EventSystem::Current().FindElementCenter("TreasureBox").has_value())
+        << "a script clicks the box by its name";
 
     const int heartsBefore = Hearts();
     Tap(at.x, at.y);

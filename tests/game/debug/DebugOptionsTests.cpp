@@ -2,6 +2,7 @@
 // the save store and the tank, the birthday shifts and the dialogs.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "game/debug/DebugHelper.h"
 #include "game/debug/DebugHelperComponent.h"
 #include "game/debug/DebugOptions.h"
+#include "game/domain/CreatureChanger.h"
 #include "game/domain/DailyBonus.h"
+#include "game/domain/JellyfishController.h"
 #include "game/presentation/DialogPresenter.h"
 #include "game/presentation/DialogView.h"
 #include "tests/game/content/GameScreenTestHelpers.h"
@@ -112,6 +115,35 @@ TEST_F(DebugOptionsTest, ChangeCreatureWrapsTheStoredTypeAndRebuildsTheTank) {
         EXPECT_EQ(save->LoadCurrentCreatureType(), expected) << "stored " << stored;
         EXPECT_FALSE(first) << "the old set is replaced (stored " << stored << ")";
     }
+}
+
+TEST_F(DebugOptionsTest, StopCreatureAndSetDefaultPositionActOnTheCurrentCreatureOnly) {
+    auto* changer = Named("CreatureChanger")->GetComponent<Aquarium::Domain::CreatureChanger>();
+    ASSERT_NE(changer, nullptr);
+    ASSERT_EQ(changer->CurrentCreature.Get(), nullptr) << "the game never picks one";
+    ASSERT_FALSE(ShownJellyfish().empty());
+    engine::Transform& jelly = ShownJellyfish().front()->GetTransform();
+    // A swimming jellyfish turns towards its target before it moves forward: either counts.
+    auto swimsFor = [&](double seconds) {
+        const glm::vec3 p = jelly.Position();
+        const glm::quat r = jelly.Rotation();
+        RunFor(seconds);
+        return glm::distance(jelly.Position(), p) > 1e-4f || std::abs(glm::dot(jelly.Rotation(), r)) < 1.0f - 1e-7f;
+    };
+    const glm::vec3 home = DebugOptions::CreatureDefaultPosition;
+
+    // None picked: both do nothing, and the jellyfish swims on.
+    Press("StopCreature");
+    Press("SetDefaultPosition");
+    EXPECT_TRUE(swimsFor(1.0));
+    EXPECT_GT(glm::distance(jelly.Position(), home), 0.5f);
+
+    changer->CurrentCreature = jelly.GetGameObject().GetComponent<Aquarium::Domain::JellyfishController>();
+    Press("StopCreature");
+    EXPECT_FALSE(swimsFor(2.0)) << "stopped";
+    Press("SetDefaultPosition");
+    EXPECT_LT(glm::distance(jelly.Position(), home), 1e-4f);
+    EXPECT_FALSE(swimsFor(1.0)) << "and stays there";
 }
 
 TEST_F(DebugOptionsTest, BirthdayShiftsMoveTheStoredBirthdayByOneDay) {

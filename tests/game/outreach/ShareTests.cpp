@@ -37,7 +37,12 @@ public:
         shared.push_back({request, now, std::filesystem::exists(request.imagePath)});
         return outcome;
     }
+    bool OpenPicture(const std::filesystem::path& picture) override {
+        opened.push_back(picture);
+        return true;
+    }
     std::vector<Shared> shared;
+    std::vector<std::filesystem::path> opened;
     engine::ShareOutcome outcome;
     double now = 0;
 };
@@ -72,6 +77,8 @@ protected:
         helper->URL = "https://example.org/ja/";
         helper->URL_en = "https://example.org/en/";
         helper->_toastText = engine::GameObject::Create("Toast")->AddComponent<engine::Text>();
+        auto* openObject = engine::GameObject::Create("ShareOpenButton", &helper->_toastText->GetTransform());
+        helper->_toastOpenButton = openObject->AddComponent<engine::Button>();
         helper->_toastText->GetGameObject().SetActive(false);
         writer = engine::GameObject::Create("Capture")->AddComponent<CaptureWriter>();
         writer->path = dir / "screenshot2.png";
@@ -168,6 +175,24 @@ TEST_F(ShareTest, TheToastSaysWhereThePictureWentOnlyWhenBothWereDoneAndThenGoes
     engine::StartCoroutine(*helper, helper->Share("picture.png"));
     Run(1.1);
     EXPECT_FALSE(helper->_toastText->GetGameObject().ActiveSelf());
+}
+
+TEST_F(ShareTest, TheToastsOpenButtonOpensExactlyTheLatestSavedPicture) {
+    sheet->outcome.textCopied = true;
+    engine::Button* open = helper->_toastOpenButton.Get();
+    for (const char* name : {"Ondelle-20250307-120000.png", "Ondelle-20250307-120000-2.png"}) {
+        const std::filesystem::path saved = dir / "Pictures" / "Ondelle" / name;
+        sheet->outcome.savedPicture = saved;
+        sheet->opened.clear();
+        engine::StartCoroutine(*helper, helper->Share("picture.png"));
+        Run(1.1);
+        ASSERT_TRUE(open->IsActiveAndEnabled()) << "offered with the toast";
+        open->Click();
+        ASSERT_EQ(sheet->opened.size(), 1u) << name;
+        EXPECT_EQ(sheet->opened[0], saved);
+        Run(2.6);
+        EXPECT_FALSE(open->IsActiveAndEnabled()) << "gone with the toast";
+    }
 }
 
 }  // namespace
