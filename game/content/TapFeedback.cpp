@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Icons.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/UiKit.h"
@@ -25,6 +26,7 @@ class RisingHeart : public engine::Component {
 public:
     glm::vec2 start{0.0f};
     engine::Text* text = nullptr;
+    engine::Text* icon = nullptr;
 
     void Update() override {
         _age += engine::Time::DeltaTime();
@@ -35,9 +37,10 @@ public:
         }
         const float ease = 1.0f - (1.0f - t) * (1.0f - t);
         engine::RectTransform::Of(GetGameObject()).SetAnchoredPosition(start + glm::vec2(0.0f, RiseUnits * ease));
-        if (text) {
-            text->SetAlpha(t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f);
-            text->SetFontSize(HeartFontSize * (0.85f + 0.25f * ease));
+        for (engine::Text* part : {text, icon}) {
+            if (!part) continue;
+            part->SetAlpha(t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f);
+            part->SetFontSize(HeartFontSize * (0.85f + 0.25f * ease));
         }
     }
 
@@ -58,7 +61,7 @@ void TapFeedback::Start() {
         Own(tap->TapEvent().Subscribe([this](const engine::Unit&) { OnTap(); }));
 }
 
-std::string TapFeedback::HeartText(int hearts) { return "\u2665+" + std::to_string(hearts); }
+std::string TapFeedback::HeartText(int hearts) { return "+" + std::to_string(hearts); }
 
 void TapFeedback::OnTap() {
     if (Framework::SoundManager* sound = _sound.Get()) {
@@ -78,11 +81,20 @@ void TapFeedback::OnTap() {
     const float scale = root && root->ScaleFactor() > 0.0f ? root->ScaleFactor() : 1.0f;
     const glm::vec2 at = engine::Input::MousePosition() / scale;
 
+    // The count starts at the finger and the heart sits just left of it; the heart comes from the
+    // icon font, since the text fonts have no heart glyph.
+    const glm::vec2 start = at - glm::vec2(8.0f, 20.0f);
     engine::Text* label = UiKit::Label(TapHeartName, canvas, HeartText(hearts), HeartFontSize, HeartColor);
-    UiKit::Place(&label->GetGameObject(), {0.0f, 0.0f}, at - glm::vec2(80.0f, 20.0f), {160.0f, 60.0f});
+    label->SetAlignment(engine::TextAlign::Left);
+    UiKit::Place(&label->GetGameObject(), {0.0f, 0.0f}, start, {120.0f, 60.0f});
+    engine::Text* icon =
+        UiKit::IconLabel(TapHeartIconName, &label->GetGameObject(), engine::Icon::Heart, HeartFontSize, HeartColor);
+    icon->SetAlignment(engine::TextAlign::Right);
+    UiKit::Place(&icon->GetGameObject(), {0.0f, 0.0f}, {-48.0f, 0.0f}, {46.0f, 60.0f});
     auto* rise = label->GetGameObject().AddComponent<RisingHeart>();
-    rise->start = at - glm::vec2(80.0f, 20.0f);
+    rise->start = start;
     rise->text = label;
+    rise->icon = icon;
 }
 
 }  // namespace Aquarium::Content

@@ -1,7 +1,7 @@
 #pragma once
 // What a tap on the water gives back at once: the tap sound, and a heart that rises from under
-// the finger and says how many hearts the tap earned ("+3" with three jellyfish of the current
-// species), drawn over the tank on the UI canvas and passing clicks through.
+// the finger and says how many hearts the tap earned (a heart and "+3" with three jellyfish of the
+// current species), drawn over the tank on the UI canvas and passing clicks through.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -19,6 +19,7 @@ namespace Aquarium::Content {
 
 inline const std::string TapSoundName = "SE_Tap";
 inline const std::string TapHeartName = "TapHeart";
+inline const std::string TapHeartIconName = "TapHeartIcon";
 /// Seconds the heart takes to rise and fade.
 inline constexpr float TapHeartSeconds = 1.2f;
 
@@ -29,7 +30,7 @@ public:
 
     void Start() override;
 
-    /// The text of the heart for a tap that earned `hearts`.
+    /// The count beside the heart for a tap that earned `hearts`.
     [[nodiscard]] static std::string HeartText(int hearts);
 
 private:

@@ -34,6 +34,8 @@ void HeaderMenuPresenter::Awake() {
 void HeaderMenuPresenter::Start() {
     _elapsedTime = 0.0f;
     UpdateView();
+    // The scene's placeholder name would stand until the next species change in the store.
+    OnCreatureChanged();
     if (Domain::Creature* creature = _creature.Get()) {
         Own(creature->EatFeedNum.Subscribe([this](const std::int32_t& n) { UpdateViewByEatFeedNum(n); }));
         Own(creature->CleanWaterTime.Subscribe([this](const engine::DateTime&) { UpdateViewByCleanWaterTime(); }));

@@ -84,6 +84,16 @@ TEST_F(GameScreenTest, TheHeaderRefreshesOnceASecondAndRepairsANonPositiveSpecie
     EXPECT_EQ(Save().LoadCurrentCreatureType(), 1);
 }
 
+TEST_F(GameScreenTest, TheHeaderNamesTheSpeciesInTheTankFromTheStart) {
+    // A player who keeps spotted jellies must not read "Moon Jelly" until they next visit the store.
+    options.lang = "en";
+    StartGame([](SaveDataManager& s) {
+        s.SavePurchaseProduct(8, Aquarium::Category::Jellyfish);
+        s.SaveCurrentCreatureType(2);
+    });
+    EXPECT_EQ(Header("NameText"), "Spotted Jelly");
+}
+
 TEST_F(GameScreenTest, SelectingATrackRewritesTheSpeciesNameOfTheHeader) {
     options.lang = "ja";
     StartGame([](SaveDataManager& s) { s.SavePurchaseProduct(2, Aquarium::Category::BGM); });
