@@ -7,7 +7,7 @@
 #   sS-bB             ten grown jellyfish (60 days old) of species S on background B, 3 x 4 of them
 #   tap               the same tank a few frames after a tap on the water
 #   treasure-box      the treasure box that appears after a minute
-# Writes OUTDIR/<size>/*.png, OUTDIR/contact-sheet-<size>.png and OUTDIR/figures.txt.
+# Writes OUTDIR/<size>/*.png, OUTDIR/contact-sheet-<size>.jpg and OUTDIR/figures.txt.
 #
 # Every run is headless with a fixed time step and a fixed start time, so the pictures repeat to
 # the byte. Save data are seeded by one short run (the first start's records) and then edited with
@@ -145,8 +145,8 @@ while (($(jobs -rp | wc -l) > 0)); do wait -n || exit 1; done
         columns=8
         [[ "$size" == 1280x720 ]] && columns=5
         echo
-        echo "== $size (tile numbers in contact-sheet-$size.png)"
-        (cd "$out" && "$sheet" --width 2000 --columns "$columns" "contact-sheet-$size.png" "${files[@]}")
+        echo "== $size (tile numbers in contact-sheet-$size.jpg)"
+        (cd "$out" && "$sheet" --width 2000 --columns "$columns" "contact-sheet-$size.jpg" "${files[@]}")
     done
 } >"$out/figures.txt"
 cat "$out/figures.txt"

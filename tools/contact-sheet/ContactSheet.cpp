@@ -127,6 +127,9 @@ Image Load(const std::string& path, std::string& error) {
 }
 
 bool SavePng(const std::string& path, const Image& image) {
+    // A .jpg name gives a JPEG: a sheet small enough to keep in the repository.
+    if (path.ends_with(".jpg") || path.ends_with(".jpeg"))
+        return stbi_write_jpg(path.c_str(), image.width, image.height, 3, image.rgb.data(), 88) != 0;
     return stbi_write_png(path.c_str(), image.width, image.height, 3, image.rgb.data(), image.width * 3) != 0;
 }
 

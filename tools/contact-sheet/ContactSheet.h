@@ -37,7 +37,7 @@ struct ClipShare {
 
 /// Reads a PNG (or any format stb_image knows) as RGB; an empty image and `error` set on failure.
 [[nodiscard]] Image Load(const std::string& path, std::string& error);
-/// Writes a PNG; false on failure.
+/// Writes a PNG (a JPEG when the name ends in .jpg or .jpeg); false on failure.
 bool SavePng(const std::string& path, const Image& image);
 
 }  // namespace ContactSheet

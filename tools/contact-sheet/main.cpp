@@ -1,5 +1,5 @@
-// contact-sheet [--width N] [--columns N] OUT.png IN.png...
-// Writes the contact sheet of the inputs to OUT.png (at most N pixels wide, default 2000; rows of
+// contact-sheet [--width N] [--columns N] OUT.png|OUT.jpg IN.png...
+// Writes the contact sheet of the inputs to OUT (at most N pixels wide, default 2000; rows of
 // --columns tiles, default 5) and prints, for each input in order, its tile number, its name and
 // its clipped-pixel shares. Exit code 1 when an input cannot be read or the sheet not written, 2 on
 // a bad command line.
