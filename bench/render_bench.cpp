@@ -7,7 +7,9 @@
 // GPU's work, not just the time to queue it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -147,6 +149,12 @@ PostProcessSettings PostStep(int64_t step) {
 const char* const PostStepNames[] = {"straight to the screen", "HDR + tone map", "+ bloom", "+ edge smoothing",
                                      "+ 4x MSAA"};
 
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 // One frame as the game loop runs it: step (which renders), finish, present.
 void RunFrames(benchmark::State& state, void (*build)(), const PostProcessSettings& post = {}) {
     Runtime rt;
@@ -160,13 +168,20 @@ void RunFrames(benchmark::State& state, void (*build)(), const PostProcessSettin
     build();
     RenderSettings::SetPostProcess(post);
     rt.Step(1.0f / 60.0f);  // uploads and the particle burst happen outside the timing
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         rt.Step(1.0f / 60.0f);
         engine::GlDevice::Get().Finish();
         platform.Present();
     }
+    // The rasteriser's threads are not in the CPU column: this is the work of every thread, which
+    // other load on the machine stretches far less than the wall time.
+    state.counters["all_threads_cpu_ms"] =
+        (ProcessCpuMs() - cpuStart) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["draw_calls"] = platform.Renderer().LastStats().drawCalls;
     state.counters["particles"] = platform.Renderer().LastStats().particles;
+    state.counters["triangles"] = platform.Renderer().LastStats().triangles;
+    state.counters["vertices"] = platform.Renderer().LastStats().vertices;
     state.counters["budget_ms"] = 16.7;
 }
 

@@ -85,6 +85,8 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
     GlDevice& device = GlDevice::Get();
+    for (auto& [key, program] : _litVariants)
+        if (program != _lit) device.Destroy(program);  // a failed variant stands for _lit
     for (ProgramHandle* p : {&_lit, &_unlit, &_sky, &_particle}) device.Destroy(*p);
     device.Destroy(_empty);
     device.Destroy(_particles);
@@ -212,6 +214,8 @@ void GlRenderer::BuildCamera(const Camera& camera) {
         lights.spotCount = i + 1;
     });
 
+    _litForView = {};  // made at the first lit draw: a view without one compiles nothing
+
     // What to draw, in order.
     std::vector<DrawItem> items;
     for (const Renderer* r : Renderer::All()) {
@@ -271,6 +275,25 @@ void GlRenderer::SetLights(const LightSet& lights) {
     _list.SetArray("uSpotColorInner", lights.spotColorInner, lights.spotCount);
 }
 
+ProgramHandle GlRenderer::LitProgramFor(const LightSet& lights) {
+    const int key =
+        (lights.dirCount * (Light::MaxPoint + 1) + lights.pointCount) * (Light::MaxSpot + 1) + lights.spotCount;
+    auto it = _litVariants.find(key);
+    if (it != _litVariants.end() && GlDevice::IsLive(it->second)) return it->second;
+    const std::string defines = "#define DIR_COUNT " + std::to_string(lights.dirCount) + "\n#define POINT_COUNT " +
+                                std::to_string(lights.pointCount) + "\n#define SPOT_COUNT " +
+                                std::to_string(lights.spotCount) + "\n";
+    std::string error;
+    ProgramHandle program =
+        GlDevice::Get().CreateProgram("lit", defines + GlShaderSources::LitVertex, GlShaderSources::LitFragment, error);
+    if (program.Empty()) {
+        Log::Error("GlRenderer: " + error);
+        program = _lit;  // remembered, so the failure is reported once
+    }
+    _litVariants[key] = program;
+    return program;
+}
+
 void GlRenderer::DrawMesh(const DrawItem& item, const LightSet& lights, const Camera& camera) {
     const auto& mr = static_cast<const MeshRenderer&>(*item.renderer);
     const Material& m = *item.material;
@@ -278,7 +301,8 @@ void GlRenderer::DrawMesh(const DrawItem& item, const LightSet& lights, const Ca
     const GeometryHandle geometry = mr.GetMesh()->GpuGeometry(count);
     if (count <= 0) return;
     const bool lit = m.Shader() == ShaderKind::Lit;
-    _list.Draw(StateOf(m), lit ? _lit : _unlit, geometry, TextureOf(m), true, 0, count);
+    if (lit && _litForView.Empty()) _litForView = LitProgramFor(lights);
+    _list.Draw(StateOf(m), lit ? _litForView : _unlit, geometry, TextureOf(m), true, 0, count);
     // View and lights stay set on the program for the rest of this camera's draws.
     if (!_viewSetFor[lit ? 0 : 1]) {
         _list.Set("uViewProj", _viewProj);
@@ -298,6 +322,8 @@ void GlRenderer::DrawMesh(const DrawItem& item, const LightSet& lights, const Ca
     if (lit) _list.Set("uSpecular", m.Specular());
     _list.Set("uMainTex", 0);
     ++_stats.drawCalls;
+    _stats.triangles += count / 3;
+    _stats.vertices += static_cast<int>(mr.GetMesh()->VertexCount());
 }
 
 void GlRenderer::DrawParticles(const DrawItem& item, const Camera& camera) {
@@ -338,6 +364,7 @@ void GlRenderer::DrawParticles(const DrawItem& item, const Camera& camera) {
     _list.Set("uMainTex", 0);
     ++_stats.drawCalls;
     _stats.particles += quads;
+    _stats.triangles += quads * 2;
 }
 
 void GlRenderer::CheckErrors(const char* pass) {

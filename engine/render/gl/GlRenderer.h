@@ -9,6 +9,7 @@
 // Each frame becomes one DrawList submitted to the GlDevice. Needs the platform's GL context to
 // be current whenever it is used or destroyed.
 #include <glm/glm.hpp>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,8 @@ public:
         int cameras = 0;
         int drawCalls = 0;
         int particles = 0;
+        int triangles = 0;  // of meshes and particle quads, as submitted (before any clipping)
+        int vertices = 0;   // mesh vertices the draws run the vertex shader on
     };
 
     GlRenderer();
@@ -61,10 +64,15 @@ private:
     void DrawMesh(const DrawItem& item, const LightSet& lights, const Camera& camera);
     void DrawParticles(const DrawItem& item, const Camera& camera);
     void SetLights(const LightSet& lights);
+    ProgramHandle LitProgramFor(const LightSet& lights);
     void Submit();
     void CheckErrors(const char* pass);
 
     ProgramHandle _lit, _unlit, _sky, _particle;
+    // The lit shader compiled for fixed light counts, made the first time a view has those counts;
+    // _lit (counts from uniforms) stands in when one does not compile.
+    std::map<int, ProgramHandle> _litVariants;
+    ProgramHandle _litForView;
     GeometryHandle _empty;      // no buffers: the sky makes its triangle from gl_VertexID
     GeometryHandle _particles;  // the quads of every particle system of a frame, streamed
     size_t _particleCapacity = 0;
