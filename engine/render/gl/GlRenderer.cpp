@@ -233,9 +233,12 @@ void GlRenderer::BuildCamera(const Camera& camera) {
     });
 
     bool transparentPhase = false;
+    // A software rasteriser starts on the opaque pass while the blended one is still being set
+    // up on this thread.
     auto endOpaquePass = [&] {
         transparentPhase = true;
         if (sky) DrawSky(camera, *sky);
+        _list.Flush();
     };
     for (const DrawItem& item : items) {
         if (!transparentPhase && item.queue >= Material::FirstTransparentQueue) endOpaquePass();

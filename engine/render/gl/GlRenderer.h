@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL 3.3 (GLES 3.0 compatible) renderer. Every Render phase it draws each enabled camera
-// in depth order: clear (or the sky as a full-screen pass), then opaque renderers front to back,
-// then blended renderers and particles back to front, all ordered by render queue first.
+// in depth order: clear, opaque renderers front to back, the sky where nothing opaque covers it,
+// then blended renderers and particles back to front, all ordered by render queue first. Lit
+// shaders are compiled for the light counts a view has (see GlShaderSources).
 // Lit materials get ambient + up to 2 directional, 8 point and 8 spot lights, per vertex; lit and
 // unlit ones are fogged as RenderSettings::Fog says. With post-processing on (RenderSettings::
 // PostProcess) RenderFrame draws into an HDR target and finishes with bloom and a filmic tone map
