@@ -175,12 +175,16 @@ void GlRenderer::BuildCamera(const Camera& camera) {
                   std::max(fog.density, 0.0f)};
     _fogColor = fog.color;
 
-    // Clear and sky.
+    // The sky goes in after the opaque pass, depth-tested at the far plane, so it only fills what
+    // nothing opaque covers: on a software rasteriser a full-screen pass is a real cost. Between
+    // them they write every pixel, so the colour needs no clear of its own.
+    const std::shared_ptr<Material> sky =
+        camera.ClearFlags() == CameraClearFlags::Skybox ? RenderSettings::Skybox() : nullptr;
     const glm::vec4 bg = camera.BackgroundColor();
     switch (camera.ClearFlags()) {
         case CameraClearFlags::Skybox:
         case CameraClearFlags::SolidColor:
-            _list.Clear(true, bg, true);
+            _list.Clear(!sky, bg, true);
             break;
         case CameraClearFlags::Depth:
             _list.Clear(false, bg, true);
@@ -188,10 +192,6 @@ void GlRenderer::BuildCamera(const Camera& camera) {
         case CameraClearFlags::Nothing:
             break;
     }
-    // The sky goes in after the opaque pass, depth-tested at the far plane, so it only fills what
-    // nothing opaque covers: on a software rasteriser a full-screen pass is a real cost.
-    const std::shared_ptr<Material> sky =
-        camera.ClearFlags() == CameraClearFlags::Skybox ? RenderSettings::Skybox() : nullptr;
 
     // Lights of this view.
     LightSet lights;
