@@ -4,7 +4,9 @@
 // same size: a bare clear-and-present frame and one full-screen alpha-blended textured quad, so
 // ratios read straight off the output; plus the time from start-up (window, context, shaders,
 // first scene) to the first presented frame. Every frame waits for the GPU so the figure is the
-// GPU's work, not just the time to queue it.
+// GPU's work, not just the time to queue it. Counters: draw calls, particles, triangles and mesh
+// vertices submitted per frame, and the CPU time of all threads per frame (the rasteriser's
+// threads included), which a busy machine distorts less than the wall time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -146,8 +148,9 @@ PostProcessSettings PostStep(int64_t step) {
     post.msaaSamples = step >= 4 ? 4 : 0;
     return post;
 }
-const char* const PostStepNames[] = {"straight to the screen", "HDR + tone map", "+ bloom", "+ edge smoothing",
-                                     "+ 4x MSAA"};
+// Step 3 is what the game runs: PostProcessSettings as they come.
+const char* const PostStepNames[] = {"straight to the screen", "HDR + tone map", "+ bloom",
+                                     "+ edge smoothing (the game's defaults)", "+ 4x MSAA"};
 
 double ProcessCpuMs() {
     timespec t{};
