@@ -4,10 +4,14 @@
 // same size: a bare clear-and-present frame and one full-screen alpha-blended textured quad, so
 // ratios read straight off the output; plus the time from start-up (window, context, shaders,
 // first scene) to the first presented frame. Every frame waits for the GPU so the figure is the
-// GPU's work, not just the time to queue it.
+// GPU's work, not just the time to queue it. Counters: draw calls, particles, triangles and mesh
+// vertices submitted per frame, and the CPU time of all threads per frame (the rasteriser's
+// threads included), which a busy machine distorts less than the wall time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -144,8 +148,15 @@ PostProcessSettings PostStep(int64_t step) {
     post.msaaSamples = step >= 4 ? 4 : 0;
     return post;
 }
-const char* const PostStepNames[] = {"straight to the screen", "HDR + tone map", "+ bloom", "+ edge smoothing",
-                                     "+ 4x MSAA"};
+// Step 3 is what the game runs: PostProcessSettings as they come.
+const char* const PostStepNames[] = {"straight to the screen", "HDR + tone map", "+ bloom",
+                                     "+ edge smoothing (the game's defaults)", "+ 4x MSAA"};
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 // One frame as the game loop runs it: step (which renders), finish, present.
 void RunFrames(benchmark::State& state, void (*build)(), const PostProcessSettings& post = {}) {
@@ -160,13 +171,20 @@ void RunFrames(benchmark::State& state, void (*build)(), const PostProcessSettin
     build();
     RenderSettings::SetPostProcess(post);
     rt.Step(1.0f / 60.0f);  // uploads and the particle burst happen outside the timing
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         rt.Step(1.0f / 60.0f);
         engine::GlDevice::Get().Finish();
         platform.Present();
     }
+    // The rasteriser's threads are not in the CPU column: this is the work of every thread, which
+    // other load on the machine stretches far less than the wall time.
+    state.counters["all_threads_cpu_ms"] =
+        (ProcessCpuMs() - cpuStart) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["draw_calls"] = platform.Renderer().LastStats().drawCalls;
     state.counters["particles"] = platform.Renderer().LastStats().particles;
+    state.counters["triangles"] = platform.Renderer().LastStats().triangles;
+    state.counters["vertices"] = platform.Renderer().LastStats().vertices;
     state.counters["budget_ms"] = 16.7;
 }
 

@@ -108,7 +108,7 @@ struct UniformValue {
 };
 
 struct DrawCommand {
-    enum class Kind : uint8_t { Viewport, Clear, Draw, Target, Resolve };
+    enum class Kind : uint8_t { Viewport, Clear, Draw, Target, Resolve, Flush };
     Kind kind = Kind::Draw;
     // Viewport: rect. Clear: clearColor/colorBuffer/depthBuffer (scissor off, depth writes on).
     // Target: later commands draw into target (empty: the window's framebuffer). Resolve: copies
@@ -165,6 +165,11 @@ public:
         c.kind = DrawCommand::Kind::Resolve;
         c.source = source;
         c.target = target;
+    }
+    /// Lets the device start on the commands so far while later ones are still being prepared.
+    void Flush() {
+        DrawCommand& c = _commands.emplace_back();
+        c.kind = DrawCommand::Kind::Flush;
     }
     /// Appends a draw; the Set calls that follow belong to it.
     DrawCommand& Draw(const RenderState& state, ProgramHandle program, GeometryHandle geometry, TextureHandle texture,

@@ -390,6 +390,9 @@ void GlDevice::Submit(const DrawList& list) {
             case DrawCommand::Kind::Target:
                 BindTarget(c.target);
                 break;
+            case DrawCommand::Kind::Flush:
+                glFlush();
+                break;
             case DrawCommand::Kind::Resolve: {
                 if (!IsLive(c.source)) break;
                 const int w = c.source.width, h = c.source.height;

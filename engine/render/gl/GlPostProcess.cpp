@@ -10,7 +10,9 @@ namespace engine {
 GlPostProcess::~GlPostProcess() {
     Release();
     GlDevice& device = GlDevice::Get();
-    for (ProgramHandle* p : {&_bright, &_blur, &_composite}) device.Destroy(*p);
+    for (ProgramHandle* p : {&_bright, &_blur}) device.Destroy(*p);
+    for (auto& row : _composite)
+        for (ProgramHandle& p : row) device.Destroy(p);
 }
 
 std::optional<std::string> GlPostProcess::Init() {
@@ -20,10 +22,14 @@ std::optional<std::string> GlPostProcess::Init() {
     const struct {
         ProgramHandle* program;
         const char* name;
-        const char* fragment;
-    } programs[] = {{&_bright, "bright", S::BrightFragment},
-                    {&_blur, "blur", S::BlurFragment},
-                    {&_composite, "composite", S::CompositeFragment}};
+        std::string fragment;
+    } programs[] = {
+        {&_bright, "bright", S::BrightFragment},
+        {&_blur, "blur", S::BlurFragment},
+        {&_composite[0][0], "composite", S::CompositeFragment},
+        {&_composite[0][1], "composite", std::string("#define ANTI_ALIAS\n") + S::CompositeFragment},
+        {&_composite[1][0], "composite", std::string("#define BLOOM\n") + S::CompositeFragment},
+        {&_composite[1][1], "composite", std::string("#define BLOOM\n#define ANTI_ALIAS\n") + S::CompositeFragment}};
     for (const auto& p : programs) {
         *p.program = device.CreateProgram(p.name, S::PostVertex, p.fragment, error);
         if (p.program->Empty()) return error;
@@ -33,7 +39,7 @@ std::optional<std::string> GlPostProcess::Init() {
 
 void GlPostProcess::Release() {
     GlDevice& device = GlDevice::Get();
-    for (RenderTargetHandle* t : {&_scene, &_sceneSamples, &_half, &_quarter, &_quarterBlur}) device.Destroy(*t);
+    for (RenderTargetHandle* t : {&_scene, &_sceneSamples, &_quarter, &_quarterBlur}) device.Destroy(*t);
 }
 
 void GlPostProcess::Resize(int width, int height, int samples) {
@@ -44,13 +50,10 @@ void GlPostProcess::Resize(int width, int height, int samples) {
     GlDevice& device = GlDevice::Get();
     _scene = device.CreateRenderTarget(width, height, TargetFormat::Rgba16F, samples <= 1);
     if (samples > 1) _sceneSamples = device.CreateRenderTarget(width, height, TargetFormat::Rgba16F, true, samples);
-    const int hw = std::max(1, width / 2), hh = std::max(1, height / 2);
     const int qw = std::max(1, width / 4), qh = std::max(1, height / 4);
-    _half = device.CreateRenderTarget(hw, hh, TargetFormat::Rgba16F, false);
     _quarter = device.CreateRenderTarget(qw, qh, TargetFormat::Rgba16F, false);
     _quarterBlur = device.CreateRenderTarget(qw, qh, TargetFormat::Rgba16F, false);
-    _failed = _scene.Empty() || _half.Empty() || _quarter.Empty() || _quarterBlur.Empty() ||
-              (samples > 1 && _sceneSamples.Empty());
+    _failed = _scene.Empty() || _quarter.Empty() || _quarterBlur.Empty() || (samples > 1 && _sceneSamples.Empty());
     if (_failed) Release();
 }
 
@@ -74,16 +77,13 @@ void GlPostProcess::Pass(DrawList& list, const ProgramHandle& program, const Geo
 void GlPostProcess::End(DrawList& list, const PostProcessSettings& settings, const GeometryHandle& empty) {
     if (_samples > 1) list.Resolve(_sceneSamples, _scene);
     const bool bloom = settings.bloomStrength > 0.0f;
+    const glm::vec2 texel(1.0f / static_cast<float>(_width), 1.0f / static_cast<float>(_height));
     if (bloom) {
-        list.BindTarget(_half);
-        list.Viewport(0, 0, _half.width, _half.height);
-        Pass(list, _bright, empty, _scene.color);
-        list.Set("uThreshold", settings.bloomThreshold);
-
         list.BindTarget(_quarter);
         list.Viewport(0, 0, _quarter.width, _quarter.height);
-        Pass(list, _bright, empty, _half.color);
-        list.Set("uThreshold", 0.0f);
+        Pass(list, _bright, empty, _scene.color);
+        list.Set("uThreshold", settings.bloomThreshold);
+        list.Set("uTexel", texel);
 
         list.BindTarget(_quarterBlur);
         Pass(list, _blur, empty, _quarter.color);
@@ -95,14 +95,14 @@ void GlPostProcess::End(DrawList& list, const PostProcessSettings& settings, con
     }
     list.BindTarget({});
     list.Viewport(0, 0, _width, _height);
-    DrawCommand& composite = list.Draw(RenderState{}, _composite, empty, _scene.color, false, 0, 3);
-    composite.secondTexture = bloom ? _quarter.color : _scene.color;  // never an unwritten target
+    const ProgramHandle& program = _composite[bloom ? 1 : 0][settings.antiAlias ? 1 : 0];
+    DrawCommand& composite = list.Draw(RenderState{}, program, empty, _scene.color, false, 0, 3);
+    if (bloom) composite.secondTexture = _quarter.color;
     list.Set("uMainTex", 0);
     list.Set("uBloomTex", 1);
-    list.Set("uBloomStrength", bloom ? settings.bloomStrength : 0.0f);
+    list.Set("uBloomStrength", settings.bloomStrength);
     list.Set("uExposure", settings.exposure);
-    list.Set("uAntiAlias", settings.antiAlias ? 1 : 0);
-    list.Set("uTexel", glm::vec2(1.0f / static_cast<float>(_width), 1.0f / static_cast<float>(_height)));
+    list.Set("uTexel", texel);
 }
 
 }  // namespace engine

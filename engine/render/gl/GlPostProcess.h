@@ -1,9 +1,12 @@
 #pragma once
 // The HDR frame of the 3D pass. Begin points a draw list at a half-float scene target (optionally
-// multisampled) of the screen's size; End resolves it, keeps its bright parts at half size,
-// downsamples them to a quarter, blurs them there (a horizontal and a vertical pass), and writes
-// scene + bloom through exposure and a filmic curve, edges smoothed, to the window's framebuffer. Whatever draws
-// after End (the UI) lands on the finished image, untouched.
+// multisampled) of the screen's size; End resolves it, keeps its bright parts at a quarter of the
+// size, blurs them there (a horizontal and a vertical pass), and writes scene + bloom through
+// exposure and a filmic curve, edges smoothed, to the window's framebuffer in one pass. Whatever
+// draws after End (the UI) lands on the finished image, untouched.
+//
+// Each pass costs a full trip through a software rasteriser's threads, so there are as few as the
+// look allows: with bloom and edge smoothing on, three small ones and one at full size.
 //
 // Targets follow the screen's size and are made again when it changes. Needs the GL context to be
 // current whenever it is used or destroyed.
@@ -37,10 +40,12 @@ private:
     static void Pass(DrawList& list, const ProgramHandle& program, const GeometryHandle& empty,
                      const TextureHandle& source);
 
-    ProgramHandle _bright, _blur, _composite;
+    ProgramHandle _bright, _blur;
+    // The last pass with bloom and edge smoothing compiled in or out: [bloom][antiAlias].
+    ProgramHandle _composite[2][2];
     RenderTargetHandle _scene;         // sampled by the passes
     RenderTargetHandle _sceneSamples;  // multisampled drawing, resolved into _scene
-    RenderTargetHandle _half, _quarter, _quarterBlur;
+    RenderTargetHandle _quarter, _quarterBlur;
     int _width = 0, _height = 0, _samples = 0;
     bool _failed = false;  // targets could not be made at this size: draw straight to the screen
 };

@@ -86,6 +86,8 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
     GlDevice& device = GlDevice::Get();
+    for (auto& [key, program] : _litVariants)
+        if (program != _lit) device.Destroy(program);  // a failed variant stands for _lit
     for (ProgramHandle* p : {&_lit, &_unlit, &_sky, &_particle, &_jellyfish}) device.Destroy(*p);
     device.Destroy(_empty);
     device.Destroy(_particles);
@@ -175,12 +177,16 @@ void GlRenderer::BuildCamera(const Camera& camera) {
                   std::max(fog.density, 0.0f)};
     _fogColor = fog.color;
 
-    // Clear and sky.
+    // The sky goes in after the opaque pass, depth-tested at the far plane, so it only fills what
+    // nothing opaque covers: on a software rasteriser a full-screen pass is a real cost. Between
+    // them they write every pixel, so the colour needs no clear of its own.
+    const std::shared_ptr<Material> sky =
+        camera.ClearFlags() == CameraClearFlags::Skybox ? RenderSettings::Skybox() : nullptr;
     const glm::vec4 bg = camera.BackgroundColor();
     switch (camera.ClearFlags()) {
         case CameraClearFlags::Skybox:
         case CameraClearFlags::SolidColor:
-            _list.Clear(true, bg, true);
+            _list.Clear(!sky, bg, true);
             break;
         case CameraClearFlags::Depth:
             _list.Clear(false, bg, true);
@@ -188,10 +194,6 @@ void GlRenderer::BuildCamera(const Camera& camera) {
         case CameraClearFlags::Nothing:
             break;
     }
-    // The sky goes in after the opaque pass, depth-tested at the far plane, so it only fills what
-    // nothing opaque covers: on a software rasteriser a full-screen pass is a real cost.
-    const std::shared_ptr<Material> sky =
-        camera.ClearFlags() == CameraClearFlags::Skybox ? RenderSettings::Skybox() : nullptr;
 
     // Lights of this view.
     LightSet lights;
@@ -214,6 +216,8 @@ void GlRenderer::BuildCamera(const Camera& camera) {
         lights.spotCount = i + 1;
     });
 
+    _litForView = {};  // made at the first lit draw: a view without one compiles nothing
+
     // What to draw, in order.
     std::vector<DrawItem> items;
     for (const Renderer* r : Renderer::All()) {
@@ -231,9 +235,12 @@ void GlRenderer::BuildCamera(const Camera& camera) {
     });
 
     bool transparentPhase = false;
+    // A software rasteriser starts on the opaque pass while the blended one is still being set
+    // up on this thread.
     auto endOpaquePass = [&] {
         transparentPhase = true;
         if (sky) DrawSky(camera, *sky);
+        _list.Flush();
     };
     for (const DrawItem& item : items) {
         if (!transparentPhase && item.queue >= Material::FirstTransparentQueue) endOpaquePass();
@@ -273,6 +280,25 @@ void GlRenderer::SetLights(const LightSet& lights) {
     _list.SetArray("uSpotColorInner", lights.spotColorInner, lights.spotCount);
 }
 
+ProgramHandle GlRenderer::LitProgramFor(const LightSet& lights) {
+    const int key =
+        (lights.dirCount * (Light::MaxPoint + 1) + lights.pointCount) * (Light::MaxSpot + 1) + lights.spotCount;
+    auto it = _litVariants.find(key);
+    if (it != _litVariants.end() && GlDevice::IsLive(it->second)) return it->second;
+    const std::string defines = "#define DIR_COUNT " + std::to_string(lights.dirCount) + "\n#define POINT_COUNT " +
+                                std::to_string(lights.pointCount) + "\n#define SPOT_COUNT " +
+                                std::to_string(lights.spotCount) + "\n";
+    std::string error;
+    ProgramHandle program =
+        GlDevice::Get().CreateProgram("lit", defines + GlShaderSources::LitVertex, GlShaderSources::LitFragment, error);
+    if (program.Empty()) {
+        Log::Error("GlRenderer: " + error);
+        program = _lit;  // remembered, so the failure is reported once
+    }
+    _litVariants[key] = program;
+    return program;
+}
+
 void GlRenderer::DrawMesh(const DrawItem& item, const LightSet& lights, const Camera& camera) {
     const auto& mr = static_cast<const MeshRenderer&>(*item.renderer);
     const Material& m = *item.material;
@@ -281,7 +307,8 @@ void GlRenderer::DrawMesh(const DrawItem& item, const LightSet& lights, const Ca
     if (count <= 0) return;
     const bool lit = m.Shader() == ShaderKind::Lit, jelly = m.Shader() == ShaderKind::Jellyfish;
     const int kind = jelly ? 2 : lit ? 0 : 1;
-    _list.Draw(StateOf(m), jelly ? _jellyfish : lit ? _lit : _unlit, geometry, TextureOf(m), true, 0, count);
+    if (lit && _litForView.Empty()) _litForView = LitProgramFor(lights);
+    _list.Draw(StateOf(m), jelly ? _jellyfish : lit ? _litForView : _unlit, geometry, TextureOf(m), true, 0, count);
     // View and lights stay set on the program for the rest of this camera's draws.
     if (!_viewSetFor[kind]) {
         _list.Set("uViewProj", _viewProj);
@@ -302,6 +329,8 @@ void GlRenderer::DrawMesh(const DrawItem& item, const LightSet& lights, const Ca
     if (lit) _list.Set("uSpecular", m.Specular());
     _list.Set("uMainTex", 0);
     ++_stats.drawCalls;
+    _stats.triangles += count / 3;
+    _stats.vertices += static_cast<int>(mr.GetMesh()->VertexCount());
 }
 
 void GlRenderer::DrawParticles(const DrawItem& item, const Camera& camera) {
@@ -342,6 +371,7 @@ void GlRenderer::DrawParticles(const DrawItem& item, const Camera& camera) {
     _list.Set("uMainTex", 0);
     ++_stats.drawCalls;
     _stats.particles += quads;
+    _stats.triangles += quads * 2;
 }
 
 void GlRenderer::CheckErrors(const char* pass) {

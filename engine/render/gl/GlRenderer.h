@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL 3.3 (GLES 3.0 compatible) renderer. Every Render phase it draws each enabled camera
-// in depth order: clear (or the sky as a full-screen pass), then opaque renderers front to back,
-// then blended renderers and particles back to front, all ordered by render queue first.
+// in depth order: clear, opaque renderers front to back, the sky where nothing opaque covers it,
+// then blended renderers and particles back to front, all ordered by render queue first. Lit
+// shaders are compiled for the light counts a view has (see GlShaderSources).
 // Lit materials get ambient + up to 2 directional, 8 point and 8 spot lights, per vertex; lit and
 // unlit ones are fogged as RenderSettings::Fog says. With post-processing on (RenderSettings::
 // PostProcess) RenderFrame draws into an HDR target and finishes with bloom and a filmic tone map
@@ -9,6 +10,7 @@
 // Each frame becomes one DrawList submitted to the GlDevice. Needs the platform's GL context to
 // be current whenever it is used or destroyed.
 #include <glm/glm.hpp>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +36,8 @@ public:
         int cameras = 0;
         int drawCalls = 0;
         int particles = 0;
+        int triangles = 0;  // of meshes and particle quads, as submitted (before any clipping)
+        int vertices = 0;   // mesh vertices the draws run the vertex shader on
     };
 
     GlRenderer();
@@ -61,10 +65,15 @@ private:
     void DrawMesh(const DrawItem& item, const LightSet& lights, const Camera& camera);
     void DrawParticles(const DrawItem& item, const Camera& camera);
     void SetLights(const LightSet& lights);
+    ProgramHandle LitProgramFor(const LightSet& lights);
     void Submit();
     void CheckErrors(const char* pass);
 
     ProgramHandle _lit, _unlit, _sky, _particle, _jellyfish;
+    // The lit shader compiled for fixed light counts, made the first time a view has those counts;
+    // _lit (counts from uniforms) stands in when one does not compile.
+    std::map<int, ProgramHandle> _litVariants;
+    ProgramHandle _litForView;
     GeometryHandle _empty;      // no buffers: the sky makes its triangle from gl_VertexID
     GeometryHandle _particles;  // the quads of every particle system of a frame, streamed
     size_t _particleCapacity = 0;

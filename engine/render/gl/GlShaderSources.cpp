@@ -37,10 +37,19 @@ void main() {
 // Lighting is evaluated per vertex: on a software rasteriser (and on low-end phones) the per-pixel
 // light loop cost several times the whole rest of the frame, and the soft, glowing look of the tank
 // does not need it. Large flat surfaces are tessellated so that light pools still show.
+//
+// The light counts may be given as constants (DIR_COUNT, POINT_COUNT, SPOT_COUNT defined before
+// this source): the loops then unroll with constant array indices, which a software vertex stage
+// runs about twice as fast as loops over counts read from uniforms.
 const char* const LitVertex = R"(
 #define MAX_DIR 2
 #define MAX_POINT 8
 #define MAX_SPOT 8
+#ifndef DIR_COUNT
+#define DIR_COUNT uDirCount
+#define POINT_COUNT uPointCount
+#define SPOT_COUNT uSpotCount
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -79,13 +88,19 @@ float RangeFade(float d, float range) {
     return x * x;
 }
 
-// Diffuse and specular for both faces at once.
+// Diffuse and specular for both faces at once. Only the face the light is on gets a highlight, so
+// one power serves both; x^32 as five squarings, far cheaper than pow on a software vertex stage.
 vec2 Shade(vec3 n, vec3 v, vec3 toLight) {
     float nl = dot(n, toLight);
     float nh = dot(n, normalize(toLight + v));
-    float front = max(nl, 0.0) + (nl > 0.0 ? pow(max(nh, 0.0), 32.0) * uSpecular : 0.0);
-    float back = max(-nl, 0.0) + (nl < 0.0 ? pow(max(-nh, 0.0), 32.0) * uSpecular : 0.0);
-    return vec2(front, back);
+    float h = max(nl > 0.0 ? nh : -nh, 0.0);
+    h *= h;
+    h *= h;
+    h *= h;
+    h *= h;
+    h *= h;
+    float spec = h * uSpecular;
+    return vec2(max(nl, 0.0) + (nl > 0.0 ? spec : 0.0), max(-nl, 0.0) + (nl < 0.0 ? spec : 0.0));
 }
 
 void main() {
@@ -94,22 +109,19 @@ void main() {
     vec3 v = normalize(uCameraPos - world.xyz);
     vec3 front = uAmbient;
     vec3 back = uAmbient;
-    for (int i = 0; i < MAX_DIR; ++i) {
-        if (i >= uDirCount) break;
+    for (int i = 0; i < DIR_COUNT; ++i) {
         vec2 s = Shade(n, v, -uDirDirection[i]);
         front += uDirColor[i] * s.x;
         back += uDirColor[i] * s.y;
     }
-    for (int i = 0; i < MAX_POINT; ++i) {
-        if (i >= uPointCount) break;
+    for (int i = 0; i < POINT_COUNT; ++i) {
         vec3 d = uPointPosRange[i].xyz - world.xyz;
         float dist = length(d);
         vec2 s = Shade(n, v, d / max(dist, 1e-4)) * RangeFade(dist, uPointPosRange[i].w);
         front += uPointColor[i] * s.x;
         back += uPointColor[i] * s.y;
     }
-    for (int i = 0; i < MAX_SPOT; ++i) {
-        if (i >= uSpotCount) break;
+    for (int i = 0; i < SPOT_COUNT; ++i) {
         vec3 d = uSpotPosRange[i].xyz - world.xyz;
         float dist = length(d);
         vec3 l = d / max(dist, 1e-4);
@@ -255,21 +267,28 @@ void main() {
 }
 )";
 
-// Keeps what lies above the threshold with a soft knee. Drawn at half the source's size, the one
-// bilinear tap averages 2x2 source pixels; a threshold of 0 makes it a plain downsample.
+// Keeps what lies above the threshold with a soft knee, at a quarter of the source's size: four
+// bilinear taps on the corners between source pixels average the 4x4 block under the pixel, each
+// 2x2 average thresholded on its own.
 const char* const BrightFragment = R"(
 in vec2 vUv;
 uniform sampler2D uMainTex;
 uniform float uThreshold;
+uniform vec2 uTexel;  // one pixel of the source in uv
 layout(location = 0) out vec4 fragColor;
-void main() {
-    vec3 c = texture(uMainTex, vUv).rgb;
+vec3 Bright(vec3 c) {
     float peak = max(c.r, max(c.g, c.b));
     float knee = uThreshold * 0.5;
     float soft = clamp(peak - uThreshold + knee, 0.0, 2.0 * knee);
     soft = soft * soft / (4.0 * knee + 1e-4);
-    float keep = max(soft, peak - uThreshold) / max(peak, 1e-4);
-    fragColor = vec4(c * keep, 1.0);
+    return c * (max(soft, peak - uThreshold) / max(peak, 1e-4));
+}
+void main() {
+    vec3 c = Bright(texture(uMainTex, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
+    c += Bright(texture(uMainTex, vUv + vec2(1.0, -1.0) * uTexel).rgb);
+    c += Bright(texture(uMainTex, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
+    c += Bright(texture(uMainTex, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+    fragColor = vec4(c * 0.25, 1.0);
 }
 )";
 
@@ -293,18 +312,20 @@ void main() {
 // they are taken to linear light (gamma 2.2) for the curve and back afterwards, once a pixel. The
 // curve is a fitted ACES-like one, scaled so that it only nears white: nothing bright clips flat.
 //
-// With uAntiAlias on, edges are smoothed first in the manner of a fast approximate filter: the
-// luma of the four diagonal neighbours gives the edge's direction, and the pixel takes the mean of
-// taps along it unless that mean leaves the neighbourhood's range (a corner or a texture detail,
-// not an edge). Luma is taken after a cheap compression, so a bright edge weighs no more than a
-// dim one. Pixels with no contrast around them leave after five taps.
+// BLOOM and ANTI_ALIAS are defined (or not) before this source: a software rasteriser runs both
+// sides of a branch, so a step that is off must not be in the program at all.
+//
+// With ANTI_ALIAS, edges are smoothed first in the manner of a fast approximate filter: the luma
+// of the four diagonal neighbours gives the edge's direction, and the pixel takes the mean of taps
+// along it unless that mean leaves the neighbourhood's range (a corner or a texture detail, not an
+// edge). Luma is taken after a cheap compression, so a bright edge weighs no more than a dim one.
+// The taps on whole pixels are fetched, not filtered: the same values for a quarter of the work.
 const char* const CompositeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uMainTex;
 uniform sampler2D uBloomTex;
 uniform float uBloomStrength;
 uniform float uExposure;
-uniform int uAntiAlias;
 uniform vec2 uTexel;  // one pixel of the scene in uv
 layout(location = 0) out vec4 fragColor;
 vec3 Filmic(vec3 x) {
@@ -314,27 +335,34 @@ float Luma(vec3 c) {
     float l = dot(c, vec3(0.299, 0.587, 0.114));
     return l / (1.0 + l);
 }
-vec3 Smoothed(vec3 centre) {
-    vec3 nw = texture(uMainTex, vUv + vec2(-1.0, -1.0) * uTexel).rgb;
-    vec3 ne = texture(uMainTex, vUv + vec2(1.0, -1.0) * uTexel).rgb;
-    vec3 sw = texture(uMainTex, vUv + vec2(-1.0, 1.0) * uTexel).rgb;
-    vec3 se = texture(uMainTex, vUv + vec2(1.0, 1.0) * uTexel).rgb;
+vec3 Smoothed(ivec2 p, vec3 centre) {
+    ivec2 last = textureSize(uMainTex, 0) - 1;
+    vec3 nw = texelFetch(uMainTex, clamp(p + ivec2(-1, -1), ivec2(0), last), 0).rgb;
+    vec3 ne = texelFetch(uMainTex, clamp(p + ivec2(1, -1), ivec2(0), last), 0).rgb;
+    vec3 sw = texelFetch(uMainTex, clamp(p + ivec2(-1, 1), ivec2(0), last), 0).rgb;
+    vec3 se = texelFetch(uMainTex, clamp(p + ivec2(1, 1), ivec2(0), last), 0).rgb;
     float lNw = Luma(nw), lNe = Luma(ne), lSw = Luma(sw), lSe = Luma(se), lM = Luma(centre);
     float lMin = min(lM, min(min(lNw, lNe), min(lSw, lSe)));
     float lMax = max(lM, max(max(lNw, lNe), max(lSw, lSe)));
-    if (lMax - lMin < max(0.02, lMax * 0.1)) return centre;  // no edge worth the taps
     vec2 dir = vec2(-((lNw + lNe) - (lSw + lSe)), (lNw + lSw) - (lNe + lSe));
     float reduce = max((lNw + lNe + lSw + lSe) * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
     vec3 a = 0.5 * (texture(uMainTex, vUv - dir * (1.0 / 6.0)).rgb + texture(uMainTex, vUv + dir * (1.0 / 6.0)).rgb);
     vec3 b = a * 0.5 + 0.25 * (texture(uMainTex, vUv - dir * 0.5).rgb + texture(uMainTex, vUv + dir * 0.5).rgb);
     float lB = Luma(b);
-    return (lB < lMin || lB > lMax) ? a : b;
+    vec3 smoothed = (lB < lMin || lB > lMax) ? a : b;
+    return lMax - lMin < max(0.02, lMax * 0.1) ? centre : smoothed;  // no edge worth smoothing
 }
 void main() {
-    vec3 c = texture(uMainTex, vUv).rgb;
-    if (uAntiAlias != 0) c = Smoothed(c);
-    c = max(c + texture(uBloomTex, vUv).rgb * uBloomStrength, vec3(0.0));
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec3 c = texelFetch(uMainTex, p, 0).rgb;
+#ifdef ANTI_ALIAS
+    c = Smoothed(p, c);
+#endif
+#ifdef BLOOM
+    c += texture(uBloomTex, vUv).rgb * uBloomStrength;
+#endif
+    c = max(c, vec3(0.0));
     fragColor = vec4(pow(Filmic(pow(c, vec3(2.2)) * uExposure), vec3(1.0 / 2.2)), 1.0);
 }
 )";

@@ -12,9 +12,10 @@ extern const char* const SkyFragment;
 extern const char* const ParticleVertex;  // world-space quads built on the CPU
 extern const char* const ParticleFragment;
 extern const char* const PostVertex;         // full-screen triangle with uv, for the passes below
-extern const char* const BrightFragment;     // bright parts (or a plain copy), downsampling
+extern const char* const BrightFragment;     // bright parts at a quarter of the size
 extern const char* const BlurFragment;       // one direction of a separable Gaussian
-extern const char* const CompositeFragment;  // scene + bloom, exposure, filmic curve, gamma
+extern const char* const CompositeFragment;  // scene + bloom, exposure, filmic curve, gamma;
+                                             // BLOOM and ANTI_ALIAS defined before it
 extern const char* const UiVertex;           // screen-pixel quads of the UI pass
 extern const char* const UiFragment;
 

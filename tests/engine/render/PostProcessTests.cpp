@@ -117,6 +117,39 @@ TEST_F(PostProcessTest, EdgeSmoothingAndMultisamplingBlendTheEdgesOfATiltedQuad)
     }
 }
 
+// The default chain (bloom, edge smoothing, tone map) on a small scene, pixel for pixel as the
+// original chain of separate passes drew it: halving the passes must not change the look.
+TEST_F(PostProcessTest, TheDefaultChainDrawsAKnownSceneAsTheReferenceDoes) {
+    MakeCamera();
+    MakeBright({3.0f, 1.6f, 0.6f}, 0.6f, {-0.6f, 0.6f, 0});
+    auto* tilted = MakeUnlit("Tilted", engine::MeshFactory::Quad(1.4f, 1.4f), {0.9f, 0.9f, 0.9f, 1}, {0.4f, -0.7f, 0});
+    tilted->GetTransform().SetRotation(glm::angleAxis(glm::radians(20.0f), glm::vec3(0, 0, 1)));
+    MakeUnlit("Dim", engine::MeshFactory::Quad(0.8f, 0.5f), {0.1f, 0.3f, 0.5f, 1}, {0.7f, 0.9f, 0.1f});
+    engine::RenderSettings::SetPostProcess(engine::PostProcessSettings{});
+    Frame();
+    struct Probe {
+        const char* name;
+        int x, y;
+        Rgb expected;
+    };
+    const Probe probes[] = {
+        {"inside the bright quad", 34, 77, {253, 248, 196}},
+        {"glow 4 px left of it", 24, 77, {51, 19, 6}},
+        {"glow 5 px right of it", 45, 77, {35, 14, 5}},
+        {"glow fading 10 px right", 50, 77, {8, 4, 2}},
+        {"smoothed left edge of the tilted quad", 47, 30, {181, 181, 181}},
+        {"smoothed right edge, inner", 52, 30, {140, 140, 140}},
+        {"smoothed right edge, outer", 54, 30, {84, 84, 84}},
+        {"dim quad, no glow", 63, 83, {15, 78, 151}},
+        {"beside the dim quad", 73, 83, {0, 0, 0}},
+        {"far background", 5, 5, {0, 0, 0}},
+    };
+    for (const Probe& p : probes) {
+        const Rgb seen = Pixel(p.x, p.y);
+        EXPECT_TRUE(Near(seen, p.expected, 3)) << p.name << ": " << seen << " expected " << p.expected;
+    }
+}
+
 TEST_F(PostProcessTest, FogPullsFarSurfacesTowardsItsColourByDistance) {
     SetPost(false);  // fog is measured on its own, before any curve
     MakeCamera({0, 0, 0});
