@@ -22,13 +22,24 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
     _frames = _int16.size() / channels;
 }
 
+EncodedBytes EncodedBytesInMemory(std::vector<std::uint8_t> bytes) {
+    struct Held {
+        std::vector<std::uint8_t> bytes;
+        std::span<const std::uint8_t> view;
+    };
+    auto held = std::make_shared<Held>();
+    held->bytes = std::move(bytes);
+    held->view = held->bytes;
+    return EncodedBytes(held, &held->view);
+}
+
 std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name, int sampleRate, int channels,
                                                 std::vector<std::int16_t> samples) {
     return std::make_shared<AudioClip>(std::move(name), sampleRate, channels, std::move(samples));
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromVorbis(std::string name, int sampleRate, int channels, size_t frames,
-                                                 std::shared_ptr<const std::vector<std::uint8_t>> encoded) {
+                                                 EncodedBytes encoded) {
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->_name = std::move(name);
     clip->_storage = Storage::Vorbis;

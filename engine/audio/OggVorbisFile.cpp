@@ -1,15 +1,53 @@
 #include "engine/audio/OggVorbisFile.h"
 
-#include <filesystem>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "engine/audio/AudioFileBytes.h"
+#include <filesystem>
+
 #include "engine/audio/OggVorbisStream.h"
 
 namespace engine {
+namespace {
 
-std::shared_ptr<AudioClip> OggVorbisFile::Parse(std::vector<std::uint8_t> bytes, std::string name, std::string& error) {
-    auto encoded = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+// A read-only mapping of the whole file: a music track costs memory only for the pages played
+// lately, and nothing for tracks that are not playing.
+EncodedBytes MapFile(const std::string& path, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = path + ": cannot open the file";
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size <= 0) {
+        ::close(fd);
+        error = path + ": cannot read the file";
+        return nullptr;
+    }
+    const auto size = static_cast<size_t>(st.st_size);
+    void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);  // the mapping keeps the file
+    if (at == MAP_FAILED) {
+        error = path + ": cannot read the file";
+        return nullptr;
+    }
+    // Unmaps once, when the last clip or stream holding it lets go (never copied).
+    struct Mapping {
+        Mapping(void* a, size_t n) : at(a), size(n), view(static_cast<const std::uint8_t*>(a), n) {}
+        Mapping(const Mapping&) = delete;
+        Mapping& operator=(const Mapping&) = delete;
+        ~Mapping() { ::munmap(at, size); }
+        void* at;
+        size_t size;
+        std::span<const std::uint8_t> view;
+    };
+    auto mapping = std::make_shared<Mapping>(at, size);
+    return EncodedBytes(mapping, &mapping->view);
+}
+
+std::shared_ptr<AudioClip> ParseEncoded(EncodedBytes encoded, std::string name, std::string& error) {
     auto stream = OggVorbisStream::Open(encoded, error);
     if (!stream) return nullptr;
     if (stream->Frames() == 0) {
@@ -20,11 +58,17 @@ std::shared_ptr<AudioClip> OggVorbisFile::Parse(std::vector<std::uint8_t> bytes,
                                  std::move(encoded));
 }
 
+}  // namespace
+
+std::shared_ptr<AudioClip> OggVorbisFile::Parse(std::vector<std::uint8_t> bytes, std::string name, std::string& error) {
+    return ParseEncoded(EncodedBytesInMemory(std::move(bytes)), std::move(name), error);
+}
+
 std::shared_ptr<AudioClip> OggVorbisFile::Read(const std::string& path, std::string& error) {
-    auto bytes = ReadAudioFileBytes(path, error);
-    if (!bytes) return nullptr;
+    EncodedBytes encoded = MapFile(path, error);
+    if (!encoded) return nullptr;
     std::string reason;
-    auto clip = Parse(std::move(*bytes), std::filesystem::path(path).stem().string(), reason);
+    auto clip = ParseEncoded(std::move(encoded), std::filesystem::path(path).stem().string(), reason);
     if (!clip) error = path + ": " + reason;
     return clip;
 }

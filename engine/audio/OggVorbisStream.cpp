@@ -7,8 +7,7 @@
 
 namespace engine {
 
-std::unique_ptr<OggVorbisStream> OggVorbisStream::Open(std::shared_ptr<const std::vector<std::uint8_t>> encoded,
-                                                       std::string& error) {
+std::unique_ptr<OggVorbisStream> OggVorbisStream::Open(EncodedBytes encoded, std::string& error) {
     if (!encoded || encoded->empty() || encoded->size() > size_t(INT_MAX)) {
         error = "no Ogg Vorbis data";
         return nullptr;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+
 struct stb_vorbis;
 
 namespace engine {
@@ -16,8 +18,7 @@ class OggVorbisStream {
 public:
     /// Opens a decoder on a whole Ogg Vorbis file. Returns nullptr and sets error when the bytes
     /// are not a Vorbis stream or have more than two channels.
-    static std::unique_ptr<OggVorbisStream> Open(std::shared_ptr<const std::vector<std::uint8_t>> encoded,
-                                                 std::string& error);
+    static std::unique_ptr<OggVorbisStream> Open(EncodedBytes encoded, std::string& error);
     OggVorbisStream(const OggVorbisStream&) = delete;
     OggVorbisStream& operator=(const OggVorbisStream&) = delete;
     ~OggVorbisStream();
@@ -36,7 +37,7 @@ public:
 private:
     OggVorbisStream() = default;
 
-    std::shared_ptr<const std::vector<std::uint8_t>> _encoded;
+    EncodedBytes _encoded;
     stb_vorbis* _decoder = nullptr;
     int _sampleRate = 0;
     int _channels = 0;
