@@ -35,10 +35,10 @@ using MaterialPtr = std::shared_ptr<Material>;
 constexpr float SandWidth = 130.0f, SandDepth = 62.0f, SandCentreZ = 7.0f;
 constexpr float SkylineZ = 31.0f, SkylineWidth = 220.0f, SkylineHeight = 34.0f;
 constexpr float Pi = 3.14159265358979f;
-// There is no fog in the renderer: distant sand and scenery are tinted towards the water's colour
-// instead, from here (clear) to the skyline (nearly the water itself).
+// The fog (BackgroundMood) fades the distance into the water; a light tint of distant sand and
+// scenery towards the water's colour adds to it, so depth reads even in the fog's clear range.
 constexpr float HazeStartZ = -4.0f, HazeEndZ = SkylineZ;
-constexpr float MaxHaze = 1.0f;
+constexpr float MaxHaze = 0.35f;
 
 float Haze(float z) { return MaxHaze * engine::Mathf::InverseLerp(HazeStartZ, HazeEndZ, z); }
 
