@@ -78,7 +78,7 @@ engine::GameObject* CausticsLayer(engine::Scene& scene, const char* name, float 
     engine::GameObject* layer = scene.CreateGameObject(name);
     layer->GetTransform().SetPosition({0.0f, SandLevel + height, 2.0f});
     layer->GetTransform().SetRotation(engine::Mathf::Euler({90.0f, 0.0f, 0.0f}));  // facing up
-    layer->AddComponent<engine::MeshRenderer>(engine::MeshFactory::Quad(110.0f, 50.0f, 88, 40), material);
+    layer->AddComponent<engine::MeshRenderer>(engine::MeshFactory::Quad(110.0f, 50.0f, 8, 4), material);
     auto* scroll = layer->AddComponent<Domain::ScrollUV_Caustics>();
     scroll->horizontalScrollSpeed = speed.x;
     scroll->verticalScrollSpeed = speed.y;

@@ -33,7 +33,8 @@ constexpr float MaxVerticalFov = 65.0f, MaxHorizontalFov = 85.0f;
 // The searched camera places: distance in front of the centre, height, side step, upward tilt.
 constexpr float NearestDistance = 16.0f, FarthestDistance = 34.0f, DistanceStep = 1.0f;
 constexpr float LowestHeight = -8.0f, HighestHeight = 5.0f, HeightStep = 0.25f;
-constexpr float SideSteps[] = {-3.0f, -1.5f, 0.0f};
+// Centred first: of places that show the tank equally large, the first one found is kept.
+constexpr float SideSteps[] = {0.0f, -1.5f, -3.0f};
 constexpr float MaxPitch = 20.0f, PitchStep = 1.0f;
 
 // Fog begins behind the farthest jellyfish and is nearly whole a little beyond the skyline, so

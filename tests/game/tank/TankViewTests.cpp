@@ -161,6 +161,30 @@ TEST_F(TankViewTest, SandAndBackdropReachPastTheEdgesOfEveryWindowShapeAndAResiz
     }
 }
 
+TEST_F(TankViewTest, EachBackgroundsSceneryDrawsInAFewMergedMeshesWithinItsTriangleBudget) {
+    StartGame();
+    for (int background = 1; background <= 4; ++background) {
+        std::vector<engine::GameObject*> todo{Named("Background" + std::to_string(background))};
+        ASSERT_NE(todo.back(), nullptr);
+        todo.push_back(Named("Caustics"));
+        todo.push_back(Named("Caustics2"));
+        int draws = 0;
+        size_t triangles = 0;
+        while (!todo.empty()) {
+            engine::GameObject* g = todo.back();
+            todo.pop_back();
+            for (engine::Transform* t : g->GetTransform().Children()) todo.push_back(&t->GetGameObject());
+            if (auto* r = g->GetComponent<engine::MeshRenderer>(); r && r->GetMesh()) {
+                ++draws;
+                triangles += r->GetMesh()->IndexCount() / 3;
+            }
+        }
+        std::printf("background %d: %d scenery draws, %zu triangles\n", background, draws, triangles);
+        EXPECT_LE(draws, 16) << "background " << background << ": one mesh per material";
+        EXPECT_LE(triangles, 15000u) << "background " << background;
+    }
+}
+
 TEST_F(TankViewTest, AtTheFarthestZoomTheTankIsStillInViewAndInsideTheFarClip) {
     StartGame();
     engine::Input::NewFrame();
@@ -255,7 +279,7 @@ TEST_F(TankViewTest, TenGrownJellyfishSpreadAcrossTheWaterIncludingItsUpperHalf)
         // On a wide window the treasure spot high at the back, which must show below the header,
         // keeps the tank to the right two thirds of the picture and below its top.
         const bool phone = w.width < w.height;
-        EXPECT_GT(share, phone ? 0.55f : 0.26f) << w.width << "x" << w.height << ": most of the water";
+        EXPECT_GT(share, phone ? 0.55f : 0.23f) << w.width << "x" << w.height << ": most of the water";
         EXPECT_GT(upperShare, phone ? 0.4f : 0.15f) << w.width << "x" << w.height << ": not only its lower part";
     }
 }
