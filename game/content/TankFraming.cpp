@@ -18,9 +18,9 @@ namespace {
 // The return cube reaches 5 units from the centre; a bell whose centre is there spills past it.
 constexpr float CubeHalf = 5.0f;
 constexpr float BellMargin = 0.8f;
-// The treasure box's fixed spot, with room for most of the box.
+// The treasure box's fixed spot, with room for the whole chest (2.7 units wide) as it bobs.
 constexpr glm::vec3 TreasureSpot{-15.8f, 17.82f, 16.32f};
-constexpr float BoxMargin = 0.6f;
+constexpr float BoxMargin = 1.6f;
 // The header covers the top of the screen: the box must show (and take taps) below it.
 constexpr float HeaderShare = 0.15f;
 // The sand in front of the tank stays in the picture, so the floor and its pools of light show.

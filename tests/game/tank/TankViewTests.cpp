@@ -87,7 +87,9 @@ TEST_F(TankViewTest, TheReturnCubeAndTheTreasureSpotStayInViewAtPhoneAndDesktopS
             const glm::vec3 corner{(i & 1) ? 5.0f : -5.0f, (i & 2) ? 5.0f : -5.0f, (i & 4) ? 5.0f : -5.0f};
             EXPECT_TRUE(InView(ScreenPoint(corner))) << w.width << "x" << w.height << " corner " << i;
         }
-        EXPECT_TRUE(InView(ScreenPoint({-15.8f, 17.82f, 16.32f}))) << w.width << "x" << w.height;
+        // The whole chest at the treasure spot, not only its centre.
+        for (const glm::vec3& edge : {glm::vec3(-1.4f, 0, 0), glm::vec3(1.4f, 0, 0), glm::vec3(0, 0.9f, 0)})
+            EXPECT_TRUE(InView(ScreenPoint(glm::vec3(-15.8f, 17.82f, 16.32f) + edge))) << w.width << "x" << w.height;
         // Framed tightly: the cube's front face spans a good part of the screen side that limits it
         // (on a wide window less: the treasure spot high at the back must show below the header).
         const glm::vec3 left = ScreenPoint({-5, 0, -5}), right = ScreenPoint({5, 0, -5});
