@@ -28,13 +28,18 @@ engine::GameObject* BodyOf(engine::GameObject& jellyfish) {
 // (the walls stand clear of a grown jellyfish up to it).
 constexpr float ReferenceAspect = 540.0f / 960.0f;
 constexpr float MaxViewScale = 1.55f;
+// A wide window's camera stands nearer the tank, so its front jellyfish look much larger than the
+// middle ones, and the jellyfish gather in the middle of the picture as they wander: there a grown
+// bell takes a smaller share of the shorter side.
+constexpr float WideBellShare = 0.9f;
 
 }  // namespace
 
 float DrawnSize::ViewScaleFor(float aspect) {
     const float reference = TankFraming::FitFor(ReferenceAspect).UnitShare();
     const float here = TankFraming::FitFor(aspect).UnitShare();
-    const float scale = JellyfishViewScale * (reference / here) * std::min(1.0f, aspect) / ReferenceAspect;
+    const float shorterSide = aspect < 1.0f ? aspect : WideBellShare;  // in window heights
+    const float scale = JellyfishViewScale * (reference / here) * shorterSide / ReferenceAspect;
     return std::min(scale, MaxViewScale);
 }
 

@@ -15,8 +15,11 @@
 namespace Aquarium::Content {
 namespace {
 
-// The return cube reaches 5 units from the centre; a bell whose centre is there spills past it.
-constexpr float CubeHalf = 5.0f;
+// Jellyfish wander to points up to 4 units from the centre and start up to 5 from it (the start
+// markers reach the return cube's faces); a bell whose centre is there spills past it. The cube's
+// far corners (8.7 units out) are only passed through on the way back to the centre, and may
+// leave the picture for a moment.
+constexpr float SwimmingReach = 5.0f;
 constexpr float BellMargin = 0.8f;
 // The treasure box's fixed spot, with room for the whole chest (2.7 units wide) as it bobs.
 constexpr glm::vec3 TreasureSpot{-15.8f, 17.82f, 16.32f};
@@ -66,9 +69,10 @@ glm::quat Tilt(float pitch) { return engine::Mathf::Euler({-pitch, 0.0f, 0.0f});
 // value where nothing fits.
 float TanHalfFor(const glm::vec3& camera, float pitch, float aspect) {
     Extent e{glm::inverse(Tilt(pitch)), camera};
-    for (int i = 0; i < 8; ++i)
-        e.Add({(i & 1) ? CubeHalf : -CubeHalf, (i & 2) ? CubeHalf : -CubeHalf, (i & 4) ? CubeHalf : -CubeHalf},
-              BellMargin);
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            for (int z = -1; z <= 1; ++z)
+                if (x != 0 || y != 0 || z != 0) e.Add(glm::normalize(glm::vec3(x, y, z)) * SwimmingReach, BellMargin);
     e.Add(TreasureSpot, BoxMargin, 1.0f - 2.0f * HeaderShare);
     e.Add(FrontSand, 0.0f);
     if (e.behind) return 1e9f;

@@ -1,12 +1,12 @@
 #pragma once
 // Keeps the whole tank in the picture at any window shape, as large as it can be. For each window
 // shape the camera's place (its distance in front of the tank, its height, a step to the side) and
-// a slight upward tilt are chosen with the narrowest field of view that holds the return cube's
-// corners (with a bell's margin), the treasure box's spot below the header, and a strip of sand in
-// front of the tank; of those, the one that shows the tank largest wins. A tall phone screen is
-// fitted by the tank's width; a wide window by the height between the sand and the box, which is
-// why the camera there comes closer and looks up at the tank: from below, the box high at the back
-// stands just above the tank instead of far over it.
+// a slight upward tilt are chosen with the narrowest field of view that holds the ball the
+// jellyfish swim in (5 units round the centre, with a bell's margin), the treasure box's spot below
+// the header, and a strip of sand in front of the tank; of those, the one that shows the tank largest wins. A tall
+// phone screen is fitted by the tank's width; a wide window by the height between the sand and the box, which is why
+// the camera there comes closer and looks up at the tank: from below, the box high at the back stands just above the
+// tank instead of far over it.
 //
 // The camera sits on its orbit rig: the pivot is put level with the camera, straight ahead of it,
 // and scaled so that CameraOrbit's resting distance is the chosen distance; the tilt is the

@@ -76,22 +76,29 @@ struct TankViewTest : testing::Test, GameSceneHarness {
     }
 };
 
-TEST_F(TankViewTest, TheReturnCubeAndTheTreasureSpotStayInViewAtPhoneAndDesktopShapes) {
+TEST_F(TankViewTest, TheSwimmingBallAndTheTreasureSpotStayInViewAtEveryWindowShape) {
     StartGame(Owning(10, GrownDays));
     for (const WindowSize& w : AllShapes) {
         Resize(w);
         std::printf("%dx%d: camera at (%.1f, %.1f, %.1f), field of view %.0f degrees\n", w.width, w.height,
                     Camera()->GetTransform().Position().x, Camera()->GetTransform().Position().y,
                     Camera()->GetTransform().Position().z, Camera()->FieldOfView());
-        for (int i = 0; i < 8; ++i) {
-            const glm::vec3 corner{(i & 1) ? 5.0f : -5.0f, (i & 2) ? 5.0f : -5.0f, (i & 4) ? 5.0f : -5.0f};
-            EXPECT_TRUE(InView(ScreenPoint(corner))) << w.width << "x" << w.height << " corner " << i;
+        // Wander targets lie within 4 units of the centre and start markers within 5: a ball of 5
+        // units (and the start markers) stays in the picture.
+        for (int i = 0; i < 27; ++i) {
+            const glm::vec3 d{i % 3 - 1, (i / 3) % 3 - 1, i / 9 - 1};
+            if (d == glm::vec3(0.0f)) continue;
+            EXPECT_TRUE(InView(ScreenPoint(glm::normalize(d) * 5.0f))) << w.width << "x" << w.height << " way " << i;
         }
+        for (engine::Transform* marker : Named("InitialPositions")->GetTransform().Children())
+            EXPECT_TRUE(InView(ScreenPoint(marker->Position())))
+                << w.width << "x" << w.height << " " << marker->GetGameObject().Name();
         // The whole chest at the treasure spot, not only its centre.
         for (const glm::vec3& edge : {glm::vec3(-1.4f, 0, 0), glm::vec3(1.4f, 0, 0), glm::vec3(0, 0.9f, 0)})
             EXPECT_TRUE(InView(ScreenPoint(glm::vec3(-15.8f, 17.82f, 16.32f) + edge))) << w.width << "x" << w.height;
-        // Framed tightly: the cube's front face spans a good part of the screen side that limits it
-        // (on a wide window less: the treasure spot high at the back must show below the header).
+        // Framed tightly: the return cube's front face spans a good part of the screen side that
+        // limits it (on a wide window less: the treasure spot high at the back must show below the
+        // header).
         const glm::vec3 left = ScreenPoint({-5, 0, -5}), right = ScreenPoint({5, 0, -5});
         const glm::vec3 low = ScreenPoint({0, -5, -5}), high = ScreenPoint({0, 5, -5});
         const float span =
@@ -226,21 +233,30 @@ TEST_F(TankViewTest, ANewbornIsAtLeastSixtyPixelsTallOnAPhoneScreen) {
 
 TEST_F(TankViewTest, GrownBellsAreSmallEnoughForTenToHaveRoom) {
     StartGame(Owning(10, GrownDays));
-    std::vector<float> widths;
-    for (int sample = 0; sample < 10; ++sample) {
-        for (engine::GameObject* j : ShownJellyfish())
-            if (engine::GameObject* bell = Below(j, "Bell")) {
-                const glm::vec4 b = ScreenBounds(bell);
-                widths.push_back(b.z - b.x);
-            }
-        RunFor(2.0);
+    struct Case {
+        WindowSize window;
+        float least, most;  // median bell width in pixels
+    };
+    const Case cases[] = {{{540, 960}, 90.0f, 140.0f}, {{1280, 720}, 90.0f, 165.0f}};
+    for (const Case& c : cases) {
+        Resize(c.window);
+        std::vector<float> widths;
+        for (int sample = 0; sample < 10; ++sample) {
+            for (engine::GameObject* j : ShownJellyfish())
+                if (engine::GameObject* bell = Below(j, "Bell")) {
+                    const glm::vec4 b = ScreenBounds(bell);
+                    widths.push_back(b.z - b.x);
+                }
+            RunFor(2.0);
+        }
+        ASSERT_FALSE(widths.empty());
+        std::sort(widths.begin(), widths.end());
+        const float median = widths[widths.size() / 2];
+        std::printf("grown bell on %dx%d: median %.0f px wide (%.0f..%.0f)\n", c.window.width, c.window.height, median,
+                    widths.front(), widths.back());
+        EXPECT_GE(median, c.least) << c.window.width << "x" << c.window.height << ": still a jellyfish to look at";
+        EXPECT_LE(median, c.most) << c.window.width << "x" << c.window.height << ": ten of them have room";
     }
-    ASSERT_FALSE(widths.empty());
-    std::sort(widths.begin(), widths.end());
-    const float median = widths[widths.size() / 2];
-    std::printf("grown bell on 540x960: median %.0f px wide (%.0f..%.0f)\n", median, widths.front(), widths.back());
-    EXPECT_GE(median, 90.0f) << "still a jellyfish you can look at";
-    EXPECT_LE(median, 140.0f) << "ten of them have room";
 }
 
 TEST_F(TankViewTest, TenGrownJellyfishSpreadAcrossTheWaterIncludingItsUpperHalf) {
