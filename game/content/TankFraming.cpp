@@ -24,14 +24,22 @@ constexpr float BellMargin = 0.8f;
 // The treasure box's fixed spot, with room for the whole chest (2.7 units wide) as it bobs.
 constexpr glm::vec3 TreasureSpot{-15.8f, 17.82f, 16.32f};
 constexpr float BoxMargin = 1.6f;
-// The header covers the top of the screen: the box must show (and take taps) below it.
-constexpr float HeaderShare = 0.15f;
+// The header covers the top of the screen: the box must show (and take taps) below it. On tall
+// windows the UI is scaled with the width; on wide ones the header takes about a quarter of the
+// height, more the wider the window (26 % at 16:9, 30 % at 2400x1000).
+constexpr float HeaderShareOfWidth = 0.265f;
+float HeaderShare(float aspect) {
+    if (aspect < 1.0f) return HeaderShareOfWidth * aspect;
+    return std::max(HeaderShareOfWidth, 0.267f + 0.07f * (aspect - 16.0f / 9.0f));
+}
 // The sand in front of the tank stays in the picture, so the floor and its pools of light show.
 constexpr glm::vec3 FrontSand{0.0f, SandLevel, 4.0f};
 // A little air between the outermost point and the window's edge.
 constexpr float EdgeAir = 1.04f;
-// Wider than this the picture bends visibly at its edges.
+// Wider than this the picture bends visibly at its edges; a window too thin or too wide for the
+// tank to fit within them gets the widest view that fits at all.
 constexpr float MaxVerticalFov = 65.0f, MaxHorizontalFov = 85.0f;
+constexpr float LastResortVerticalFov = 90.0f, LastResortHorizontalFov = 130.0f;
 
 // The searched camera places: distance in front of the centre, height, side step, upward tilt.
 constexpr float NearestDistance = 16.0f, FarthestDistance = 34.0f, DistanceStep = 1.0f;
@@ -67,19 +75,19 @@ glm::quat Tilt(float pitch) { return engine::Mathf::Euler({-pitch, 0.0f, 0.0f});
 
 // The tangent of the half vertical field of view that holds the tank from this place, or a huge
 // value where nothing fits.
-float TanHalfFor(const glm::vec3& camera, float pitch, float aspect) {
+float TanHalfFor(const glm::vec3& camera, float pitch, float aspect, float maxVertical, float maxHorizontal) {
     Extent e{glm::inverse(Tilt(pitch)), camera};
     for (int x = -1; x <= 1; ++x)
         for (int y = -1; y <= 1; ++y)
             for (int z = -1; z <= 1; ++z)
                 if (x != 0 || y != 0 || z != 0) e.Add(glm::normalize(glm::vec3(x, y, z)) * SwimmingReach, BellMargin);
-    e.Add(TreasureSpot, BoxMargin, 1.0f - 2.0f * HeaderShare);
+    e.Add(TreasureSpot, BoxMargin, 1.0f - 2.0f * HeaderShare(aspect));
     e.Add(FrontSand, 0.0f);
     if (e.behind) return 1e9f;
     const float tanHalf = EdgeAir * std::max(e.y, e.x / aspect);
     const float vertical = 2.0f * std::atan(tanHalf) * engine::Mathf::Rad2Deg;
     const float horizontal = 2.0f * std::atan(tanHalf * aspect) * engine::Mathf::Rad2Deg;
-    return vertical > MaxVerticalFov || horizontal > MaxHorizontalFov ? 1e9f : tanHalf;
+    return vertical > maxVertical || horizontal > maxHorizontal ? 1e9f : tanHalf;
 }
 
 }  // namespace
@@ -105,22 +113,27 @@ TankFraming::Fit TankFraming::FitFor(float aspect) {
         float size = 0.0f, pitch = 0.0f, tanHalf = 1.0f;
         glm::vec3 camera{0.0f};
     };
-    Candidate best;
-    for (float pitch = 0.0f; pitch <= MaxPitch; pitch += PitchStep)
-        for (float d = NearestDistance; d <= FarthestDistance; d += DistanceStep)
-            for (float y = LowestHeight; y <= HighestHeight; y += HeightStep)
-                for (float x : SideSteps) {
-                    const glm::vec3 camera{x, y, -d};
-                    const float tanHalf = TanHalfFor(camera, pitch, aspect);
-                    if (tanHalf >= 1e8f) continue;
-                    const float size = 1.0f / (glm::length(camera) * tanHalf * std::max(1.0f, aspect));
-                    if (size > best.size * 1.02f) best = {size, pitch, tanHalf, camera};
-                }
+    auto search = [aspect](float maxVertical, float maxHorizontal) {
+        Candidate best;
+        for (float pitch = 0.0f; pitch <= MaxPitch; pitch += PitchStep)
+            for (float d = NearestDistance; d <= FarthestDistance; d += DistanceStep)
+                for (float y = LowestHeight; y <= HighestHeight; y += HeightStep)
+                    for (float x : SideSteps) {
+                        const glm::vec3 camera{x, y, -d};
+                        const float tanHalf = TanHalfFor(camera, pitch, aspect, maxVertical, maxHorizontal);
+                        if (tanHalf >= 1e8f) continue;
+                        const float size = 1.0f / (glm::length(camera) * tanHalf * std::max(1.0f, aspect));
+                        if (size > best.size * 1.02f) best = {size, pitch, tanHalf, camera};
+                    }
+        return best;
+    };
+    Candidate best = search(MaxVerticalFov, MaxHorizontalFov);
+    if (best.size <= 0.0f) best = search(LastResortVerticalFov, LastResortHorizontalFov);
     Fit fit;
     if (best.size <= 0.0f) {
-        // Nothing fits this shape (a sliver of a window): the widest allowed view from the middle.
+        // Nothing fits even so (a sliver of a window): the widest view from the middle.
         fit.pivot = {-1.5f, 0.0f, 0.0f};
-        fit.fieldOfView = MaxVerticalFov;
+        fit.fieldOfView = LastResortVerticalFov;
         return fit;
     }
     fit.pivotScale = -best.camera.z / CameraOrbitDistance;

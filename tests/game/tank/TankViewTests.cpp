@@ -93,9 +93,13 @@ TEST_F(TankViewTest, TheSwimmingBallAndTheTreasureSpotStayInViewAtEveryWindowSha
         for (engine::Transform* marker : Named("InitialPositions")->GetTransform().Children())
             EXPECT_TRUE(InView(ScreenPoint(marker->Position())))
                 << w.width << "x" << w.height << " " << marker->GetGameObject().Name();
-        // The whole chest at the treasure spot, not only its centre.
+        // The whole chest at the treasure spot, not only its centre, and below the header.
         for (const glm::vec3& edge : {glm::vec3(-1.4f, 0, 0), glm::vec3(1.4f, 0, 0), glm::vec3(0, 0.9f, 0)})
             EXPECT_TRUE(InView(ScreenPoint(glm::vec3(-15.8f, 17.82f, 16.32f) + edge))) << w.width << "x" << w.height;
+        engine::GameObject* header = Named("HeaderMenu");
+        ASSERT_NE(header, nullptr);
+        EXPECT_LT(ScreenPoint({-15.8f, 18.72f, 16.32f}).y, engine::RectTransform::Of(*header).ScreenRect().y)
+            << w.width << "x" << w.height << ": the header would hide the chest";
         // Framed tightly: the return cube's front face spans a good part of the screen side that
         // limits it (on a wide window less: the treasure spot high at the back must show below the
         // header).
@@ -103,7 +107,7 @@ TEST_F(TankViewTest, TheSwimmingBallAndTheTreasureSpotStayInViewAtEveryWindowSha
         const glm::vec3 low = ScreenPoint({0, -5, -5}), high = ScreenPoint({0, 5, -5});
         const float span =
             std::max((right.x - left.x) / static_cast<float>(w.width), (high.y - low.y) / static_cast<float>(w.height));
-        EXPECT_GT(span, w.width < w.height ? 0.55f : 0.4f) << w.width << "x" << w.height;
+        EXPECT_GT(span, w.width < w.height ? 0.55f : 0.3f) << w.width << "x" << w.height;
     }
 }
 
@@ -294,11 +298,12 @@ TEST_F(TankViewTest, TenGrownJellyfishSpreadAcrossTheWaterIncludingItsUpperHalf)
             "%dx%d: ten grown jellyfish over a minute cover %.0f %% of the visible water (%d of %d rows "
             "above the sand), %.0f %% of the screen's upper half\n",
             w.width, w.height, 100.0f * share, waterRows, Rows, 100.0f * upperShare);
-        // On a wide window the treasure spot high at the back, which must show below the header,
-        // keeps the tank to the right two thirds of the picture and below its top.
+        // On a wide window the jellyfish's ball, held in view from top to bottom, spans only the
+        // middle of the picture's width, and the treasure spot high at the back must show below the
+        // header, which there covers a quarter of the height: the tank keeps below the top.
         const bool phone = w.width < w.height;
         EXPECT_GT(share, phone ? 0.55f : 0.23f) << w.width << "x" << w.height << ": most of the water";
-        EXPECT_GT(upperShare, phone ? 0.4f : 0.15f) << w.width << "x" << w.height << ": not only its lower part";
+        EXPECT_GT(upperShare, phone ? 0.4f : 0.07f) << w.width << "x" << w.height << ": not only its lower part";
     }
 }
 
