@@ -12,6 +12,11 @@ void BackgroundMood::OnEnable() {
         sky->SetMainTexture(panorama);
     }
     engine::RenderSettings::SetAmbientLight(ambient);
+    engine::FogSettings settings = engine::RenderSettings::Fog();
+    settings.enabled = true;
+    settings.mode = engine::FogMode::Linear;
+    settings.color = fog.r >= 0.0f ? fog : glm::vec3(horizon);
+    engine::RenderSettings::SetFog(settings);
 }
 
 }  // namespace Aquarium::Content

@@ -1,7 +1,9 @@
 #pragma once
 // The water's colour of one background. Each background object carries one; when the background
-// is shown (BackgroundChanger activates it) it tints the tank's sky material and sets the ambient
-// light, so the backgrounds differ in the whole picture, not only in their scenery.
+// is shown (BackgroundChanger activates it) it tints the tank's sky material, sets the ambient
+// light and turns on fog towards the water's colour, so the backgrounds differ in the whole
+// picture, not only in their scenery. Where the fog begins and ends follows the camera's distance
+// (TankFraming sets it): the jellyfish stay clear, the far backdrop melts into the water.
 //
 // The sky material is the one the SkyboxChanger installs; it is changed in place, so the order in
 // which the two start does not matter.
@@ -28,6 +30,8 @@ public:
     std::shared_ptr<engine::Texture2D> panorama;
     /// Light reaching every lit surface from all sides.
     glm::vec3 ambient{0.15f, 0.2f, 0.3f};
+    /// The colour the distance fades into; by default the horizon's.
+    glm::vec3 fog{-1.0f};
 
     void OnEnable() override;
 };

@@ -1,6 +1,9 @@
 #include "game/content/Backgrounds.h"
 
+#include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <iterator>
 #include <string>
 
@@ -15,8 +18,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture2D.h"
 #include "game/content/BackgroundMood.h"
-#include "game/content/JellyfishMeshBuilder.h"
 #include "game/content/SceneContent.h"
+#include "game/content/SceneryMeshes.h"
 #include "game/content/TankContent.h"
 #include "game/content/WaterTextures.h"
 #include "game/domain/BackgroundController.h"
@@ -34,118 +37,18 @@ using MaterialPtr = std::shared_ptr<Material>;
 // Both reach far past the sides of the widest window.
 constexpr float SandWidth = 130.0f, SandDepth = 62.0f, SandCentreZ = 7.0f;
 constexpr float SkylineZ = 31.0f, SkylineWidth = 220.0f, SkylineHeight = 34.0f;
-constexpr float Pi = 3.14159265358979f;
-// There is no fog in the renderer: distant sand and scenery are tinted towards the water's colour
-// instead, from here (clear) to the skyline (nearly the water itself).
+// The fog (BackgroundMood) fades the distance into the water; a light tint of distant sand and
+// scenery towards the water's colour adds to it, so depth reads even in the fog's clear range.
 constexpr float HazeStartZ = -4.0f, HazeEndZ = SkylineZ;
-constexpr float MaxHaze = 1.0f;
+constexpr float MaxHaze = 0.35f;
 
 float Haze(float z) { return MaxHaze * engine::Mathf::InverseLerp(HazeStartZ, HazeEndZ, z); }
 
-float Hash(int x, int y, int z, unsigned seed) {
-    unsigned h = static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u ^
-                 static_cast<unsigned>(z) * 83492791u ^ seed * 2654435761u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return static_cast<float>(h & 0xFFFFu) / 65535.0f;
-}
-
-// Smooth value noise in 0..1.
-float Noise(const glm::vec3& p, unsigned seed) {
-    const glm::vec3 f = glm::floor(p);
-    const glm::vec3 t = p - f;
-    const glm::vec3 w = t * t * (3.0f - 2.0f * t);
-    const int x = static_cast<int>(f.x), y = static_cast<int>(f.y), z = static_cast<int>(f.z);
-    float c[2][2][2];
-    for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j)
-            for (int k = 0; k < 2; ++k) c[i][j][k] = Hash(x + i, y + j, z + k, seed);
-    auto lerp = [](float a, float b, float u) { return a + (b - a) * u; };
-    const float x00 = lerp(c[0][0][0], c[1][0][0], w.x), x10 = lerp(c[0][1][0], c[1][1][0], w.x);
-    const float x01 = lerp(c[0][0][1], c[1][0][1], w.x), x11 = lerp(c[0][1][1], c[1][1][1], w.x);
-    return lerp(lerp(x00, x10, w.y), lerp(x01, x11, w.y), w.z);
-}
-
-// A stone: a sphere pushed in and out by three octaves of noise, flattened underneath, its colour
-// darkened in the hollows so that the shape reads even under a soft light.
-std::shared_ptr<Mesh> StoneMesh(unsigned seed) {
-    std::shared_ptr<Mesh> mesh = engine::MeshFactory::Sphere(0.5f, 40, 28);
-    std::vector<glm::vec3> positions;
-    std::vector<glm::vec4> colors;
-    for (const glm::vec3& p : mesh->Positions()) {
-        const glm::vec3 n = glm::normalize(p);
-        const float d =
-            0.55f * Noise(n * 1.6f, seed) + 0.3f * Noise(n * 3.7f, seed + 1u) + 0.15f * Noise(n * 8.0f, seed + 2u);
-        glm::vec3 q = n * (0.5f * (0.72f + 0.5f * d));
-        if (q.y < -0.1f) q.y = -0.1f + (q.y + 0.1f) * 0.3f;  // a flat seat in the sand
-        positions.push_back(q);
-        const float shade = 0.68f + 0.42f * d;
-        colors.emplace_back(shade, shade, shade, 1.0f);
-    }
-    mesh->SetPositions(std::move(positions));
-    mesh->SetColors(std::move(colors));
-    mesh->RecalculateNormals();
-    return mesh;
-}
-
-// A branching coral: each branch forks into two or three thinner ones that bend upwards.
-void Branch(JellyfishMeshBuilder& b, glm::vec3 start, glm::vec3 dir, float length, float radius, int depth,
-            unsigned& seed, const glm::vec4& base, const glm::vec4& tip) {
-    std::vector<glm::vec3> path;
-    glm::vec3 p = start, d = glm::normalize(dir);
-    const int steps = 6;
-    for (int i = 0; i <= steps; ++i) {
-        path.push_back(p);
-        d = glm::normalize(d + glm::vec3(0.0f, 0.12f, 0.0f));
-        p += d * (length / static_cast<float>(steps));
-    }
-    const float end = radius * 0.62f;
-    b.AddTube(path, radius, depth == 0 ? end * 0.6f : end, 8, base, depth == 0 ? tip : glm::mix(base, tip, 0.5f));
-    if (depth == 0) return;
-    const int forks = 2 + static_cast<int>(Hash(depth, static_cast<int>(seed), 3, seed) * 1.99f);
-    for (int k = 0; k < forks; ++k) {
-        ++seed;
-        const float yaw = 2.0f * Pi * (static_cast<float>(k) + Hash(k, depth, 1, seed)) / static_cast<float>(forks);
-        const float spread = 0.55f + 0.35f * Hash(k, depth, 2, seed);
-        const glm::vec3 side{std::cos(yaw), 0.0f, std::sin(yaw)};
-        Branch(b, p, glm::normalize(d + side * spread), length * (0.62f + 0.2f * Hash(k, depth, 4, seed)), end,
-               depth - 1, seed, base, tip);
-    }
-}
-
-std::shared_ptr<Mesh> CoralMesh(unsigned seed, const glm::vec4& base, const glm::vec4& tip) {
-    JellyfishMeshBuilder b;
-    for (int trunk = 0; trunk < 3; ++trunk) {
-        const float yaw = 2.1f * static_cast<float>(trunk) + Hash(trunk, 0, 0, seed);
-        const glm::vec3 lean{0.35f * std::cos(yaw), 1.0f, 0.35f * std::sin(yaw)};
-        Branch(b, glm::vec3(0.12f * std::cos(yaw), 0.0f, 0.12f * std::sin(yaw)), lean, 0.5f, 0.11f, 3, seed, base, tip);
-    }
-    return b.Build("Coral");
-}
-
-// A revolved shape made craggy: every vertex pushed out from the axis by noise, so a spire reads
-// as weathered rock rather than a cone.
-std::shared_ptr<Mesh> Roughened(const std::shared_ptr<Mesh>& mesh, float amount, unsigned seed) {
-    std::vector<glm::vec3> positions;
-    std::vector<glm::vec4> colors;
-    for (const glm::vec3& p : mesh->Positions()) {
-        const float n = 0.6f * Noise(p * glm::vec3(5.0f, 9.0f, 5.0f), seed) + 0.4f * Noise(p * 17.0f, seed + 5u);
-        const float k = 1.0f + amount * (n - 0.5f) * 2.0f;
-        positions.emplace_back(p.x * k, p.y, p.z * k);
-        const float shade = 0.7f + 0.45f * n;
-        colors.emplace_back(shade, shade, shade, 1.0f);
-    }
-    mesh->SetPositions(std::move(positions));
-    mesh->SetColors(std::move(colors));
-    mesh->RecalculateNormals();
-    return mesh;
-}
-
-// Rocks with their hollows: vertex colours multiply the material's colour.
-const std::shared_ptr<Mesh>& StoneVariant(int i) {
-    static const std::shared_ptr<Mesh> meshes[] = {StoneMesh(11u), StoneMesh(23u), StoneMesh(37u)};
-    return meshes[i % 3];
+// Three stones that every background's rocks are drawn from, turned and scaled.
+const SceneryMeshes::Shape& StoneVariant(int i) {
+    static const SceneryMeshes::Shape shapes[] = {SceneryMeshes::Stone(11u), SceneryMeshes::Stone(23u),
+                                                  SceneryMeshes::Stone(37u)};
+    return shapes[i % 3];
 }
 
 // A ray of light through the water that sways slowly about its top and breathes in brightness.
@@ -168,25 +71,26 @@ public:
     }
 };
 
-// A plant that sways in the current: every vertex is bent sideways by an amount that grows with
-// its height, in a slow wave that travels up the blade.
+// The plants of one background (one merged mesh) sway in the current: every vertex is bent
+// sideways by an amount that grows with its height up its blade, in a slow wave that travels up
+// the blade, each blade at its own phase.
 class PlantSway : public engine::Component {
 public:
-    std::shared_ptr<Mesh> mesh;  // this plant's own copy
+    std::shared_ptr<Mesh> mesh;  // the plants' own mesh
     std::vector<glm::vec3> rest;
-    float height = 1.0f;
-    float phase = 0.0f;
+    std::vector<glm::vec3> sway;  // height up the blade (0..1), blade length, phase
     float amount = 0.12f;
 
     void Update() override {
-        if (!mesh) return;
+        if (!mesh || rest.size() != sway.size()) return;
         const float t = static_cast<float>(engine::Time::GameTime());
         std::vector<glm::vec3> moved = rest;
-        for (glm::vec3& p : moved) {
-            const float h = std::abs(p.y) / height;
-            const float bend = amount * height * h * h;
-            p.x += bend * std::sin(0.9f * t + phase - 1.6f * h);
-            p.z += 0.4f * bend * std::sin(0.6f * t + 1.3f * phase - 1.2f * h);
+        for (size_t i = 0; i < moved.size(); ++i) {
+            const float h = sway[i].x;
+            if (h <= 0.0f) continue;
+            const float bend = amount * sway[i].y * h * h, phase = sway[i].z;
+            moved[i].x += bend * std::sin(0.9f * t + phase - 1.6f * h);
+            moved[i].z += 0.4f * bend * std::sin(0.6f * t + 1.3f * phase - 1.2f * h);
         }
         mesh->SetPositions(std::move(moved));
     }
@@ -209,6 +113,19 @@ MaterialPtr Lit(const glm::vec4& color, const glm::vec3& emission = glm::vec3(0.
     m->SetColor(color);
     m->SetEmission(emission);
     m->SetSpecular(specular);
+    return m;
+}
+
+// Weathered stone: the detail texture gives its facets grain, strata and pale crusts.
+MaterialPtr StoneMaterial(const glm::vec4& color, const glm::vec3& emission, unsigned seed) {
+    auto m = Lit(color, emission, 0.08f);
+    m->SetMainTexture(WaterTextures::RockDetail(seed));
+    return m;
+}
+
+// Thin scenery seen from both sides (ribbons, fans).
+MaterialPtr TwoSided(MaterialPtr m) {
+    m->SetDoubleSided(true);
     return m;
 }
 
@@ -237,14 +154,14 @@ public:
         auto m = Lit(color);
         m->SetMainTexture(WaterTextures::SandRipples(seed));
         m->SetTextureScale({8.0f * SandWidth / 64.0f, 8.0f});
-        std::shared_ptr<Mesh> mesh = engine::MeshFactory::Quad(SandWidth, SandDepth, 110, 62);
+        std::shared_ptr<Mesh> mesh = engine::MeshFactory::Quad(SandWidth, SandDepth, 72, 36);
         // The lit sand is about this bright; the haze aims at the water's colour on screen.
         constexpr float TypicalLight = 0.9f;
         const glm::vec3 target = glm::clamp(glm::vec3(_water) / (glm::vec3(color) * TypicalLight), 0.0f, 1.0f);
         // Low dunes and wind ripples raised out of the plane (its front faces -Z, up in the world).
         auto height = [seed](float x, float y) {
             const float ripple = 0.07f * std::sin(1.1f * x + 0.6f * std::sin(0.23f * y) + 0.2f * y);
-            const float dune = 0.5f * (Noise({0.08f * x, 0.08f * y, 0.5f}, seed) - 0.5f);
+            const float dune = 0.5f * (SceneryMeshes::Noise({0.08f * x, 0.08f * y, 0.5f}, seed) - 0.5f);
             return ripple + dune;
         };
         std::vector<glm::vec3> raised;
@@ -306,28 +223,96 @@ public:
         }
     }
 
-    /// A rounded stone, partly sunk in the sand.
-    void Rock(const MaterialPtr& m, const glm::vec3& at, const glm::vec3& size, float yaw = 0.0f) {
-        Piece("Rock", StoneVariant(_rocks++), m, at, {0.0f, yaw, 0.0f}, size);
+    /// A layer of scenery: every piece added to it is drawn in one mesh with `material`.
+    int Layer(const std::string& name, const MaterialPtr& material, bool sways = false) {
+        _layers.push_back({name, material, {}, sways});
+        return static_cast<int>(_layers.size()) - 1;
     }
 
-    /// A blade standing up from the sand (a tentacle strip turned upside down).
-    void Blade(const MaterialPtr& m, const glm::vec3& at, float height, float width, float lean) {
-        std::shared_ptr<Mesh> mesh = engine::MeshFactory::Tentacle(height, width, 14);
-        GameObject* blade = Piece("Blade", mesh, m, at, {0.0f, 0.0f, 180.0f + lean});
-        auto* sway = blade->AddComponent<PlantSway>();
-        sway->mesh = mesh;
-        sway->rest = mesh->Positions();
-        sway->height = height;
-        sway->phase = 0.7f * at.x + 0.45f * at.z + lean * 0.05f;
+    /// A weathered stone, partly sunk in the sand.
+    void Rock(int layer, const glm::vec3& at, const glm::vec3& size, float yaw = 0.0f) {
+        Add(layer, StoneVariant(_rocks++), at, {0.0f, yaw, 0.0f}, size);
+    }
+
+    /// A heap of stones: one large, the rest leaning on it and scattered at its foot.
+    void RockCluster(int layer, const glm::vec3& at, float size, int count, unsigned seed) {
+        Rock(layer, {at.x, SandLevel + 0.15f * size, at.z}, {size, 0.75f * size, 0.85f * size}, 37.0f * at.x);
+        for (int i = 1; i < count; ++i) {
+            const float a = 2.3f * static_cast<float>(i) + 6.0f * SceneryMeshes::Hash(i, 1, 0, seed);
+            const float k = 0.3f + 0.35f * SceneryMeshes::Hash(i, 2, 0, seed);
+            const float r = size * (0.45f + 0.2f * SceneryMeshes::Hash(i, 3, 0, seed));
+            const glm::vec3 p{at.x + r * std::cos(a), SandLevel + 0.12f * size * k, at.z + r * std::sin(a)};
+            Rock(layer, p, glm::vec3(k * size) * glm::vec3(1.0f, 0.7f, 0.9f), 60.0f * static_cast<float>(i));
+        }
+    }
+
+    /// A pinnacle of stacked, weathered slabs, narrowing upwards.
+    void Spire(int layer, const glm::vec3& at, float height, float width, float lean, unsigned seed) {
+        float y = SandLevel, w = width;
+        const int slabs = std::max(3, static_cast<int>(height / (0.45f * width)));
+        const float step = height / static_cast<float>(slabs);
+        for (int i = 0; i < slabs; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(slabs);
+            const glm::vec3 p{at.x + lean * t * height * 0.1f, y + 0.5f * step, at.z};
+            Rock(layer, p, {w, step * 1.6f, w * 0.9f}, 70.0f * static_cast<float>(i) + static_cast<float>(seed));
+            y += step;
+            w *= 0.86f - 0.06f * SceneryMeshes::Hash(i, 0, 5, seed);
+        }
+    }
+
+    /// A tuft of ribbons of sea grass around a point.
+    void Tuft(int layer, const glm::vec3& at, float height, int count, float width = 0.3f) {
+        for (int i = 0; i < count; ++i) {
+            const auto seed =
+                static_cast<unsigned>(1000.0f + at.x * 13.0f + at.z * 7.0f) + static_cast<unsigned>(i) * 17u;
+            const float a = 2.4f * static_cast<float>(i), r = 0.12f + 0.5f * SceneryMeshes::Hash(i, 0, 1, seed);
+            const float h = height * (0.6f + 0.4f * SceneryMeshes::Hash(i, 0, 2, seed));
+            const float lean = 15.0f + 40.0f * SceneryMeshes::Hash(i, 0, 3, seed);
+            const float twist = 90.0f + 200.0f * SceneryMeshes::Hash(i, 0, 4, seed);
+            const SceneryMeshes::Shape blade = SceneryMeshes::Ribbon(1.0f, width / h, lean, twist, seed);
+            const glm::mat4 m =
+                glm::translate(glm::mat4(1.0f), {at.x + r * std::cos(a), SandLevel - 0.05f, at.z + r * std::sin(a)}) *
+                glm::scale(glm::mat4(1.0f), glm::vec3(h));
+            _layers[static_cast<size_t>(layer)].batch.Add(blade, m, glm::vec4(1.0f),
+                                                          0.7f * at.x + 0.45f * at.z + 1.3f * static_cast<float>(i));
+        }
     }
 
     /// A branching coral standing on the sand.
-    void Coral(const glm::vec4& base, const glm::vec4& tip, const glm::vec3& emission, const glm::vec3& at, float size,
-               unsigned seed) {
-        auto m = Lit({1, 1, 1, 1}, emission, 0.15f);
-        Piece("Coral", CoralMesh(seed, base, tip), m, {at.x, SandLevel - 0.05f, at.z},
-              {0.0f, 37.0f * static_cast<float>(seed), 0.0f}, glm::vec3(size));
+    void Coral(int layer, const glm::vec4& base, const glm::vec4& tip, const glm::vec3& at, float size, unsigned seed) {
+        Add(layer, SceneryMeshes::BranchCoral(seed, base, tip), {at.x, SandLevel - 0.05f, at.z},
+            {0.0f, 37.0f * static_cast<float>(seed), 0.0f}, glm::vec3(size));
+    }
+
+    /// A fan coral standing on the sand, its face turned by `yaw` from the camera.
+    void Fan(int layer, const glm::vec4& base, const glm::vec4& tip, const glm::vec3& at, float size, float yaw,
+             unsigned seed) {
+        Add(layer, SceneryMeshes::FanCoral(seed, base, tip), {at.x, SandLevel - 0.1f, at.z}, {0.0f, yaw, 0.0f},
+            glm::vec3(size));
+    }
+
+    /// Any shape in a layer.
+    void Add(int layer, const SceneryMeshes::Shape& shape, const glm::vec3& at, const glm::vec3& euler,
+             const glm::vec3& scale) {
+        const glm::mat4 m = glm::translate(glm::mat4(1.0f), at) * glm::mat4_cast(engine::Mathf::Euler(euler)) *
+                            glm::scale(glm::mat4(1.0f), scale);
+        _layers[static_cast<size_t>(layer)].batch.Add(shape, m);
+    }
+
+    /// Makes one object per layer, with its merged mesh.
+    void Finish() {
+        for (SceneryLayer& layer : _layers) {
+            if (layer.batch.Empty()) continue;
+            std::shared_ptr<Mesh> mesh = layer.batch.Build(layer.name);
+            GameObject* go = _scene.CreateGameObject(layer.name, &_root->GetTransform());
+            go->AddComponent<engine::MeshRenderer>(mesh, layer.material);
+            if (!layer.sways) continue;
+            auto* sway = go->AddComponent<PlantSway>();
+            sway->mesh = mesh;
+            sway->rest = mesh->Positions();
+            sway->sway = layer.batch.Sway();
+        }
+        _layers.clear();
     }
 
     /// Flakes of marine snow drifting slowly down through the whole tank.
@@ -356,16 +341,6 @@ public:
         tint->strength = strength;
     }
 
-    /// A tuft of blades around a point.
-    void Tuft(const MaterialPtr& m, const glm::vec3& at, float height, int count, float width = 0.22f) {
-        for (int i = 0; i < count; ++i) {
-            const float t = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.5f;
-            const float lean = -18.0f + 36.0f * t;
-            const glm::vec3 offset{(t - 0.5f) * 0.9f, 0.0f, 0.15f * static_cast<float>(i % 2)};
-            Blade(m, at + offset, height * (0.75f + 0.25f * static_cast<float>((i * 7) % 3) / 2.0f), width, lean);
-        }
-    }
-
 private:
     MaterialPtr Hazed(const MaterialPtr& material, float z) const {
         const float haze = Haze(z);
@@ -377,10 +352,17 @@ private:
         return m;
     }
 
+    struct SceneryLayer {
+        std::string name;
+        MaterialPtr material;
+        SceneryMeshes::Batch batch;
+        bool sways = false;
+    };
     engine::Scene& _scene;
     GameObject* _root;
     glm::vec4 _water;
     int _rocks = 0;
+    std::vector<SceneryLayer> _layers;
 };
 
 GameObject* NewBackground(engine::Scene& scene, int number, const std::shared_ptr<Material>& sky,
@@ -405,20 +387,23 @@ GameObject* BlueLagoon(engine::Scene& scene, const std::shared_ptr<Material>& sk
     s.Sand({0.86f, 0.82f, 0.68f, 1}, 1);
     s.Skyline({0.04f, 0.19f, 0.38f, 1}, 0.15f, 1);
     s.Rays({0.5f, 0.8f, 1.0f, 0.1f}, 5, 1);
-    auto stone = Lit({0.55f, 0.62f, 0.7f, 1}, {0.02f, 0.03f, 0.05f});
-    s.Rock(stone, {-7.5f, SandLevel + 0.3f, -12.0f}, {3.2f, 1.6f, 2.4f}, 20.0f);
-    s.Rock(stone, {-5.6f, SandLevel + 0.1f, -13.5f}, {1.4f, 0.8f, 1.2f});
-    s.Rock(stone, {3.5f, SandLevel + 0.2f, -13.0f}, {2.2f, 1.2f, 1.8f}, -30.0f);
-    s.Rock(stone, {-11.0f, SandLevel + 1.0f, 8.0f}, {5.0f, 4.0f, 4.0f});
-    s.Rock(stone, {10.0f, SandLevel + 0.8f, 10.0f}, {4.0f, 3.0f, 3.5f}, 40.0f);
-    auto grass = Lit({0.35f, 0.75f, 0.45f, 1}, {0.02f, 0.06f, 0.03f});
-    grass->SetDoubleSided(true);
-    s.Tuft(grass, {-8.5f, SandLevel, -9.5f}, 2.6f, 5);
-    s.Tuft(grass, {2.0f, SandLevel, -10.5f}, 2.0f, 4);
-    s.Tuft(grass, {-3.0f, SandLevel, 7.0f}, 4.0f, 6);
-    s.Tuft(grass, {5.0f, SandLevel, 5.0f}, 3.5f, 5);
-    s.Tuft(grass, {9.0f, SandLevel, 6.5f}, 4.5f, 5);
-    s.Coral({0.9f, 0.75f, 0.6f, 1}, {1.0f, 0.9f, 0.8f, 1}, {0.03f, 0.03f, 0.03f}, {6.5f, 0, -11.5f}, 1.6f, 5u);
+    const int stone = s.Layer("Rocks", StoneMaterial({0.6f, 0.66f, 0.72f, 1}, {0.02f, 0.03f, 0.05f}, 1u));
+    s.RockCluster(stone, {-7.5f, 0, -11.5f}, 3.0f, 4, 1u);
+    s.RockCluster(stone, {4.0f, 0, -12.5f}, 2.0f, 3, 2u);
+    s.RockCluster(stone, {-11.5f, 0, 8.0f}, 5.0f, 5, 3u);
+    s.RockCluster(stone, {10.5f, 0, 10.0f}, 4.0f, 4, 4u);
+    s.Rock(stone, {-1.5f, SandLevel + 0.05f, -13.5f}, {0.8f, 0.45f, 0.7f}, 10.0f);
+    const int grass = s.Layer("SeaGrass", TwoSided(Lit({0.4f, 0.8f, 0.5f, 1}, {0.02f, 0.06f, 0.03f})), true);
+    s.Tuft(grass, {-9.0f, 0, -9.0f}, 2.6f, 7);
+    s.Tuft(grass, {1.5f, 0, -10.5f}, 2.0f, 6);
+    s.Tuft(grass, {-3.0f, 0, 7.0f}, 4.5f, 9);
+    s.Tuft(grass, {5.0f, 0, 5.0f}, 3.8f, 7);
+    s.Tuft(grass, {8.5f, 0, 7.0f}, 5.0f, 8);
+    s.Tuft(grass, {-13.0f, 0, 3.0f}, 4.0f, 6);
+    const int coral = s.Layer("Corals", TwoSided(Lit({1, 1, 1, 1}, {0.03f, 0.03f, 0.03f}, 0.15f)));
+    s.Coral(coral, {0.9f, 0.75f, 0.6f, 1}, {1.0f, 0.92f, 0.82f, 1}, {6.5f, 0, -11.5f}, 1.6f, 5u);
+    s.Fan(coral, {0.75f, 0.55f, 0.7f, 1}, {0.95f, 0.85f, 0.95f, 1}, {-5.5f, 0, 9.5f}, 4.0f, 15.0f, 6u);
+    s.Finish();
     s.Snow({0.85f, 0.93f, 1.0f, 0.55f}, 160);
     s.PoolLight({0.72f, 0.86f, 1.0f}, 0.28f);
     return root;
@@ -432,36 +417,28 @@ GameObject* TwilightDepths(engine::Scene& scene, const std::shared_ptr<Material>
     s.Sand({0.45f, 0.4f, 0.56f, 1}, 2);
     s.Skyline({0.07f, 0.035f, 0.16f, 1}, 1.0f, 2);
     s.Rays({0.7f, 0.5f, 1.0f, 0.05f}, 3, 2);
-    auto rock = Lit({0.32f, 0.26f, 0.42f, 1}, {0.02f, 0.01f, 0.04f});
-    const std::shared_ptr<Mesh> spire = Roughened(engine::MeshFactory::Revolve({{0.0f, 1.0f},
-                                                                                {0.06f, 0.95f},
-                                                                                {0.12f, 0.87f},
-                                                                                {0.18f, 0.8f},
-                                                                                {0.26f, 0.68f},
-                                                                                {0.35f, 0.55f},
-                                                                                {0.4f, 0.4f},
-                                                                                {0.45f, 0.25f},
-                                                                                {0.5f, 0.12f},
-                                                                                {0.55f, 0.0f}},
-                                                                               40),
-                                                  0.35f, 2u);
-    s.Piece("Spire", spire, rock, {-11.0f, SandLevel, 6.0f}, {0, 0, 4}, {5.0f, 20.0f, 5.0f});
-    s.Piece("Spire", spire, rock, {-8.0f, SandLevel, 14.0f}, {0, 30, -3}, {4.0f, 14.0f, 4.0f});
-    s.Piece("Spire", spire, rock, {10.0f, SandLevel, 9.0f}, {0, 10, -5}, {5.5f, 17.0f, 5.5f});
-    s.Piece("Spire", spire, rock, {4.0f, SandLevel, 18.0f}, {0, 50, 2}, {4.0f, 11.0f, 4.0f});
-    s.Piece("Spire", spire, rock, {-7.0f, SandLevel, -12.0f}, {0, 0, -6}, {2.2f, 3.5f, 2.2f});
-    s.Rock(rock, {3.0f, SandLevel + 0.2f, -12.5f}, {2.6f, 1.2f, 2.0f});
-    auto anemone = Lit({1.0f, 0.5f, 0.8f, 1}, {0.35f, 0.1f, 0.25f});
-    const glm::vec3 spots[] = {{-6.0f, 0, -9.5f}, {-4.8f, 0, -10.5f}, {2.2f, 0, -10.0f},
+    const int rock = s.Layer("Rocks", StoneMaterial({0.4f, 0.33f, 0.5f, 1}, {0.02f, 0.01f, 0.04f}, 2u));
+    s.Spire(rock, {-11.0f, 0, 6.0f}, 18.0f, 4.5f, 3.0f, 1u);
+    s.Spire(rock, {-7.5f, 0, 14.0f}, 12.0f, 3.5f, -2.0f, 2u);
+    s.Spire(rock, {10.0f, 0, 9.0f}, 15.0f, 4.8f, -3.0f, 3u);
+    s.Spire(rock, {4.0f, 0, 18.0f}, 10.0f, 3.4f, 1.0f, 4u);
+    s.Spire(rock, {-7.0f, 0, -12.0f}, 3.0f, 2.0f, -1.0f, 5u);
+    s.RockCluster(rock, {3.0f, 0, -12.5f}, 2.4f, 4, 6u);
+    s.RockCluster(rock, {-12.0f, 0, -3.0f}, 3.0f, 3, 7u);
+    // Anemones: short glowing ribbons in tufts, swaying like the grass.
+    const int anemone = s.Layer("Anemones", TwoSided(Lit({1.0f, 0.55f, 0.85f, 1}, {0.3f, 0.08f, 0.22f})), true);
+    const glm::vec3 spots[] = {{-5.5f, 0, -9.5f}, {-4.3f, 0, -10.5f}, {2.2f, 0, -10.0f},
                                {-2.0f, 0, 6.0f},  {6.0f, 0, 4.0f},    {0.5f, 0, 9.0f}};
-    for (const glm::vec3& p : spots) s.Rock(anemone, {p.x, SandLevel + 0.15f, p.z}, {0.6f, 0.45f, 0.6f});
-    s.Coral({0.45f, 0.25f, 0.6f, 1}, {1.0f, 0.55f, 0.85f, 1}, {0.12f, 0.04f, 0.12f}, {-2.5f, 0, -12.0f}, 1.8f, 7u);
+    for (const glm::vec3& p : spots) s.Tuft(anemone, p, 1.5f, 9, 0.2f);
+    const int coral = s.Layer("Corals", TwoSided(Lit({1, 1, 1, 1}, {0.12f, 0.04f, 0.12f}, 0.15f)));
+    s.Coral(coral, {0.45f, 0.25f, 0.6f, 1}, {1.0f, 0.55f, 0.85f, 1}, {-2.5f, 0, -12.0f}, 1.8f, 7u);
+    s.Finish();
     s.Snow({0.8f, 0.7f, 1.0f, 0.45f}, 140);
     s.PoolLight({0.74f, 0.7f, 0.88f}, 0.25f);
     return root;
 }
 
-// 3: bright green-turquoise shallows over golden sand, with corals.
+// 3: bright green-turquoise shallows over golden sand, with branching and fan corals.
 GameObject* SunlitShallows(engine::Scene& scene, const std::shared_ptr<Material>& sky) {
     GameObject* root =
         NewBackground(scene, 3, sky, {0.6f, 0.96f, 0.88f, 1}, {0.1f, 0.44f, 0.42f, 1}, {0.34f, 0.4f, 0.33f}, 1.0f);
@@ -469,22 +446,26 @@ GameObject* SunlitShallows(engine::Scene& scene, const std::shared_ptr<Material>
     s.Sand({1.0f, 0.88f, 0.6f, 1}, 3);
     s.Skyline({0.1f, 0.4f, 0.38f, 1}, 0.0f, 3);
     s.Rays({1.0f, 1.0f, 0.8f, 0.14f}, 7, 3);
-    auto brain = Lit({0.95f, 0.6f, 0.45f, 1}, {0.06f, 0.03f, 0.02f}, 0.2f);
-    s.Rock(brain, {-7.0f, SandLevel + 0.2f, -12.0f}, {2.4f, 1.4f, 2.2f});
-    s.Rock(brain, {-10.0f, SandLevel + 0.4f, 7.0f}, {3.5f, 2.6f, 3.0f});
-    s.Rock(brain, {8.5f, SandLevel + 0.3f, 9.0f}, {3.0f, 2.2f, 2.6f});
+    const int stone = s.Layer("Rocks", StoneMaterial({0.88f, 0.82f, 0.68f, 1}, {0.03f, 0.03f, 0.02f}, 3u));
+    s.RockCluster(stone, {-10.5f, 0, 7.5f}, 3.6f, 4, 8u);
+    s.RockCluster(stone, {5.0f, 0, -13.0f}, 1.6f, 3, 9u);
+    s.RockCluster(stone, {9.0f, 0, 10.0f}, 3.0f, 3, 10u);
+    const int coral = s.Layer("Corals", TwoSided(Lit({1, 1, 1, 1}, {0.07f, 0.03f, 0.02f}, 0.2f)));
     const glm::vec4 orange{1.0f, 0.5f, 0.22f, 1}, orangeTip{1.0f, 0.82f, 0.55f, 1};
     const glm::vec4 pink{1.0f, 0.42f, 0.62f, 1}, pinkTip{1.0f, 0.8f, 0.88f, 1};
-    s.Coral(orange, orangeTip, {0.08f, 0.03f, 0.01f}, {3.0f, 0, -11.0f}, 1.7f, 21u);
-    s.Coral(pink, pinkTip, {0.08f, 0.02f, 0.04f}, {-4.5f, 0, -10.0f}, 1.5f, 22u);
-    s.Coral(pink, pinkTip, {0.08f, 0.02f, 0.04f}, {-6.0f, 0, 6.0f}, 3.0f, 23u);
-    s.Coral(orange, orangeTip, {0.08f, 0.03f, 0.01f}, {2.0f, 0, 9.0f}, 2.8f, 24u);
-    s.Coral(orange, orangeTip, {0.08f, 0.03f, 0.01f}, {10.5f, 0, 4.0f}, 3.4f, 25u);
-    auto stone = Lit({0.85f, 0.8f, 0.65f, 1});
-    s.Rock(stone, {5.0f, SandLevel + 0.1f, -13.5f}, {1.6f, 0.7f, 1.3f});
-    s.Coral({1.0f, 0.5f, 0.3f, 1}, {1.0f, 0.85f, 0.6f, 1}, {0.08f, 0.03f, 0.01f}, {-1.0f, 0, -12.5f}, 2.0f, 3u);
-    s.Coral({0.95f, 0.4f, 0.6f, 1}, {1.0f, 0.8f, 0.9f, 1}, {0.08f, 0.02f, 0.04f}, {-9.0f, 0, 10.0f}, 3.0f, 9u);
-    s.Coral({0.7f, 0.5f, 0.95f, 1}, {0.95f, 0.85f, 1.0f, 1}, {0.05f, 0.03f, 0.08f}, {7.0f, 0, 12.0f}, 3.2f, 13u);
+    const glm::vec4 violet{0.65f, 0.45f, 0.95f, 1}, violetTip{0.95f, 0.85f, 1.0f, 1};
+    s.Coral(coral, orange, orangeTip, {3.0f, 0, -11.0f}, 1.7f, 21u);
+    s.Coral(coral, pink, pinkTip, {-4.5f, 0, -10.0f}, 1.5f, 22u);
+    s.Coral(coral, orange, orangeTip, {2.0f, 0, 9.0f}, 2.8f, 24u);
+    s.Coral(coral, pink, pinkTip, {-9.0f, 0, 10.5f}, 3.0f, 9u);
+    s.Fan(coral, violet, violetTip, {-6.5f, 0, 6.0f}, 4.5f, 20.0f, 23u);
+    s.Fan(coral, orange, orangeTip, {10.5f, 0, 4.0f}, 5.0f, -25.0f, 25u);
+    s.Fan(coral, pink, pinkTip, {-1.0f, 0, -12.5f}, 2.0f, 5.0f, 3u);
+    s.Fan(coral, violet, violetTip, {7.0f, 0, 12.5f}, 4.5f, -10.0f, 13u);
+    const int grass = s.Layer("SeaGrass", TwoSided(Lit({0.55f, 0.85f, 0.45f, 1}, {0.03f, 0.06f, 0.02f})), true);
+    s.Tuft(grass, {-7.5f, 0, -11.0f}, 2.2f, 6);
+    s.Tuft(grass, {4.5f, 0, 6.5f}, 3.5f, 7);
+    s.Finish();
     s.Snow({1.0f, 1.0f, 0.92f, 0.5f}, 120);
     s.PoolLight({0.95f, 0.95f, 0.82f}, 0.25f);
     return root;
@@ -497,18 +478,26 @@ GameObject* StarryAbyss(engine::Scene& scene, const std::shared_ptr<Material>& s
     Scenery s(scene, root, root->GetComponent<BackgroundMood>()->horizon);
     s.Sand({0.28f, 0.3f, 0.45f, 1}, 4);
     s.Skyline({0.02f, 0.03f, 0.09f, 1}, 0.5f, 4);
-    auto crystal = Lit({0.5f, 0.9f, 1.0f, 1}, {0.25f, 0.6f, 0.8f}, 0.8f);
-    // A six-sided prism with a pointed tip.
-    const std::shared_ptr<Mesh> shard = engine::MeshFactory::Revolve({{0.0f, 1.6f}, {0.22f, 1.2f}, {0.22f, 0.0f}}, 6);
+    const int rock = s.Layer("Rocks", StoneMaterial({0.3f, 0.32f, 0.42f, 1}, {0.01f, 0.015f, 0.03f}, 4u));
+    s.RockCluster(rock, {-8.0f, 0, -11.5f}, 2.4f, 4, 11u);
+    s.RockCluster(rock, {-10.5f, 0, 8.0f}, 4.0f, 4, 12u);
+    s.RockCluster(rock, {9.5f, 0, 9.0f}, 3.5f, 3, 13u);
+    const int glow = s.Layer("Crystals", Lit({0.5f, 0.9f, 1.0f, 1}, {0.25f, 0.6f, 0.8f}, 0.8f));
+    // A six-sided prism with a pointed tip, in clusters growing out of the rocks.
+    const SceneryMeshes::Shape shard =
+        SceneryMeshes::FromMesh(*engine::MeshFactory::Revolve({{0.0f, 1.6f}, {0.22f, 1.2f}, {0.22f, 0.0f}}, 6));
     struct Shard {
         glm::vec3 at;
         float tilt, yaw, size;
     };
-    const Shard shards[] = {{{-7.0f, 0, -11.0f}, 18, 10, 1.0f}, {{-6.3f, 0, -11.3f}, -12, 40, 0.7f},
-                            {{3.0f, 0, -12.0f}, -20, 0, 0.9f},  {{-9.5f, 0, 7.0f}, 10, 20, 2.0f},
-                            {{8.5f, 0, 8.0f}, -15, 60, 1.8f},   {{1.0f, 0, 12.0f}, 5, 30, 1.4f}};
+    const Shard shards[] = {{{-7.0f, 0, -11.0f}, 18, 10, 1.0f},  {{-6.3f, 0, -11.3f}, -12, 40, 0.7f},
+                            {{-7.4f, 0, -10.6f}, 30, 80, 0.55f}, {{3.0f, 0, -12.0f}, -20, 0, 0.9f},
+                            {{3.4f, 0, -12.2f}, 14, 50, 0.6f},   {{-9.5f, 0, 7.0f}, 10, 20, 2.0f},
+                            {{-8.6f, 0, 7.4f}, -25, 70, 1.3f},   {{8.5f, 0, 8.0f}, -15, 60, 1.8f},
+                            {{9.2f, 0, 7.6f}, 20, 10, 1.1f},     {{1.0f, 0, 12.0f}, 5, 30, 1.4f}};
     for (const Shard& p : shards)
-        s.Piece("Crystal", shard, crystal, {p.at.x, SandLevel - 0.2f, p.at.z}, {0, p.yaw, p.tilt}, glm::vec3(p.size));
+        s.Add(glow, shard, {p.at.x, SandLevel - 0.2f, p.at.z}, {0, p.yaw, p.tilt}, glm::vec3(p.size));
+    s.Finish();
 
     GameObject* stars = scene.CreateGameObject("Stars", &root->GetTransform());
     stars->GetTransform().SetPosition({-2.0f, 4.0f, 8.0f});

@@ -11,6 +11,7 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "game/content/DrawnSize.h"
 #include "game/domain/ScrollUV_Caustics.h"
 
 namespace Aquarium::Content {
@@ -18,13 +19,13 @@ namespace {
 
 constexpr float WallThickness = 2.0f;
 
-// Markers 2-13: the corners of a box around the centre, above and below it, and to both sides,
-// spread through the return cube so that a fresh tank of ten starts across the whole view.
+// Markers 2-13: the corners of a box that reaches the return cube's edges (less the start jitter),
+// above and below the centre and to both sides, the front ones nearer the camera than the back ones.
 const glm::vec3 MarkerPositions[InitialPositionCount] = {
     {0.0f, 0.0f, 0.0f},  // 1: the centre
-    {-4.0f, 3.5f, -2.5f}, {4.0f, 3.5f, -2.5f}, {-4.0f, -3.0f, -2.5f}, {4.0f, -3.0f, -2.5f},
-    {-4.0f, 3.5f, 2.5f},  {4.0f, 3.5f, 2.5f},  {-4.0f, -3.0f, 2.5f},  {4.0f, -3.0f, 2.5f},
-    {0.0f, 4.5f, 0.0f},   {0.0f, -4.0f, 0.0f}, {-4.5f, 0.0f, 0.0f},   {4.5f, 0.0f, 0.0f},
+    {-4.2f, 4.0f, -3.5f}, {4.2f, 4.0f, -3.5f},  {-4.2f, -3.6f, -3.5f}, {4.2f, -3.6f, -3.5f},
+    {-4.2f, 4.2f, 2.0f},  {4.2f, 4.2f, 2.0f},   {-4.2f, -3.6f, 2.0f},  {4.2f, -3.6f, 2.0f},
+    {0.0f, 4.2f, -1.0f},  {0.0f, -3.8f, -1.0f}, {-4.2f, 0.3f, -1.0f},  {4.2f, 0.3f, -1.0f},
 };
 
 // The caustics drift slowly: a tile of the pattern crosses the sand in about a minute. A second,
@@ -77,7 +78,7 @@ engine::GameObject* CausticsLayer(engine::Scene& scene, const char* name, float 
     engine::GameObject* layer = scene.CreateGameObject(name);
     layer->GetTransform().SetPosition({0.0f, SandLevel + height, 2.0f});
     layer->GetTransform().SetRotation(engine::Mathf::Euler({90.0f, 0.0f, 0.0f}));  // facing up
-    layer->AddComponent<engine::MeshRenderer>(engine::MeshFactory::Quad(110.0f, 50.0f, 88, 40), material);
+    layer->AddComponent<engine::MeshRenderer>(engine::MeshFactory::Quad(110.0f, 50.0f, 8, 4), material);
     auto* scroll = layer->AddComponent<Domain::ScrollUV_Caustics>();
     scroll->horizontalScrollSpeed = speed.x;
     scroll->verticalScrollSpeed = speed.y;
@@ -91,7 +92,7 @@ TankObjects BuildTank(engine::Scene& scene) {
     BuildWalls(scene);
     tank.initialPositions = BuildMarkers(scene);
     tank.jellyfishRoot = scene.CreateGameObject("JellyfishRoot");
-    tank.jellyfishRoot->GetTransform().SetLocalScale(glm::vec3(JellyfishViewScale));
+    tank.jellyfishRoot->AddComponent<DrawnSize>();  // sets the root's scale
     tank.caustics = CausticsLayer(scene, "Caustics", 0.3f, {14.0f, 6.5f}, {0.55f, 0.8f, 1.0f, 0.22f}, 17u,
                                   {CausticsScrollX, CausticsScrollY});
     tank.secondCaustics = CausticsLayer(scene, "Caustics2", 0.32f, {8.0f, 3.6f}, {0.5f, 0.75f, 1.0f, 0.17f}, 29u,

@@ -2,16 +2,18 @@
 // The tank itself: the water volume the jellyfish live in, centred on the world origin.
 //
 // Jellyfish wander to points within 4 units of the centre and are sent back into the central cube
-// (-5..5 on each axis) when they stray 9 units or touch a wall. The jellyfish root is drawn larger
-// than the movement's units (JellyfishViewScale), so that the jellyfish fill the view while they
-// keep to the same paths; its children's positions stay world positions. The six invisible "Wall"
+// (-5..5 on each axis) when they stray 9 units or touch a wall. The jellyfish root is drawn at a
+// scale of its own (DrawnSize: JellyfishViewScale on a phone screen), so that the jellyfish suit
+// the view while they keep to the same paths; its children's positions stay world positions. The six invisible "Wall"
 // boxes stand outside that cube, their inner faces 8.5 units from the centre: a full-grown
 // jellyfish (its collider then reaches about 2.5 units from its centre) resting at a return point
 // never grazes a wall, and one that drifts off meets a wall before it is 9 units out (towards the
 // corners the 9-unit call-back comes first).
 //
 // The thirteen start markers lie inside the return cube, marker 1 at the centre; jellyfish 2-10
-// start at nine of markers 2-13 with a jitter of at most 0.8 units. The sand lies under the
+// start at nine of markers 2-13 with a jitter of at most 0.8 units. The markers reach out to the
+// cube's edges, towards the front: a jellyfish turns slowly before it swims, so a fresh tank keeps
+// its spread for the first minute. The sand lies under the
 // bottom wall's inner face; two layers of scrolling caustics lie on it.
 #include <string>
 
@@ -24,8 +26,8 @@ namespace Aquarium::Content {
 
 /// Distance from the centre to each wall's inner face.
 inline constexpr float TankHalfSize = 8.5f;
-/// How much larger than their own size the jellyfish are drawn (and collide).
-inline constexpr float JellyfishViewScale = 1.55f;
+/// How much larger than their own size grown jellyfish are drawn (and collide) on a 540x960 screen.
+inline constexpr float JellyfishViewScale = 1.07f;
 /// Height of the sand (every background's ground lies here).
 inline constexpr float SandLevel = -10.0f;
 inline constexpr int InitialPositionCount = 13;

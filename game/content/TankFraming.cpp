@@ -8,70 +8,142 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+#include "game/content/TankContent.h"
 #include "game/content/TankView.h"
 
 namespace Aquarium::Content {
 namespace {
 
-// The return cube reaches 5 units from the centre; a bell whose centre is there spills past it.
-constexpr float CubeHalf = 5.0f;
+// Jellyfish wander to points up to 4 units from the centre and start up to 5 from it (the start
+// markers reach the return cube's faces); a bell whose centre is there spills past it. The cube's
+// far corners (8.7 units out) are only passed through on the way back to the centre, and may
+// leave the picture for a moment.
+constexpr float SwimmingReach = 5.0f;
 constexpr float BellMargin = 0.8f;
-// The treasure box's fixed spot, with room for most of the box.
+// The treasure box's fixed spot, with room for the whole chest (2.7 units wide) as it bobs.
 constexpr glm::vec3 TreasureSpot{-15.8f, 17.82f, 16.32f};
-constexpr float BoxMargin = 0.6f;
-// The header covers the top of the screen: the box must show (and take taps) below it.
-constexpr float HeaderShare = 0.15f;
+constexpr float BoxMargin = 1.6f;
+// The header covers the top of the screen: the box must show (and take taps) below it. On tall
+// windows the UI is scaled with the width; on wide ones the header takes about a quarter of the
+// height, more the wider the window (26 % at 16:9, 30 % at 2400x1000).
+constexpr float HeaderShareOfWidth = 0.265f;
+float HeaderShare(float aspect) {
+    if (aspect < 1.0f) return HeaderShareOfWidth * aspect;
+    return std::max(HeaderShareOfWidth, 0.267f + 0.07f * (aspect - 16.0f / 9.0f));
+}
+// The sand in front of the tank stays in the picture, so the floor and its pools of light show.
+constexpr glm::vec3 FrontSand{0.0f, SandLevel, 4.0f};
 // A little air between the outermost point and the window's edge.
 constexpr float EdgeAir = 1.04f;
+// Wider than this the picture bends visibly at its edges; a window too thin or too wide for the
+// tank to fit within them gets the widest view that fits at all.
+constexpr float MaxVerticalFov = 65.0f, MaxHorizontalFov = 85.0f;
+constexpr float LastResortVerticalFov = 90.0f, LastResortHorizontalFov = 130.0f;
+
+// The searched camera places: distance in front of the centre, height, side step, upward tilt.
+constexpr float NearestDistance = 16.0f, FarthestDistance = 34.0f, DistanceStep = 1.0f;
+constexpr float LowestHeight = -8.0f, HighestHeight = 5.0f, HeightStep = 0.25f;
+// Centred first: of places that show the tank equally large, the first one found is kept.
+constexpr float SideSteps[] = {0.0f, -1.5f, -3.0f};
+constexpr float MaxPitch = 20.0f, PitchStep = 1.0f;
+
+// Fog begins behind the farthest jellyfish and is nearly whole a little beyond the skyline, so
+// the backdrop melts into the water while every jellyfish stays clear.
+constexpr float FogClearBehindCentre = 7.0f;
+constexpr float SkylineDepth = 31.0f, FogBeyondSkyline = 12.0f;
 
 struct Extent {
-    float x = 0.0f, y = 0.0f;  // the largest |x| / depth and |y| / depth seen from the camera
-    // `usable` is the share of the half height from the centre that the point may use.
-    void Add(const glm::vec3& rel, float margin, float usable = 1.0f) {
-        x = std::max(x, (std::abs(rel.x) + margin) / rel.z);
+    glm::quat toCamera;
+    glm::vec3 camera;
+    float y = 0.0f, x = 0.0f;  // the largest |y| / depth and |x| / depth seen from the camera
+    bool behind = false;
+    // `usable` is the share of the half height above the centre that the point may use.
+    void Add(const glm::vec3& world, float margin, float usableAbove = 1.0f) {
+        const glm::vec3 rel = toCamera * (world - camera);
+        if (rel.z < 0.5f) {
+            behind = true;
+            return;
+        }
+        const float usable = rel.y > 0.0f ? usableAbove : 1.0f;
         y = std::max(y, (std::abs(rel.y) + margin) / rel.z / usable);
+        x = std::max(x, (std::abs(rel.x) + margin) / rel.z);
     }
 };
 
-// What the camera must hold with its pivot at this height.
-Extent TankExtent(float pivotHeight) {
-    glm::vec3 camera = CameraRestingPosition();
-    camera.y = pivotHeight;
-    Extent e;
-    for (int i = 0; i < 8; ++i)
-        e.Add(
-            glm::vec3((i & 1) ? CubeHalf : -CubeHalf, (i & 2) ? CubeHalf : -CubeHalf, (i & 4) ? CubeHalf : -CubeHalf) -
-                camera,
-            BellMargin);
-    const glm::vec3 box = TreasureSpot - camera;
-    e.Add(box, BoxMargin, box.y > 0.0f ? 1.0f - 2.0f * HeaderShare : 1.0f);
-    return e;
-}
+glm::quat Tilt(float pitch) { return engine::Mathf::Euler({-pitch, 0.0f, 0.0f}); }
 
-float TanHalfFor(const Extent& e, float aspect) { return EdgeAir * std::max(e.y, e.x / std::max(aspect, 0.01f)); }
+// The tangent of the half vertical field of view that holds the tank from this place, or a huge
+// value where nothing fits.
+float TanHalfFor(const glm::vec3& camera, float pitch, float aspect, float maxVertical, float maxHorizontal) {
+    Extent e{glm::inverse(Tilt(pitch)), camera};
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            for (int z = -1; z <= 1; ++z)
+                if (x != 0 || y != 0 || z != 0) e.Add(glm::normalize(glm::vec3(x, y, z)) * SwimmingReach, BellMargin);
+    e.Add(TreasureSpot, BoxMargin, 1.0f - 2.0f * HeaderShare(aspect));
+    e.Add(FrontSand, 0.0f);
+    if (e.behind) return 1e9f;
+    const float tanHalf = EdgeAir * std::max(e.y, e.x / aspect);
+    const float vertical = 2.0f * std::atan(tanHalf) * engine::Mathf::Rad2Deg;
+    const float horizontal = 2.0f * std::atan(tanHalf * aspect) * engine::Mathf::Rad2Deg;
+    return vertical > maxVertical || horizontal > maxHorizontal ? 1e9f : tanHalf;
+}
 
 }  // namespace
 
-TankFraming::Fit TankFraming::FitFor(float aspect) {
-    // The pivot height that lets the narrowest view hold everything; where the window is tall enough
-    // that the height hardly matters, the lowest such pivot, which lifts the tank into the upper half
-    // of the screen (the sand fills the foot of it).
-    constexpr float Lowest = -3.0f, Highest = 4.0f, Step = 0.05f;
-    float best = 1e9f;
-    for (float y = Lowest; y <= Highest; y += Step) best = std::min(best, TanHalfFor(TankExtent(y), aspect));
-    Fit fit{};
-    for (float y = Lowest; y <= Highest; y += Step) {
-        const float tanHalf = TanHalfFor(TankExtent(y), aspect);
-        if (tanHalf <= best * 1.02f) {
-            fit.pivotHeight = y;
-            fit.fieldOfView = 2.0f * std::atan(tanHalf) * engine::Mathf::Rad2Deg;
-            break;
-        }
-    }
-    return fit;
+glm::vec3 TankFraming::Fit::CameraPosition() const {
+    return pivot - glm::vec3(0.0f, 0.0f, CameraOrbitDistance * pivotScale);
 }
 
-float TankFraming::FieldOfViewFor(float aspect) { return FitFor(aspect).fieldOfView; }
+float TankFraming::Fit::UnitShare() const {
+    const float tanHalf = std::tan(0.5f * fieldOfView * engine::Mathf::Deg2Rad);
+    return 1.0f / (2.0f * glm::length(CameraPosition()) * tanHalf);
+}
+
+TankFraming::Fit TankFraming::FitFor(float aspect) {
+    aspect = std::max(aspect, 0.01f);
+    // Main loop only: the game asks on resizes, twice in a row (the rig and the drawn size).
+    static float lastAspect = 0.0f;
+    static Fit last;
+    if (aspect == lastAspect) return last;
+    // How large the tank shows: the share of the picture's shorter side that a unit at the centre's
+    // distance takes. Of places that show it nearly as large, the least tilted one is taken.
+    struct Candidate {
+        float size = 0.0f, pitch = 0.0f, tanHalf = 1.0f;
+        glm::vec3 camera{0.0f};
+    };
+    auto search = [aspect](float maxVertical, float maxHorizontal) {
+        Candidate best;
+        for (float pitch = 0.0f; pitch <= MaxPitch; pitch += PitchStep)
+            for (float d = NearestDistance; d <= FarthestDistance; d += DistanceStep)
+                for (float y = LowestHeight; y <= HighestHeight; y += HeightStep)
+                    for (float x : SideSteps) {
+                        const glm::vec3 camera{x, y, -d};
+                        const float tanHalf = TanHalfFor(camera, pitch, aspect, maxVertical, maxHorizontal);
+                        if (tanHalf >= 1e8f) continue;
+                        const float size = 1.0f / (glm::length(camera) * tanHalf * std::max(1.0f, aspect));
+                        if (size > best.size * 1.02f) best = {size, pitch, tanHalf, camera};
+                    }
+        return best;
+    };
+    Candidate best = search(MaxVerticalFov, MaxHorizontalFov);
+    if (best.size <= 0.0f) best = search(LastResortVerticalFov, LastResortHorizontalFov);
+    Fit fit;
+    if (best.size <= 0.0f) {
+        // Nothing fits even so (a sliver of a window): the widest view from the middle.
+        fit.pivot = {-1.5f, 0.0f, 0.0f};
+        fit.fieldOfView = LastResortVerticalFov;
+        return fit;
+    }
+    fit.pivotScale = -best.camera.z / CameraOrbitDistance;
+    fit.pivot = {best.camera.x, best.camera.y, 0.0f};
+    fit.pitch = best.pitch;
+    fit.fieldOfView = 2.0f * std::atan(best.tanHalf) * engine::Mathf::Rad2Deg;
+    lastAspect = aspect;
+    last = fit;
+    return fit;
+}
 
 void TankFraming::Update() {
     const float aspect = static_cast<float>(std::max(engine::Screen::Width(), 1)) /
@@ -80,11 +152,17 @@ void TankFraming::Update() {
     _aspect = aspect;
     const Fit fit = FitFor(aspect);
     if (auto* camera = GetGameObject().GetComponent<engine::Camera>()) camera->SetFieldOfView(fit.fieldOfView);
+    GetTransform().SetLocalRotation(Tilt(fit.pitch));
     if (engine::Transform* pivot = GetTransform().Parent()) {
-        glm::vec3 p = pivot->Position();
-        p.y = fit.pivotHeight;
-        pivot->SetPosition(p);
+        pivot->SetPosition(fit.pivot);
+        pivot->SetLocalScale(glm::vec3(fit.pivotScale));
     }
+    // The fog's colour is the background's (BackgroundMood); its distances follow the camera's.
+    engine::FogSettings fog = engine::RenderSettings::Fog();
+    const glm::vec3 camera = fit.CameraPosition();
+    fog.start = glm::length(camera) + FogClearBehindCentre;
+    fog.end = SkylineDepth - camera.z + FogBeyondSkyline;
+    engine::RenderSettings::SetFog(fog);
 }
 
 }  // namespace Aquarium::Content

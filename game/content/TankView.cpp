@@ -48,8 +48,6 @@ TankView BuildTankView(engine::Scene& scene) {
     TankView view;
 
     engine::GameObject* pivot = scene.CreateGameObject("CameraPivot");
-    pivot->GetTransform().SetPosition(CameraPivotPosition);
-    pivot->GetTransform().SetLocalScale(glm::vec3(CameraPivotScale));
     engine::GameObject* cameraObject = scene.CreateGameObject("Main Camera", &pivot->GetTransform());
     cameraObject->SetTag("MainCamera");
     cameraObject->GetTransform().SetLocalPosition({0.0f, 0.0f, -CameraOrbitDistance});
@@ -57,7 +55,7 @@ TankView BuildTankView(engine::Scene& scene) {
     view.camera->SetFarClipPlane(CameraFarClip);
     view.camera->SetClearFlags(engine::CameraClearFlags::Skybox);
     view.camera->SetBackgroundColor({0.0f, 0.08f, 0.18f, 1.0f});
-    cameraObject->AddComponent<TankFraming>()->Update();
+    cameraObject->AddComponent<TankFraming>()->Update();  // places the pivot
     view.orbit = cameraObject->AddComponent<Domain::CameraOrbit>();
     view.orbit->CameraDisabled = true;
 

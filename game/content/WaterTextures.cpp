@@ -87,6 +87,23 @@ std::shared_ptr<engine::Texture2D> SandRipples(unsigned seed) {
     return tex;
 }
 
+std::shared_ptr<engine::Texture2D> RockDetail(unsigned seed) {
+    constexpr int N = 128;
+    auto tex = std::make_shared<engine::Texture2D>(N, N);
+    const TileNoise patches(6, seed), warp(4, seed + 3), grain(64, seed + 1), speck(32, seed + 2);
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            const float u = static_cast<float>(x) / N, v = static_cast<float>(y) / N;
+            const float strata = 0.5f + 0.5f * std::sin(2 * Pi * (5.0f * v + 1.2f * warp.At(u, v)));
+            const float crust = SmoothStep(0.58f, 0.7f, patches.At(u, v));
+            float value = 0.62f + 0.12f * strata * strata + 0.16f * grain.At(u, v) -
+                          0.1f * SmoothStep(0.7f, 0.9f, speck.At(u, v));
+            value = value + (0.97f - value) * 0.6f * crust;
+            tex->SetPixel(x, y, {value, value, value, 1.0f});
+        }
+    return tex;
+}
+
 std::shared_ptr<engine::Texture2D> Skyline(float jaggedness, unsigned seed) {
     constexpr int W = 256, H = 96;
     auto tex = std::make_shared<engine::Texture2D>(W, H);

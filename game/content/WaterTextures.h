@@ -16,6 +16,9 @@ namespace Aquarium::Content::WaterTextures {
 std::shared_ptr<engine::Texture2D> LightShafts(float shafts, unsigned seed);
 /// Soft grey ripples and grain for sand and rock (tileable, values 0.7..1).
 std::shared_ptr<engine::Texture2D> SandRipples(unsigned seed);
+/// Weathered stone for rocks (tileable, values 0.55..1): fine grain, thin strata and pale
+/// encrusted patches, so a rock's faces read as stone up close.
+std::shared_ptr<engine::Texture2D> RockDetail(unsigned seed);
 /// A distant ridge seen against the water: opaque below a wavy skyline, transparent above, a little
 /// lighter towards the foot. `jaggedness` 0 is a rolling reef, 1 sharp spires.
 std::shared_ptr<engine::Texture2D> Skyline(float jaggedness, unsigned seed);

@@ -12,8 +12,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/content/BackgroundMood.h"
 #include "game/content/TankView.h"
 #include "game/content/TapFeedback.h"
 #include "game/content/TreasureBoxTemplate.h"
@@ -34,6 +36,7 @@ struct WindowSize {
     int width, height;
 };
 const WindowSize Windows[] = {{540, 960}, {1280, 720}};
+const WindowSize AllShapes[] = {{540, 960}, {720, 1280}, {1280, 720}, {1920, 1080}, {1000, 1000}, {2400, 1000}};
 
 struct TankViewTest : testing::Test, GameSceneHarness {
     [[nodiscard]] static bool InView(const glm::vec3& s) {
@@ -64,24 +67,134 @@ struct TankViewTest : testing::Test, GameSceneHarness {
         return b;
     }
     engine::Camera* Camera() { return engine::Camera::Main(); }
+    [[nodiscard]] static engine::GameObject* Below(engine::GameObject* go, const std::string& name) {
+        for (engine::Transform* t : go->GetTransform().Children()) {
+            if (t->GetGameObject().Name() == name) return &t->GetGameObject();
+            if (engine::GameObject* found = Below(&t->GetGameObject(), name)) return found;
+        }
+        return nullptr;
+    }
 };
 
-TEST_F(TankViewTest, TheReturnCubeAndTheTreasureSpotStayInViewAtPhoneAndDesktopShapes) {
+TEST_F(TankViewTest, TheSwimmingBallAndTheTreasureSpotStayInViewAtEveryWindowShape) {
     StartGame(Owning(10, GrownDays));
-    for (const WindowSize& w : Windows) {
+    for (const WindowSize& w : AllShapes) {
         Resize(w);
-        for (int i = 0; i < 8; ++i) {
-            const glm::vec3 corner{(i & 1) ? 5.0f : -5.0f, (i & 2) ? 5.0f : -5.0f, (i & 4) ? 5.0f : -5.0f};
-            EXPECT_TRUE(InView(ScreenPoint(corner))) << w.width << "x" << w.height << " corner " << i;
+        std::printf("%dx%d: camera at (%.1f, %.1f, %.1f), field of view %.0f degrees\n", w.width, w.height,
+                    Camera()->GetTransform().Position().x, Camera()->GetTransform().Position().y,
+                    Camera()->GetTransform().Position().z, Camera()->FieldOfView());
+        // Wander targets lie within 4 units of the centre and start markers within 5: a ball of 5
+        // units (and the start markers) stays in the picture.
+        for (int i = 0; i < 27; ++i) {
+            const glm::vec3 d{i % 3 - 1, (i / 3) % 3 - 1, i / 9 - 1};
+            if (d == glm::vec3(0.0f)) continue;
+            EXPECT_TRUE(InView(ScreenPoint(glm::normalize(d) * 5.0f))) << w.width << "x" << w.height << " way " << i;
         }
-        EXPECT_TRUE(InView(ScreenPoint({-15.8f, 17.82f, 16.32f}))) << w.width << "x" << w.height;
-        // Framed tightly: the cube's front face spans a good part of the screen side that limits it
-        // (on a wide window less: the treasure spot high at the back must show below the header).
+        for (engine::Transform* marker : Named("InitialPositions")->GetTransform().Children())
+            EXPECT_TRUE(InView(ScreenPoint(marker->Position())))
+                << w.width << "x" << w.height << " " << marker->GetGameObject().Name();
+        // The whole chest at the treasure spot, not only its centre, and below the header.
+        for (const glm::vec3& edge : {glm::vec3(-1.4f, 0, 0), glm::vec3(1.4f, 0, 0), glm::vec3(0, 0.9f, 0)})
+            EXPECT_TRUE(InView(ScreenPoint(glm::vec3(-15.8f, 17.82f, 16.32f) + edge))) << w.width << "x" << w.height;
+        engine::GameObject* header = Named("HeaderMenu");
+        ASSERT_NE(header, nullptr);
+        EXPECT_LT(ScreenPoint({-15.8f, 18.72f, 16.32f}).y, engine::RectTransform::Of(*header).ScreenRect().y)
+            << w.width << "x" << w.height << ": the header would hide the chest";
+        // Framed tightly: the return cube's front face spans a good part of the screen side that
+        // limits it (on a wide window less: the treasure spot high at the back must show below the
+        // header).
         const glm::vec3 left = ScreenPoint({-5, 0, -5}), right = ScreenPoint({5, 0, -5});
         const glm::vec3 low = ScreenPoint({0, -5, -5}), high = ScreenPoint({0, 5, -5});
         const float span =
             std::max((right.x - left.x) / static_cast<float>(w.width), (high.y - low.y) / static_cast<float>(w.height));
-        EXPECT_GT(span, w.width < w.height ? 0.55f : 0.4f) << w.width << "x" << w.height;
+        EXPECT_GT(span, w.width < w.height ? 0.55f : 0.3f) << w.width << "x" << w.height;
+    }
+}
+
+TEST_F(TankViewTest, SandAndBackdropReachPastTheEdgesOfEveryWindowShapeAndAResize) {
+    StartGame();
+    auto* changer = rt.FindObjectOfType<Aquarium::Domain::BackgroundChanger>();
+    ASSERT_NE(changer, nullptr);
+    // World box of one background's mesh (sand or skyline), from its mesh bounds.
+    auto worldBox = [](engine::GameObject* go, glm::vec3& lo, glm::vec3& hi) {
+        const auto& b = go->GetComponent<engine::MeshRenderer>()->GetMesh()->GetBounds();
+        const glm::mat4 m = go->GetTransform().LocalToWorldMatrix();
+        lo = glm::vec3(std::numeric_limits<float>::max());
+        hi = glm::vec3(std::numeric_limits<float>::lowest());
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 c = b.center + b.extents * glm::vec3((i & 1) ? 1 : -1, (i & 2) ? 1 : -1, (i & 4) ? 1 : -1);
+            const glm::vec3 w = glm::vec3(m * glm::vec4(c, 1.0f));
+            lo = glm::min(lo, w);
+            hi = glm::max(hi, w);
+        }
+    };
+    const WindowSize shapes[] = {{540, 960}, {1920, 1080}, {1280, 720}, {540, 960}, {720, 1280}};
+    for (int background = 1; background <= 4; ++background) {
+        changer->ChangeBackground(background);
+        Frame();
+        engine::GameObject* root = Named("Background" + std::to_string(background));
+        engine::GameObject* sand = Below(root, "Sand");
+        engine::GameObject* skyline = Below(root, "Skyline");
+        ASSERT_TRUE(sand && skyline);
+        glm::vec3 sandLo, sandHi, skyLo, skyHi;
+        worldBox(sand, sandLo, sandHi);
+        worldBox(skyline, skyLo, skyHi);
+        for (const WindowSize& w : shapes) {
+            Resize(w);
+            const float width = static_cast<float>(w.width), height = static_cast<float>(w.height);
+            // The bottom corners look down onto the sand, inside its ends.
+            for (float x : {0.0f, width}) {
+                const engine::Ray ray = Camera()->ScreenPointToRay(glm::vec2(x, 0.0f));
+                ASSERT_LT(ray.direction.y, 0.0f) << w.width << "x" << w.height;
+                const glm::vec3 hit = ray.GetPoint((sandHi.y - ray.origin.y) / ray.direction.y);
+                EXPECT_TRUE(hit.x > sandLo.x && hit.x < sandHi.x && hit.z > sandLo.z && hit.z < sandHi.z)
+                    << "background " << background << " at " << w.width << "x" << w.height << ": the sand ends at x "
+                    << hit.x << ", z " << hit.z;
+            }
+            // Along the skyline's foot the picture's sides still meet the skyline.
+            for (float x : {0.0f, width}) {
+                const glm::vec3 foot = ScreenPoint({0.0f, skyLo.y + 1.0f, skyLo.z});
+                const engine::Ray ray = Camera()->ScreenPointToRay(glm::vec2(x, std::clamp(foot.y, 0.0f, height)));
+                const glm::vec3 hit = ray.GetPoint((skyLo.z - ray.origin.z) / ray.direction.z);
+                EXPECT_TRUE(hit.x > skyLo.x && hit.x < skyHi.x)
+                    << "background " << background << " at " << w.width << "x" << w.height << ": the skyline ends at x "
+                    << hit.x;
+            }
+        }
+        // Fog towards this background's water, thin where the jellyfish swim, thick at the skyline.
+        const engine::FogSettings fog = engine::RenderSettings::Fog();
+        EXPECT_TRUE(fog.enabled) << "background " << background;
+        const float nearest = glm::length(Camera()->GetTransform().Position());
+        EXPECT_GT(fog.start, nearest + 5.0f) << "the jellyfish stay clear";
+        const float skylineDistance = skyLo.z - Camera()->GetTransform().Position().z;
+        EXPECT_GT((skylineDistance - fog.start) / (fog.end - fog.start), 0.5f) << "the backdrop melts into the water";
+        auto* mood = root->GetComponent<Aquarium::Content::BackgroundMood>();
+        ASSERT_NE(mood, nullptr);
+        EXPECT_EQ(fog.color, glm::vec3(mood->horizon)) << "background " << background;
+    }
+}
+
+TEST_F(TankViewTest, EachBackgroundsSceneryDrawsInAFewMergedMeshesWithinItsTriangleBudget) {
+    StartGame();
+    for (int background = 1; background <= 4; ++background) {
+        std::vector<engine::GameObject*> todo{Named("Background" + std::to_string(background))};
+        ASSERT_NE(todo.back(), nullptr);
+        todo.push_back(Named("Caustics"));
+        todo.push_back(Named("Caustics2"));
+        int draws = 0;
+        size_t triangles = 0;
+        while (!todo.empty()) {
+            engine::GameObject* g = todo.back();
+            todo.pop_back();
+            for (engine::Transform* t : g->GetTransform().Children()) todo.push_back(&t->GetGameObject());
+            if (auto* r = g->GetComponent<engine::MeshRenderer>(); r && r->GetMesh()) {
+                ++draws;
+                triangles += r->GetMesh()->IndexCount() / 3;
+            }
+        }
+        std::printf("background %d: %d scenery draws, %zu triangles\n", background, draws, triangles);
+        EXPECT_LE(draws, 16) << "background " << background << ": one mesh per material";
+        EXPECT_LE(triangles, 15000u) << "background " << background;
     }
 }
 
@@ -122,6 +235,34 @@ TEST_F(TankViewTest, ANewbornIsAtLeastSixtyPixelsTallOnAPhoneScreen) {
     EXPECT_GE(smallest, 60.0f);
 }
 
+TEST_F(TankViewTest, GrownBellsAreSmallEnoughForTenToHaveRoom) {
+    StartGame(Owning(10, GrownDays));
+    struct Case {
+        WindowSize window;
+        float least, most;  // median bell width in pixels
+    };
+    const Case cases[] = {{{540, 960}, 90.0f, 140.0f}, {{1280, 720}, 90.0f, 165.0f}};
+    for (const Case& c : cases) {
+        Resize(c.window);
+        std::vector<float> widths;
+        for (int sample = 0; sample < 10; ++sample) {
+            for (engine::GameObject* j : ShownJellyfish())
+                if (engine::GameObject* bell = Below(j, "Bell")) {
+                    const glm::vec4 b = ScreenBounds(bell);
+                    widths.push_back(b.z - b.x);
+                }
+            RunFor(2.0);
+        }
+        ASSERT_FALSE(widths.empty());
+        std::sort(widths.begin(), widths.end());
+        const float median = widths[widths.size() / 2];
+        std::printf("grown bell on %dx%d: median %.0f px wide (%.0f..%.0f)\n", c.window.width, c.window.height, median,
+                    widths.front(), widths.back());
+        EXPECT_GE(median, c.least) << c.window.width << "x" << c.window.height << ": still a jellyfish to look at";
+        EXPECT_LE(median, c.most) << c.window.width << "x" << c.window.height << ": ten of them have room";
+    }
+}
+
 TEST_F(TankViewTest, TenGrownJellyfishSpreadAcrossTheWaterIncludingItsUpperHalf) {
     StartGame(Owning(10, GrownDays));
     ASSERT_EQ(ShownJellyfish().size(), 10u);
@@ -157,12 +298,12 @@ TEST_F(TankViewTest, TenGrownJellyfishSpreadAcrossTheWaterIncludingItsUpperHalf)
             "%dx%d: ten grown jellyfish over a minute cover %.0f %% of the visible water (%d of %d rows "
             "above the sand), %.0f %% of the screen's upper half\n",
             w.width, w.height, 100.0f * share, waterRows, Rows, 100.0f * upperShare);
-        // Held on the phone screen the game is made for; the wide window's figures are printed, as
-        // the treasure spot high at the back keeps its tank lower and narrower there.
-        if (w.width < w.height) {
-            EXPECT_GT(share, 0.5f) << "most of the water";
-            EXPECT_GT(upperShare, 0.35f) << "not only its lower part";
-        }
+        // On a wide window the jellyfish's ball, held in view from top to bottom, spans only the
+        // middle of the picture's width, and the treasure spot high at the back must show below the
+        // header, which there covers a quarter of the height: the tank keeps below the top.
+        const bool phone = w.width < w.height;
+        EXPECT_GT(share, phone ? 0.55f : 0.23f) << w.width << "x" << w.height << ": most of the water";
+        EXPECT_GT(upperShare, phone ? 0.4f : 0.07f) << w.width << "x" << w.height << ": not only its lower part";
     }
 }
 
