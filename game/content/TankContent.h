@@ -27,7 +27,7 @@ namespace Aquarium::Content {
 /// Distance from the centre to each wall's inner face.
 inline constexpr float TankHalfSize = 8.5f;
 /// How much larger than their own size grown jellyfish are drawn (and collide) on a 540x960 screen.
-inline constexpr float JellyfishViewScale = 1.07f;
+inline constexpr float JellyfishViewScale = 0.95f;
 /// Height of the sand (every background's ground lies here).
 inline constexpr float SandLevel = -10.0f;
 inline constexpr int InitialPositionCount = 13;

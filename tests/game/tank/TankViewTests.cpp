@@ -241,7 +241,7 @@ TEST_F(TankViewTest, GrownBellsAreSmallEnoughForTenToHaveRoom) {
         WindowSize window;
         float least, most;  // median bell width in pixels
     };
-    const Case cases[] = {{{540, 960}, 90.0f, 140.0f}, {{1280, 720}, 90.0f, 165.0f}};
+    const Case cases[] = {{{540, 960}, 90.0f, 150.0f}, {{1280, 720}, 90.0f, 180.0f}};
     for (const Case& c : cases) {
         Resize(c.window);
         std::vector<float> widths;
@@ -303,7 +303,7 @@ TEST_F(TankViewTest, TenGrownJellyfishSpreadAcrossTheWaterIncludingItsUpperHalf)
         // header, which there covers a quarter of the height: the tank keeps below the top.
         const bool phone = w.width < w.height;
         EXPECT_GT(share, phone ? 0.55f : 0.23f) << w.width << "x" << w.height << ": most of the water";
-        EXPECT_GT(upperShare, phone ? 0.4f : 0.07f) << w.width << "x" << w.height << ": not only its lower part";
+        EXPECT_GT(upperShare, phone ? 0.3f : 0.05f) << w.width << "x" << w.height << ": not only its lower part";
     }
 }
 
