@@ -134,6 +134,8 @@ while (($(jobs -rp | wc -l) > 0)); do wait -n || exit 1; done
 {
     echo "Screenshots made by scripts/screenshots.sh at $now (fixed time step 0.02 s)."
     echo "Clipped: pixels with any channel at 255. Near white: pixels with every channel >= 250."
+    echo "sS-bB: ten grown jellyfish of species S (1 moon, 2 spotted, 3 crystal jelly) on background B"
+    echo "(1 Blue Lagoon, 2 Twilight Depths, 3 Sunlit Shallows, 4 Starry Abyss)."
     for size in "${sizes[@]}"; do
         names=(first-run)
         for species in 1 2 3; do
