@@ -4,7 +4,7 @@
 // a fresnel-like rim (more opaque and brighter where the surface is seen at a grazing angle, so a
 // bell's outline reads) and a soft inner glow where it is seen face on. Material: colour x texture
 // x vertex colour, Emission = the inner glow, SecondaryColor = the rim's colour (rgb) and opacity (a).
-// Same attribute locations and light uniforms as the lit shader.
+// Its vertex stage follows GlShaderSources::LightingPrelude, as the lit shader's does.
 namespace engine::GlJellyfishShader {
 
 extern const char* const Vertex;

@@ -87,7 +87,7 @@ GlRenderer::GlRenderer() = default;
 GlRenderer::~GlRenderer() {
     GlDevice& device = GlDevice::Get();
     for (auto& [key, program] : _litVariants)
-        if (program != _lit) device.Destroy(program);  // a failed variant stands for _lit
+        if (program != _lit && program != _jellyfish) device.Destroy(program);  // a failed variant stands in
     for (ProgramHandle* p : {&_lit, &_unlit, &_sky, &_particle, &_jellyfish}) device.Destroy(*p);
     device.Destroy(_empty);
     device.Destroy(_particles);
@@ -101,13 +101,14 @@ std::optional<std::string> GlRenderer::Init() {
     const struct {
         ProgramHandle* program;
         const char* name;
-        const char* vertex;
+        std::string vertex;
         const char* fragment;
-    } programs[] = {{&_lit, "lit", S::LitVertex, S::LitFragment},
+    } programs[] = {{&_lit, "lit", std::string(S::LightingPrelude) + S::LitVertex, S::LitFragment},
                     {&_unlit, "unlit", S::MeshVertex, S::UnlitFragment},
                     {&_sky, "sky", S::SkyVertex, S::SkyFragment},
                     {&_particle, "particle", S::ParticleVertex, S::ParticleFragment},
-                    {&_jellyfish, "jellyfish", GlJellyfishShader::Vertex, GlJellyfishShader::Fragment}};
+                    {&_jellyfish, "jellyfish", std::string(S::LightingPrelude) + GlJellyfishShader::Vertex,
+                     GlJellyfishShader::Fragment}};
     for (const auto& p : programs) {
         *p.program = device.CreateProgram(p.name, p.vertex, p.fragment, error);
         if (p.program->Empty()) return error;
@@ -216,7 +217,7 @@ void GlRenderer::BuildCamera(const Camera& camera) {
         lights.spotCount = i + 1;
     });
 
-    _litForView = {};  // made at the first lit draw: a view without one compiles nothing
+    _litForView = _jellyfishForView = {};  // made at the first draw: a view without one compiles nothing
 
     // What to draw, in order.
     std::vector<DrawItem> items;
@@ -280,9 +281,10 @@ void GlRenderer::SetLights(const LightSet& lights) {
     _list.SetArray("uSpotColorInner", lights.spotColorInner, lights.spotCount);
 }
 
-ProgramHandle GlRenderer::LitProgramFor(const LightSet& lights) {
-    const int key =
+ProgramHandle GlRenderer::LitProgramFor(const LightSet& lights, bool jellyfish) {
+    const int counts =
         (lights.dirCount * (Light::MaxPoint + 1) + lights.pointCount) * (Light::MaxSpot + 1) + lights.spotCount;
+    const int key = counts * 2 + (jellyfish ? 1 : 0);
     auto it = _litVariants.find(key);
     if (it != _litVariants.end() && GlDevice::IsLive(it->second)) return it->second;
     const std::string defines = "#define DIR_COUNT " + std::to_string(lights.dirCount) + "\n#define POINT_COUNT " +
@@ -290,10 +292,16 @@ ProgramHandle GlRenderer::LitProgramFor(const LightSet& lights) {
                                 std::to_string(lights.spotCount) + "\n";
     std::string error;
     ProgramHandle program =
-        GlDevice::Get().CreateProgram("lit", defines + GlShaderSources::LitVertex, GlShaderSources::LitFragment, error);
+        jellyfish
+            ? GlDevice::Get().CreateProgram("jellyfish",
+                                            defines + GlShaderSources::LightingPrelude + GlJellyfishShader::Vertex,
+                                            GlJellyfishShader::Fragment, error)
+            : GlDevice::Get().CreateProgram("lit",
+                                            defines + GlShaderSources::LightingPrelude + GlShaderSources::LitVertex,
+                                            GlShaderSources::LitFragment, error);
     if (program.Empty()) {
         Log::Error("GlRenderer: " + error);
-        program = _lit;  // remembered, so the failure is reported once
+        program = jellyfish ? _jellyfish : _lit;  // remembered, so the failure is reported once
     }
     _litVariants[key] = program;
     return program;
@@ -307,8 +315,13 @@ void GlRenderer::DrawMesh(const DrawItem& item, const LightSet& lights, const Ca
     if (count <= 0) return;
     const bool lit = m.Shader() == ShaderKind::Lit, jelly = m.Shader() == ShaderKind::Jellyfish;
     const int kind = jelly ? 2 : lit ? 0 : 1;
-    if (lit && _litForView.Empty()) _litForView = LitProgramFor(lights);
-    _list.Draw(StateOf(m), jelly ? _jellyfish : lit ? _litForView : _unlit, geometry, TextureOf(m), true, 0, count);
+    if (lit && _litForView.Empty()) _litForView = LitProgramFor(lights, false);
+    if (jelly && _jellyfishForView.Empty()) _jellyfishForView = LitProgramFor(lights, true);
+    _list.Draw(StateOf(m),
+               jelly ? _jellyfishForView
+               : lit ? _litForView
+                     : _unlit,
+               geometry, TextureOf(m), true, 0, count);
     // View and lights stay set on the program for the rest of this camera's draws.
     if (!_viewSetFor[kind]) {
         _list.Set("uViewProj", _viewProj);

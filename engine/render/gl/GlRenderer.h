@@ -65,15 +65,15 @@ private:
     void DrawMesh(const DrawItem& item, const LightSet& lights, const Camera& camera);
     void DrawParticles(const DrawItem& item, const Camera& camera);
     void SetLights(const LightSet& lights);
-    ProgramHandle LitProgramFor(const LightSet& lights);
+    ProgramHandle LitProgramFor(const LightSet& lights, bool jellyfish);
     void Submit();
     void CheckErrors(const char* pass);
 
     ProgramHandle _lit, _unlit, _sky, _particle, _jellyfish;
-    // The lit shader compiled for fixed light counts, made the first time a view has those counts;
-    // _lit (counts from uniforms) stands in when one does not compile.
+    // The lit and jellyfish shaders compiled for fixed light counts, made the first time a view has
+    // those counts; _lit / _jellyfish (counts from uniforms) stand in when one does not compile.
     std::map<int, ProgramHandle> _litVariants;
-    ProgramHandle _litForView;
+    ProgramHandle _litForView, _jellyfishForView;
     GeometryHandle _empty;      // no buffers: the sky makes its triangle from gl_VertexID
     GeometryHandle _particles;  // the quads of every particle system of a frame, streamed
     size_t _particleCapacity = 0;

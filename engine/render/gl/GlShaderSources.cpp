@@ -41,7 +41,7 @@ void main() {
 // The light counts may be given as constants (DIR_COUNT, POINT_COUNT, SPOT_COUNT defined before
 // this source): the loops then unroll with constant array indices, which a software vertex stage
 // runs about twice as fast as loops over counts read from uniforms.
-const char* const LitVertex = R"(
+const char* const LightingPrelude = R"(
 #define MAX_DIR 2
 #define MAX_POINT 8
 #define MAX_SPOT 8
@@ -58,7 +58,6 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;  // xy tiling, zw offset
-uniform float uSpecular;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform int uDirCount;
@@ -71,12 +70,7 @@ uniform int uSpotCount;
 uniform vec4 uSpotPosRange[MAX_SPOT];
 uniform vec4 uSpotDirCos[MAX_SPOT];   // xyz direction, w cosine of the outer half angle
 uniform vec4 uSpotColorInner[MAX_SPOT];  // rgb colour, w cosine of the inner half angle
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vLightFront;  // light reaching the side the normal points to
-out vec3 vLightBack;   // and the other side, for double-sided materials
 uniform vec4 uFog;  // x mode (0 off, 1 linear, 2 exponential), y start, z end, w density
-out float vFogKeep;  // share of the surface's own colour left after fog
 float FogKeep(float d) {
     if (uFog.x < 0.5) return 1.0;
     if (uFog.x < 1.5) return clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);
@@ -87,6 +81,15 @@ float RangeFade(float d, float range) {
     float x = clamp(1.0 - (d * d) / (range * range), 0.0, 1.0);
     return x * x;
 }
+)";
+
+const char* const LitVertex = R"(
+uniform float uSpecular;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vLightFront;  // light reaching the side the normal points to
+out vec3 vLightBack;   // and the other side, for double-sided materials
+out float vFogKeep;  // share of the surface's own colour left after fog
 
 // Diffuse and specular for both faces at once. Only the face the light is on gets a highlight, so
 // one power serves both; x^32 as five squarings, far cheaper than pow on a software vertex stage.

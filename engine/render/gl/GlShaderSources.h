@@ -4,7 +4,9 @@
 namespace engine::GlShaderSources {
 
 extern const char* const MeshVertex;  // unlit meshes
-extern const char* const LitVertex;   // ambient + directional, point and spot lights per vertex
+/// Attributes, light uniforms and fog shared by the lit and jellyfish vertex stages, which follow it.
+extern const char* const LightingPrelude;
+extern const char* const LitVertex;  // ambient + directional, point and spot lights per vertex
 extern const char* const LitFragment;
 extern const char* const UnlitFragment;
 extern const char* const SkyVertex;  // full-screen triangle from gl_VertexID
