@@ -1,34 +1,15 @@
 #include "engine/device/LinkOpener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
-#include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/device/Spawn.h"
 #include "engine/resources/Resources.h"
-
-extern char** environ;
 
 namespace engine {
 namespace {
-
-bool SpawnDetached(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
-    // Reaped off the main loop: the handler may take its time to hand the link over.
-    std::thread([pid] {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }).detach();
-    return true;
-}
 
 std::mutex& LauncherLock() {
     static std::mutex lock;

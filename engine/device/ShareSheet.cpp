@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/device/Spawn.h"
 
 extern char** environ;
 
@@ -73,20 +73,6 @@ std::string XdgUserDirPictures() {
     close(fds[0]);
     const size_t nl = out.find('\n');
     return TrimLine(nl == std::string::npos ? out : out.substr(0, nl));
-}
-
-// Starts argv[0] (looked up in PATH) with the arguments as they are, and reaps it off the main loop.
-bool SpawnDetached(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
-    std::thread([pid] {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }).detach();
-    return true;
 }
 
 }  // namespace
