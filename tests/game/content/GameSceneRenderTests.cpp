@@ -144,3 +144,34 @@ TEST_F(GameSceneRenderTest, TheTreasureBoxShowsAtItsSpot) {
     const glm::vec2 at(ScreenPoint(Aquarium::Domain::TreasureBoxSpawner::SpawnPosition));
     EXPECT_GT(LargestChange(before, after, at, 8), 60.0);
 }
+
+// Points outside every reward dialog's panel: the corners of the tank and the water above the panel.
+constexpr int OutsideDialogPanels[][2] = {{12, 200}, {528, 200}, {270, 760}, {16, 520}};
+
+// An open reward dialog dims the whole tank behind its panel, so the player sees that the tank
+// waits for an answer.
+TEST_F(GameSceneRenderTest, EachRewardDialogDimsTheTankAroundItsPanel) {
+    StartGame();
+    auto* spawner = rt.FindObjectOfType<Aquarium::Domain::TreasureBoxSpawner>();
+    ASSERT_NE(spawner, nullptr);
+    spawner->Spawn();  // the treasure box dialog is opened from a box in the tank
+    RunFor(1.0);
+    const engine::CapturedImage closed = Render();
+    auto brightness = [](const engine::CapturedImage& img, int x, int y) {
+        const Rgb p = PixelAt(img, x, y);
+        return p.r + p.g + p.b;
+    };
+    for (const char* name : {"TreasureBoxDialog", "WelcomeBackDialog", "AdditionalPointPanel"}) {
+        SCOPED_TRACE(name);
+        engine::GameObject* dialog = Named(name);
+        ASSERT_NE(dialog, nullptr);
+        dialog->SetActive(true);  // what the box, the day's start or the footer's button does
+        RunFor(1.0);              // past its fade-in
+        const engine::CapturedImage open = Render();
+        dialog->SetActive(false);
+        for (const auto& [x, y] : OutsideDialogPanels) {
+            const double before = brightness(closed, x, y), after = brightness(open, x, y);
+            EXPECT_LT(after, before * 0.75) << "no dim at (" << x << ", " << y << "): " << before << " -> " << after;
+        }
+    }
+}
