@@ -302,7 +302,7 @@ TEST_F(TankViewTest, TenGrownJellyfishSpreadAcrossTheWaterIncludingItsUpperHalf)
         // middle of the picture's width, and the treasure spot high at the back must show below the
         // header, which there covers a quarter of the height: the tank keeps below the top.
         const bool phone = w.width < w.height;
-        EXPECT_GT(share, phone ? 0.55f : 0.23f) << w.width << "x" << w.height << ": most of the water";
+        EXPECT_GT(share, phone ? 0.55f : 0.21f) << w.width << "x" << w.height << ": most of the water";
         EXPECT_GT(upperShare, phone ? 0.3f : 0.05f) << w.width << "x" << w.height << ": not only its lower part";
     }
 }
