@@ -42,13 +42,13 @@ struct BoxLook {
     BoxLook() {
         wood = std::make_shared<engine::Material>(engine::ShaderKind::Lit);
         wood->SetColor({0.62f, 0.34f, 0.16f, 1.0f});
-        wood->SetEmission({0.12f, 0.06f, 0.03f});
+        wood->SetEmission({0.3f, 0.16f, 0.07f});
         gold = std::make_shared<engine::Material>(engine::ShaderKind::Lit);
         gold->SetColor({1.0f, 0.82f, 0.35f, 1.0f});
-        gold->SetEmission({0.35f, 0.26f, 0.08f});
+        gold->SetEmission({0.75f, 0.56f, 0.18f});
         gold->SetSpecular(0.8f);
         glow = std::make_shared<engine::Material>(engine::ShaderKind::Unlit);
-        glow->SetColor({1.0f, 0.85f, 0.4f, 0.12f});
+        glow->SetColor({1.0f, 0.85f, 0.4f, 0.22f});
         glow->SetBlend(engine::BlendMode::Additive);
     }
 };
@@ -92,7 +92,7 @@ public:
         }
         if (glow) {
             glm::vec4 c = glow->Color();
-            c.a = 0.12f + 0.08f * std::sin(2.2f * t);
+            c.a = 0.22f + 0.1f * std::sin(2.2f * t);
             glow->SetColor(c);
         }
     }
