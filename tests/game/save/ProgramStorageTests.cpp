@@ -309,7 +309,12 @@ TEST_F(ProgramStorageTest, KilledAtRandomWhileEarningHeartsLosesNothingAcknowled
         const fs::path save = data / "save.db";
         std::mt19937 random(1234u + static_cast<unsigned>(index));
         std::int32_t floor = 0;  // the hearts every later start must find at least
-        for (int round = 1; std::chrono::steady_clock::now() - start < budget; ++round) {
+        // The time budget, but at least ten kills a lane however slow the machine (within four budgets).
+        auto goOn = [&] {
+            const auto spent = std::chrono::steady_clock::now() - start;
+            return (spent < budget || lane.kills < 10) && spent < 4 * budget;
+        };
+        for (int round = 1; goOn(); ++round) {
             const bool firstStart = round % 10 == 1;
             if (firstStart) {
                 fs::remove_all(data);
