@@ -9,6 +9,7 @@
 
 #include "engine/core/DebugPanel.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/SdlEventTranslator.h"
 #include "engine/render/gl/GlDevice.h"
 #include "engine/render/gl/ImGuiRenderer.h"
 
@@ -29,19 +30,6 @@ public:
 private:
     ImGuiContext* _previous;
 };
-
-int MouseButtonIndex(Uint8 button) {
-    switch (button) {
-        case SDL_BUTTON_LEFT:
-            return 0;
-        case SDL_BUTTON_RIGHT:
-            return 1;
-        case SDL_BUTTON_MIDDLE:
-            return 2;
-        default:
-            return -1;
-    }
-}
 
 void MapKeys(ImGuiIO& io) {
     io.KeyMap[ImGuiKey_Tab] = SDL_SCANCODE_TAB;
@@ -117,7 +105,7 @@ bool ImGuiLayer::CaptureEvent(const SDL_Event& e) {
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (e.button.which == SDL_TOUCH_MOUSEID) return down ? OverPanel(p) : _pressOnPanel;
             UpdateMouse(p);
-            const int index = MouseButtonIndex(e.button.button);
+            const int index = SdlEventTranslator::MouseButton(e.button.button);
             if (index >= 0) io.MouseDown[index] = down;
             if (down) {
                 _pressOnPanel = OverPanel(p);

@@ -28,19 +28,6 @@ glm::vec2 FromNormalised(float x, float y) {
     return {x * static_cast<float>(Screen::Width()), (1.0f - y) * static_cast<float>(Screen::Height())};
 }
 
-int SdlButton(Uint8 button) {
-    switch (button) {
-        case SDL_BUTTON_LEFT:
-            return 0;
-        case SDL_BUTTON_RIGHT:
-            return 1;
-        case SDL_BUTTON_MIDDLE:
-            return 2;
-        default:
-            return -1;
-    }
-}
-
 Key KeyFromSdl(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(KeyIndex(Key::A) + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(KeyIndex(Key::Alpha0) + (k - SDLK_0));
@@ -92,13 +79,26 @@ InputEvent Make(InputEvent::Type type, glm::vec2 position = {}) {
 
 }  // namespace
 
+int SdlEventTranslator::MouseButton(unsigned char sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
 std::optional<InputEvent> SdlEventTranslator::Translate(const SDL_Event& e) {
     using T = InputEvent::Type;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return std::nullopt;  // SDL's copy of a finger event
-            const int button = SdlButton(e.button.button);
+            const int button = MouseButton(e.button.button);
             if (button < 0) return std::nullopt;
             InputEvent out =
                 Make(e.type == SDL_MOUSEBUTTONDOWN ? T::MouseDown : T::MouseUp,

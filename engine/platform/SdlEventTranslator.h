@@ -14,6 +14,8 @@ class SdlEventTranslator {
 public:
     /// The input event for an SDL event; nothing for events that are not input (or are copies).
     [[nodiscard]] static std::optional<InputEvent> Translate(const SDL_Event& event);
+    /// The index of an SDL mouse button: 0 left, 1 right, 2 middle, -1 any other.
+    [[nodiscard]] static int MouseButton(unsigned char sdlButton);
 };
 
 }  // namespace engine
