@@ -23,16 +23,22 @@ std::int32_t DailyBonus::DayKey(const engine::DateTime& date) {
 
 std::int32_t DailyBonus::GetTodayInt() { return DayKey(engine::Clock::Current().Now()); }
 
-bool DailyBonus::ShouldResetDailyBonus() {
+bool DailyBonus::ShouldResetDailyBonus() { return IsNewDay(Save()); }
+
+void DailyBonus::ResetDailyBonus() { StartDay(Save()); }
+
+bool DailyBonus::IsNewDay(SaveDataManager& save) {
     // Only the sign of the difference matters; 64 bits so that no stored value can overflow it.
-    return std::int64_t{GetTodayInt()} - Save().LoadResettedDailyBonusDateTime() > 0;
+    return std::int64_t{GetTodayInt()} - save.LoadResettedDailyBonusDateTime() > 0;
 }
 
-void DailyBonus::ResetDailyBonus() {
-    SaveDataManager& save = Save();
+void DailyBonus::StartDay(SaveDataManager& save) {
+    // One commit: a kill part-way cannot leave the day begun with yesterday's counters.
+    auto batch = save.BeginBatch("the start of a new day");
     save.SaveResettedDailyBonusDateTime(GetTodayInt());
     save.SaveWatchPointAddedVideoTimes(0);
     save.Save(SaveDataManager::RecordType_TreasureBoxSpawnTimes, 0);
+    batch.Commit();
 }
 
 }  // namespace Aquarium::Domain

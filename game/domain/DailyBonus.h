@@ -2,7 +2,8 @@
 // The day arithmetic of the daily rewards. A day is named by its local calendar date as
 // year * 10000 + month * 100 + day (7 March 2025 -> 20250307), so later dates have larger keys.
 // The daily counters are reset only when someone calls ResetDailyBonus (the game scene's start,
-// the bonus dialog), never at midnight by themselves.
+// the bonus dialog), never at midnight by themselves. While the bonus dialog offers the day's
+// bonus, the scene's start leaves the day to the dialog.
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -30,10 +31,22 @@ public:
     /// Starts a new day: stores today's key, then zeroes the video and treasure box counters.
     void ResetDailyBonus();
 
+    /// The bonus dialog is offering today's bonus: the day starts when the dialog closes (with the
+    /// payment, in one commit), not at the scene's start, so that a bonus left in its dialog by a
+    /// quit or a crash is offered again on the next start.
+    void HoldDayForBonus() { _heldForBonus = true; }
+    [[nodiscard]] bool DayHeldForBonus() const { return _heldForBonus; }
+
+    /// ShouldResetDailyBonus on a given store.
+    static bool IsNewDay(SaveDataManager& save);
+    /// ResetDailyBonus on a given store (its writes join the caller's batch, if any).
+    static void StartDay(SaveDataManager& save);
+
 private:
     SaveDataManager& Save();
 
     engine::Ref<SaveDataManager> _saveDataManager;
+    bool _heldForBonus = false;
 };
 
 }  // namespace Aquarium::Domain
