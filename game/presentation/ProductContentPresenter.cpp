@@ -192,8 +192,7 @@ void ProductContentPresenter::OnPurchaseButton() {
             Purchase(*product);
             break;
         case Category::BGM:
-            if (Domain::SelectTrack(*_saveDataManager, product->prefabFileName) != Domain::ActionOutcome::Done)
-                return;
+            if (Domain::SelectTrack(*_saveDataManager, product->prefabFileName) != Domain::ActionOutcome::Done) return;
             if (auto* sound = Framework::SoundManager::Instance()) sound->PlayBGM(product->prefabFileName, true);
             _changed.OnNext({});
             break;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <stdexcept>
-#include <filesystem>
 #include <string_view>
 #include <utility>
 
