@@ -104,6 +104,14 @@ const RecordRule* RuleFor(std::string_view key) {
     throw engine::CorruptFileError(file.Path(), key, detail + "; it was left untouched. Move it away to start afresh.");
 }
 
+// Records without the version are progress of a file we cannot place (a hand edit, a tool):
+// writing fresh data over them would lose it without a word.
+[[noreturn]] void RefuseUnversioned(const engine::SaveFile& file, std::size_t records) {
+    RefuseRecord(file, RecordType_SaveDataVersion,
+                 "save file \"" + file.Path().string() + "\": key \"" + RecordType_SaveDataVersion +
+                     "\" is missing from a file that holds " + std::to_string(records) + " other records");
+}
+
 // A volume the mixer can use, or the default with a warning: a bad setting holds no progress, so
 // it is no reason to stop the game.
 float ReadVolume(engine::Preferences& prefs, const std::string& key) {
@@ -121,7 +129,10 @@ float ReadVolume(engine::Preferences& prefs, const std::string& key) {
 }  // namespace
 
 void SaveDataManager::CheckSaveFile(engine::SaveFile& file) {
-    for (const std::string& key : file.Keys()) {
+    const std::vector<std::string> keys = file.Keys();
+    if (!keys.empty() && std::find(keys.begin(), keys.end(), RecordType_SaveDataVersion) == keys.end())
+        RefuseUnversioned(file, keys.size());
+    for (const std::string& key : keys) {
         const RecordRule* rule = RuleFor(key);
         if (!rule) continue;
         try {
@@ -200,14 +211,7 @@ void SaveDataManager::OnApplicationQuit() {
 
 void SaveDataManager::Initialize() {
     if (File().HasKey(RecordType_SaveDataVersion)) return;
-    const std::vector<std::string> keys = File().Keys();
-    if (!keys.empty()) {
-        // Records without the version are progress of a file we cannot place (a hand edit, a
-        // tool): writing fresh data over them would lose it without a word.
-        RefuseRecord(File(), RecordType_SaveDataVersion,
-                     "save file \"" + File().Path().string() + "\": it holds " + std::to_string(keys.size()) +
-                         " records but no \"" + RecordType_SaveDataVersion + "\" record");
-    }
+    if (const std::vector<std::string> keys = File().Keys(); !keys.empty()) RefuseUnversioned(File(), keys.size());
     if (std::filesystem::exists(File().Path()))
         engine::Log::Info("save file \"" + File().Path().string() + "\" holds no records; writing the initial data");
     CreateInitialData();

@@ -179,6 +179,32 @@ TEST(GameScreenSelector, TheDisplaySelectorWrapsWithinTheOwnedCountUpToTen) {
     }
 }
 
+// The selector edits the species in the tank, also after the store put another one there.
+TEST(GameScreenSelector, TheDisplaySelectorFollowsASpeciesChangedInTheStore) {
+    GameScreenHarness game;
+    game.StartGame([](SaveDataManager& save) {
+        GameScreenHarness::Owning(5)(save);
+        for (int i = 0; i < 3; ++i) save.SavePurchaseProduct(8, Aquarium::Category::Jellyfish);
+    });
+    game.TapOn("MenuButton");
+    game.TapOn("SettingButton");
+    EXPECT_EQ(game.TextUnder(game.Named("JellyfishDisplayNumber"), "DisplayNumberText"), "5");
+    game.TapOn("CloseButton");
+    game.TapOn("ShopButton");
+    game.Frame();
+    game.PressIn(8, "SelectButton");
+    game.Frame();
+    game.TapOn("BackButton");
+    game.TapOn("SettingButton");
+    EXPECT_EQ(game.TextUnder(game.Named("JellyfishDisplayNumber"), "DisplayNumberText"), "3");
+    game.TapOn("LeftButton");
+    auto& save = *SaveDataManager::Instance();
+    EXPECT_EQ(game.TextUnder(game.Named("JellyfishDisplayNumber"), "DisplayNumberText"), "2");
+    EXPECT_EQ(save.LoadCurrentJellyfishDisplyNum(8), 2);
+    EXPECT_EQ(save.LoadCurrentJellyfishDisplyNum(1), 5) << "the species no longer in the tank is left alone";
+    EXPECT_EQ(game.ShownJellyfish().size(), 2u);
+}
+
 TEST_F(GameScreenTest, PageButtonsOpenTheGamesOwnPagesAndTheMakersAddress) {
     std::vector<std::string> opened;
     engine::LinkOpener::SetLauncher([&](const std::vector<std::string>& argv) {

@@ -224,4 +224,19 @@ TEST_F(DailyBonusRunTest, TheDoubleBonusPaysFiftyOnceAndASecondRunOfTheDayOpensN
     EXPECT_EQ(Money(), 450) << "no dialog on a second run of the day";
 }
 
+// Quitting (or being killed) with the dialog open does not forfeit the day's bonus: the day starts
+// when the dialog closes, so the next run of the day offers it again, and pays it once.
+TEST_F(DailyBonusRunTest, ABonusLeftInItsDialogIsOfferedAgainOnTheNextRunAndPaidOnce) {
+    ASSERT_EQ(Run("", "instant"), 0);
+    EXPECT_EQ(Money(), 400);
+    {
+        engine::SaveFile save(dir.Path() / "data" / "save.db");
+        EXPECT_EQ(save.GetInt("DailyBonusResettedDateTime"), 0) << "the day has not begun";
+    }
+    ASSERT_EQ(Run(Clicks("CollectButton", 1, 120), "instant"), 0);
+    EXPECT_EQ(Money(), 425);
+    ASSERT_EQ(Run(Clicks("CollectButton", 1, 120), "instant"), 0);
+    EXPECT_EQ(Money(), 425) << "paid once a day";
+}
+
 }  // namespace

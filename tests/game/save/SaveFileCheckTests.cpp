@@ -59,6 +59,7 @@ TEST_F(SaveFileCheckTest, ABadKnownRecordRefusesTheFileNamingFileAndKeyAndLeaves
         {"EatFeedNum", "UPDATE records SET value = 1.5 WHERE key = 'EatFeedNum'", "not stored as an integer"},
         {"EatFeedNum", "UPDATE records SET value = -1 WHERE key = 'EatFeedNum'", "holds -1, outside 0 to 2147483647"},
         {"Money", "UPDATE records SET value = -5 WHERE key = 'Money'", "holds -5, outside 0 to 2147483647"},
+        {"SaveDataVersion", "DELETE FROM records WHERE key = 'SaveDataVersion'", "is missing from a file that holds"},
         {"SatietyPoint", "UPDATE records SET value = -1 WHERE key = 'SatietyPoint'", "holds -1, outside 0 to"},
         {"CurrentCreatureType", "UPDATE records SET value = 4 WHERE key = 'CurrentCreatureType'", "outside 1 to 3"},
         {"CurrentCreatureType", "UPDATE records SET value = 0 WHERE key = 'CurrentCreatureType'", "outside 1 to 3"},
