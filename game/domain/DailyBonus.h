@@ -5,6 +5,7 @@
 // the bonus dialog), never at midnight by themselves. While the bonus dialog offers the day's
 // bonus, the scene's start leaves the day to the dialog.
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/DateTime.h"
@@ -25,9 +26,15 @@ public:
     static std::int32_t GetTodayInt();
     /// The day key of `date`'s calendar date, as it reads (no time-zone conversion).
     static std::int32_t DayKey(const engine::DateTime& date);
+    /// How far ahead of today a stored day may lie and still be waited for.
+    static constexpr std::int64_t MaxDaysAhead = 7;
+
     /// True when the stored day of the last reset lies before today. A stored day after today
-    /// (the clock was set back) is not a new day.
+    /// (the clock was set back) is not a new day, unless it lies more than MaxDaysAhead days
+    /// ahead: then it was begun under a wrong clock and today is a new day.
     bool ShouldResetDailyBonus();
+    /// Days since 1970-01-01 of the calendar date a day key names; nullopt when it names none.
+    static std::optional<std::int64_t> DayNumber(std::int64_t key);
     /// Starts a new day: stores today's key, then zeroes the video and treasure box counters.
     void ResetDailyBonus();
 

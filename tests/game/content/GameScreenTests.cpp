@@ -69,6 +69,17 @@ TEST_F(GameScreenTest, TheHeaderShowsTheFiguresOfTheSaveAndTheCreature) {
     EXPECT_EQ(TextUnder(Under(Named("HeaderMenu"), "Hearts"), "Value"), "7");
 }
 
+TEST_F(GameScreenTest, AClockSetBackShowsNoImpossibleDayOrWater) {
+    options.lang = "en";
+    StartGame([](SaveDataManager& s) {
+        // The game began, and the water was changed, 300 days "after" the clock's now.
+        s.SaveGameStartTime(NowUnix() + 300 * 86400);
+        s.SaveCleanWaterTime(NowUnix() + 300 * 86400);
+    });
+    EXPECT_EQ(TextUnder(Under(Named("HeaderMenu"), "Days"), "Value"), "Day 1");
+    EXPECT_EQ(TextUnder(Under(Named("HeaderMenu"), "WaterQuality"), "Value"), "100%");
+}
+
 TEST_F(GameScreenTest, TheHeaderRefreshesOnceASecondAndRepairsANonPositiveSpecies) {
     StartGame();
     // Written behind the header's back: no notification, so only the periodic refresh shows it.

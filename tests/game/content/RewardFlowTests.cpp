@@ -174,6 +174,25 @@ TEST_F(TreasureBoxFlowTest, AVideoOfTheVideoBonusNeitherPaysNorRemovesTheBox) {
     EXPECT_TRUE(BoxInTank());
 }
 
+// A box whose video was watched lets go of the video's notifications: a later video bonus pays
+// only its own 10 and leaves the next box in the tank.
+TEST_F(TreasureBoxFlowTest, AWatchedBoxVideoLeavesNoHandlerOnLaterVideos) {
+    Start(AdSimulationMode::Instant, false);
+    ASSERT_NE(OpenBox(), nullptr);
+    TapOn("WatchMovieButton");
+    WatchAndClose();
+    ASSERT_EQ(Money(), 415);
+    ASSERT_NE(OpenBox(), nullptr);
+    Named("TreasureBoxDialog")->SetActive(false);
+    TapOn("MenuButton");
+    TapOn("PointButton");
+    TapOn("MovieButton");
+    TapOn("YesButton");
+    WatchAndClose();
+    EXPECT_EQ(Money(), 425) << "the first box paid again";
+    EXPECT_TRUE(BoxInTank());
+}
+
 TEST_F(RewardFlowTest, SixVideoBonusesInADayPayFiveTimesAndTheSixthOfferIsForTomorrow) {
     Start(AdSimulationMode::Instant, false);
     TapOn("MenuButton");
