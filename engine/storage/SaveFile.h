@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,9 @@ public:
     /// The list under `key`, or `defaultValue` when absent; throws WrongTypeError for another type.
     std::vector<std::int32_t> GetIntList(std::string_view key, std::vector<std::int32_t> defaultValue);
 
+    /// Removes the record under `key`; false when there was none (or the write failed).
+    bool DeleteKey(std::string_view key) { return _store.DeleteKey(key); }
+
     /// Closes the database and removes the file with its -wal and -shm files; the object stays
     /// usable: reads find nothing and the next write creates a fresh file.
     void DeleteFile();
@@ -64,6 +68,10 @@ public:
     /// t.Commit();` A scope left without Commit() rolls them back.
     using Transaction = SqliteRecordStore::Transaction;
     Transaction BeginTransaction(std::string what) { return Transaction(_store, std::move(what)); }
+    /// The same, for an owner that keeps the transaction open beyond one scope.
+    std::unique_ptr<Transaction> BeginHeldTransaction(std::string what) {
+        return std::make_unique<Transaction>(_store, std::move(what));
+    }
     /// Syncs committed writes into the database file; call when the game pauses or quits.
     void Checkpoint() { _store.Checkpoint(); }
     /// The first write that failed (logged when it happened), after which writes are dropped; the

@@ -244,10 +244,10 @@ SqliteRecordStore::Transaction::~Transaction() {
     if (_open) sqlite3_exec(_store._db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-void SqliteRecordStore::Transaction::Commit() {
-    if (!_open) return;
-    if (_store._writeFailure) return;  // the destructor rolls back what did get in
-    _store.Guarded([&] {
+bool SqliteRecordStore::Transaction::Commit() {
+    if (!_open) return false;
+    if (_store._writeFailure) return false;  // the destructor rolls back what did get in
+    return _store.Guarded([&] {
         _store.Exec("COMMIT", "writing " + _what);
         _open = false;
     });

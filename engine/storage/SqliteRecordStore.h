@@ -91,8 +91,9 @@ public:
         ~Transaction();
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
-        /// Commits the writes made since construction (none lands if any of them failed).
-        void Commit();
+        /// Commits the writes made since construction (none lands if any of them failed). True
+        /// when they did land; false after a failed write or commit (see WriteFailure()).
+        bool Commit();
 
     private:
         SqliteRecordStore& _store;

@@ -35,11 +35,6 @@ std::string DecimalText(T value) {
     return std::string(buffer, result.ptr);
 }
 
-std::int32_t AddClamped(std::int32_t value, std::int32_t amount) {
-    const std::int64_t sum = static_cast<std::int64_t>(value) + amount;
-    return static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
-}
-
 bool ValidJellyfishId(std::int32_t id) {
     return id >= DebugOptions::JellyfishIdMin && id <= DebugOptions::JellyfishIdMax;
 }
@@ -90,7 +85,7 @@ void DebugOptions::ResetLoginBonus() {
 }
 
 void DebugOptions::AdditionalMoney() {
-    if (SaveDataManager* save = Save()) save->SaveMoney(AddClamped(save->GetMoney(), MoneyPerPress));
+    if (SaveDataManager* save = Save()) save->SaveAddMoney(MoneyPerPress);
 }
 
 // Both act on the changer's current creature, which the game itself never picks: without one
@@ -128,7 +123,7 @@ void DebugOptions::InitializeSaveData() {
 }
 
 void DebugOptions::AdditionalHeart() {
-    if (SaveDataManager* save = Save()) save->SaveSatietyPoint(AddClamped(save->GetHeartPoint(), HeartsPerPress));
+    if (SaveDataManager* save = Save()) save->SaveAddHeart(HeartsPerPress);
 }
 
 void DebugOptions::BirthdayToNow() {

@@ -23,6 +23,9 @@ void DailyBonusStateAction::Step() {
             return;
         case State::CheckDailyBonus:
             _state = _dailyBonus && _dailyBonus->ShouldResetDailyBonus() ? State::ShowDailyBonus : State::Finish;
+            // The dialog will start the day when it closes; until then the day stays new, so a
+            // bonus not collected is offered again on the next start.
+            if (_state == State::ShowDailyBonus && welcomeBackPresenter) _dailyBonus->HoldDayForBonus();
             return;
         case State::ShowDailyBonus:
             if (WelcomeBackPresenter* dialog = welcomeBackPresenter.Get()) {

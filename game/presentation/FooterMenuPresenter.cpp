@@ -9,6 +9,7 @@
 #include "engine/di/Container.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/domain/PlayerActions.h"
 #include "game/domain/SaveStoreAccess.h"
 #include "game/domain/TouchManager.h"
 #include "game/framework/AdMobRewardVideo.h"
@@ -116,13 +117,8 @@ void FooterMenuPresenter::OnAdRewarded() {
     engine::Log::Info("FooterMenuPresenter.OnAdRewarded");
     SaveDataManager* save = _saveDataManager.Get();
     if (!save) return;
-    std::int32_t n = save->LoadWatchPointAddedVideoTimes();
-    if (n >= GameConstants::WatchPointAddedVideoTimesPerDay) {
+    if (Domain::PayVideoBonus(*save) == Domain::ActionOutcome::LimitReached)
         engine::Log::Error("FooterMenuPresenter.OnAdRewarded 視聴回数制限を超えています");
-        return;
-    }
-    save->SaveWatchPointAddedVideoTimes(n + 1);
-    save->SaveMoney(save->GetMoney() + GameConstants::RewardVideoAdditionalMoney);
 }
 
 void FooterMenuPresenter::OnAdClose() {

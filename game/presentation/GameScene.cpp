@@ -43,7 +43,7 @@ void GameScene::InitializeGame() {
         engine::Log::Error("GameScene: no daily bonus is set");
         return;
     }
-    if (_dailyBonus->ShouldResetDailyBonus()) _dailyBonus->ResetDailyBonus();
+    if (_dailyBonus->ShouldResetDailyBonus() && !_dailyBonus->DayHeldForBonus()) _dailyBonus->ResetDailyBonus();
 }
 
 void GameScene::PlayInitialBGM() {

@@ -1,7 +1,8 @@
 #pragma once
 // The game scene's bootstrap. When it starts it rebuilds the aquarium from the save data: the
 // jellyfish of the saved species, the saved background and, on a new local day, a reset of the
-// daily counters. One second later it starts the saved music track.
+// daily counters (left to the bonus dialog when it offers the day's bonus). One second later it
+// starts the saved music track.
 //
 // It runs late in the first frame (execution order 1000): components that look at the day before
 // it is reset (the daily bonus dialog asks ShouldResetDailyBonus in its Start) must start first.

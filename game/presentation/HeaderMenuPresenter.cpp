@@ -1,5 +1,6 @@
 #include "game/presentation/HeaderMenuPresenter.h"
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
@@ -66,11 +67,14 @@ void HeaderMenuPresenter::UpdateView() {
     SaveDataManager* save = _saveDataManager.Get();
     if (!view || !save) return;
     if (Domain::Creature* creature = _creature.Get()) {
+        // A clock set back makes the figures impossible (day 0 or below, water above 100 %): the
+        // header shows the nearest possible ones until the clock is right again.
         std::ostringstream days;
-        days << creature->GetElapseDays();
+        days << std::max(1.0f, creature->GetElapseDays());
         view->SetDaysText(days.str());
         if (view->WaterQualityText())
-            view->WaterQualityText()->SetText(std::to_string(creature->GetWaterQualityPercentage()) + "%");
+            view->WaterQualityText()->SetText(
+                std::to_string(std::clamp(creature->GetWaterQualityPercentage(), 0, 100)) + "%");
     }
     if (view->SatietyText()) view->SatietyText()->SetText(std::to_string(save->GetHeartPoint()));
     if (view->MoneyText()) view->MoneyText()->SetText(std::to_string(save->GetMoney()));

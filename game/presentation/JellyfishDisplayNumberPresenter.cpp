@@ -12,8 +12,7 @@ void JellyfishDisplayNumberPresenter::Awake() { _saveDataManager = SaveDataManag
 
 void JellyfishDisplayNumberPresenter::Start() {
     if (!_saveDataManager) return;
-    _productId = _saveDataManager->LoadCurrentCreatureProductId();
-    _currentJellyfishDisplayNum = _saveDataManager->LoadCurrentJellyfishDisplyNum(_productId);
+    Refresh();
     Show();
     if (_jellyfishDisplayController)
         _jellyfishDisplayController->UpdateDisplayNumOfJellyfish(_currentJellyfishDisplayNum);
@@ -27,13 +26,28 @@ std::int32_t JellyfishDisplayNumberPresenter::MaxNumber() const {
     return _jellyfishDisplayController ? _jellyfishDisplayController->GetJellyfishDisplayMaxNum() : jellyfishDisplayMin;
 }
 
+void JellyfishDisplayNumberPresenter::OnEnable() {
+    // The store may have changed the species (or its count) since the last opening.
+    if (!_saveDataManager || !_started) return;
+    Refresh();
+    Show();
+}
+
+void JellyfishDisplayNumberPresenter::Refresh() {
+    _started = true;
+    _productId = _saveDataManager->LoadCurrentCreatureProductId();
+    _currentJellyfishDisplayNum = _saveDataManager->LoadCurrentJellyfishDisplyNum(_productId);
+}
+
 void JellyfishDisplayNumberPresenter::OnLeftButton() {
+    if (_saveDataManager) Refresh();
     --_currentJellyfishDisplayNum;
     if (_currentJellyfishDisplayNum < jellyfishDisplayMin) _currentJellyfishDisplayNum = MaxNumber();
     UpdateView();
 }
 
 void JellyfishDisplayNumberPresenter::OnRightButton() {
+    if (_saveDataManager) Refresh();
     ++_currentJellyfishDisplayNum;
     if (_currentJellyfishDisplayNum > MaxNumber()) _currentJellyfishDisplayNum = 1;
     UpdateView();

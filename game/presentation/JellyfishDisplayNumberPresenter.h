@@ -1,7 +1,8 @@
 #pragma once
 // Steps the number of jellyfish the tank shows between 1 and the owned count of the current
 // species (at most 10), wrapping at both ends; applies it at once and stores it per species.
-// The species and its count are read once, when it starts.
+// The species and its count are read again at every opening and every press: the store can put
+// another species in the tank between two openings.
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -28,12 +29,14 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
 
     void OnLeftButton();
     void OnRightButton();
     [[nodiscard]] std::int32_t CurrentNumber() const { return _currentJellyfishDisplayNum; }
 
 private:
+    void Refresh();
     void UpdateView();
     void Show();
     [[nodiscard]] std::int32_t MaxNumber() const;
@@ -41,6 +44,7 @@ private:
     engine::Ref<SaveDataManager> _saveDataManager;
     std::int32_t _productId = 0;
     std::int32_t _currentJellyfishDisplayNum = 0;
+    bool _started = false;
 };
 
 }  // namespace Aquarium::Presentation

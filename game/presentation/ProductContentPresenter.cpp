@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/domain/BackgroundChanger.h"
 #include "game/domain/CreatureChanger.h"
+#include "game/domain/PlayerActions.h"
 #include "game/domain/ShopModel.h"
 #include "game/framework/Localize.h"
 #include "game/framework/SoundManager.h"
@@ -191,7 +192,7 @@ void ProductContentPresenter::OnPurchaseButton() {
             Purchase(*product);
             break;
         case Category::BGM:
-            _saveDataManager->SaveCurrentBGM(product->prefabFileName);
+            if (Domain::SelectTrack(*_saveDataManager, product->prefabFileName) != Domain::ActionOutcome::Done) return;
             if (auto* sound = Framework::SoundManager::Instance()) sound->PlayBGM(product->prefabFileName, true);
             _changed.OnNext({});
             break;
@@ -201,7 +202,7 @@ void ProductContentPresenter::OnPurchaseButton() {
                 engine::Log::Error("Background payload is not a number: " + product->prefabFileName);
                 return;
             }
-            _saveDataManager->SaveBackgroundIndex(*n);
+            if (Domain::SelectBackground(*_saveDataManager, *n) != Domain::ActionOutcome::Done) return;
             if (_backgroundChanger) _backgroundChanger->ChangeBackground(*n);
             _changed.OnNext({});
             break;
@@ -211,30 +212,9 @@ void ProductContentPresenter::OnPurchaseButton() {
     }
 }
 
-bool ProductContentPresenter::IsPurchasable(const Data::ShopParam& product) const {
-    if (_shopModel->IsPurchased(productId)) return false;
-    switch (product.currencyType) {
-        case CurrencyType::Heart:
-            return _saveDataManager->GetHeartPoint() >= product.price;
-        case CurrencyType::Diamond:
-            return _saveDataManager->GetMoney() >= product.price;
-    }
-    return false;
-}
-
 void ProductContentPresenter::Purchase(const Data::ShopParam& product) {
-    if (!IsPurchasable(product)) return;
-    if (product.currencyType == CurrencyType::Heart) {
-        // Hearts only have to be reached; a pack's payload is the money it grants. Other payloads
-        // (a species' template, a track) grant nothing.
-        if (std::optional<std::int32_t> grant = ParseInt(product.prefabFileName))
-            _saveDataManager->SaveMoney(_saveDataManager->GetMoney() + *grant);
-    } else {
-        _saveDataManager->SaveMoney(_saveDataManager->GetMoney() - product.price);
-    }
-    if (product.categoryId == Category::Jellyfish)
-        _saveDataManager->SaveJellyfishAge(_saveDataManager->GetJellyfishNum(productId) + 1);
-    _saveDataManager->SavePurchaseProduct(productId, product.categoryId);
+    // Not enough money or hearts, or a once-only product already bought: the press does nothing.
+    if (Domain::Purchase(*_saveDataManager, product) != Domain::ActionOutcome::Done) return;
     UpdateView();
     _purchased.OnNext({});
 }
@@ -245,8 +225,7 @@ void ProductContentPresenter::OnSelectButton() {
         engine::Log::Error("OnSelectButton: productId " + std::to_string(productId) + " is not a species");
         return;
     }
-    if (*index == _saveDataManager->LoadCurrentCreatureType()) return;
-    _saveDataManager->SaveCurrentCreatureType(*index);
+    if (Domain::SelectSpecies(*_saveDataManager, *index) != Domain::ActionOutcome::Done) return;
     if (_creatureChanger) _creatureChanger->Change();
     _changed.OnNext({});
 }

@@ -62,7 +62,6 @@ public:
 private:
     void SetButton(const Data::ShopParam& product, bool purchased);
     void Purchase(const Data::ShopParam& product);
-    [[nodiscard]] bool IsPurchasable(const Data::ShopParam& product) const;
 
     engine::Ref<Domain::BackgroundChanger> _backgroundChanger;
     engine::Ref<Domain::CreatureChanger> _creatureChanger;

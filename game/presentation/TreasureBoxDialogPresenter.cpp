@@ -6,6 +6,7 @@
 #include "engine/di/Container.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/domain/PlayerActions.h"
 #include "game/domain/SaveStoreAccess.h"
 #include "game/domain/TreasureBoxSpawner.h"
 #include "game/framework/AdMobRewardVideo.h"
@@ -67,7 +68,7 @@ void TreasureBoxDialogPresenter::OnWatchMovie() {
 void TreasureBoxDialogPresenter::OnDiscard() { ResumeGame(); }
 
 void TreasureBoxDialogPresenter::OnRewarded() {
-    if (SaveDataManager* save = _saveDataManager.Get()) save->SaveMoney(save->GetMoney() + earnedCoin);
+    if (SaveDataManager* save = _saveDataManager.Get()) Domain::PayTreasureBox(*save, earnedCoin);
     ResumeGame();
 }
 

@@ -1,5 +1,7 @@
 #include "game/presentation/WelcomeBackPresenter.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
@@ -7,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/domain/DailyBonus.h"
+#include "game/domain/PlayerActions.h"
 #include "game/domain/SaveStoreAccess.h"
 #include "game/framework/AppLovinAdsManager.h"
 #include "game/framework/Localize.h"
@@ -57,7 +60,7 @@ void WelcomeBackPresenter::Initialize(std::int32_t amount) {
 }
 
 void WelcomeBackPresenter::OnCollect() {
-    AddMoney(earnedCoin);
+    Collect(earnedCoin);
     ResumeGame();
 }
 
@@ -66,18 +69,25 @@ void WelcomeBackPresenter::OnCollectDouble() {
 }
 
 void WelcomeBackPresenter::OnAppLovinHandleShowResultFinished() {
-    AddMoney(earnedCoin * 2);
+    Collect(SaturatingDouble(earnedCoin));
     ResumeGame();
 }
 
-void WelcomeBackPresenter::OnAppLovinHandleShowResultFailed() { ResumeGame(); }
+void WelcomeBackPresenter::OnAppLovinHandleShowResultFailed() {
+    Collect(0);
+    ResumeGame();
+}
 
-void WelcomeBackPresenter::AddMoney(std::int32_t amount) {
-    if (SaveDataManager* save = _saveDataManager.Get()) save->SaveMoney(save->GetMoney() + amount);
+std::int32_t WelcomeBackPresenter::SaturatingDouble(std::int32_t amount) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{amount} * 2, 0, INT32_MAX));
+}
+
+void WelcomeBackPresenter::Collect(std::int32_t amount) {
+    // The payment and the start of the day for the daily counters, in one commit.
+    if (SaveDataManager* save = _saveDataManager.Get()) Domain::CollectDailyBonus(*save, amount);
 }
 
 void WelcomeBackPresenter::ResumeGame() {
-    if (Domain::DailyBonus* daily = _dailyBonus.Get()) daily->ResetDailyBonus();
     state = State::Finish;
     if (engine::GameObject* root = welcomeBackObject.Get()) root->SetActive(false);
 }

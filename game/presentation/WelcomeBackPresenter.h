@@ -60,7 +60,8 @@ public:
 private:
     void OnCollect();
     void OnCollectDouble();
-    void AddMoney(std::int32_t amount);
+    void Collect(std::int32_t amount);
+    static std::int32_t SaturatingDouble(std::int32_t amount);
     void ResumeGame();
     [[nodiscard]] bool RewardedReady() const;
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -68,8 +70,9 @@ const RecordRule RecordRules[] = {
     {"SatietyLastRecoverTime", false, RecordKind::Int, 0, Int32Max},
     {"EatFeedNum", false, RecordKind::Int, 0, Int32Max},
     {"DewaterNum", false, RecordKind::Int, 0, Int32Max},
-    {"Money", false, RecordKind::Int},
-    {"SatietyPoint", false, RecordKind::Int},
+    // Balances: the game never stores a debt, so a negative one is a damaged or edited file.
+    {"Money", false, RecordKind::Int, 0, Int32Max},
+    {"SatietyPoint", false, RecordKind::Int, 0, Int32Max},
     {"ItemList", false, RecordKind::IntList},
     {"DailyBonusResettedDateTime", false, RecordKind::Int, 0, Int32Max},
     {"CurrentCreatureType", false, RecordKind::Int, 1, 3},
@@ -101,6 +104,14 @@ const RecordRule* RuleFor(std::string_view key) {
     throw engine::CorruptFileError(file.Path(), key, detail + "; it was left untouched. Move it away to start afresh.");
 }
 
+// Records without the version are progress of a file we cannot place (a hand edit, a tool):
+// writing fresh data over them would lose it without a word.
+[[noreturn]] void RefuseUnversioned(const engine::SaveFile& file, std::size_t records) {
+    RefuseRecord(file, RecordType_SaveDataVersion,
+                 "save file \"" + file.Path().string() + "\": key \"" + RecordType_SaveDataVersion +
+                     "\" is missing from a file that holds " + std::to_string(records) + " other records");
+}
+
 // A volume the mixer can use, or the default with a warning: a bad setting holds no progress, so
 // it is no reason to stop the game.
 float ReadVolume(engine::Preferences& prefs, const std::string& key) {
@@ -118,7 +129,10 @@ float ReadVolume(engine::Preferences& prefs, const std::string& key) {
 }  // namespace
 
 void SaveDataManager::CheckSaveFile(engine::SaveFile& file) {
-    for (const std::string& key : file.Keys()) {
+    const std::vector<std::string> keys = file.Keys();
+    if (!keys.empty() && std::find(keys.begin(), keys.end(), RecordType_SaveDataVersion) == keys.end())
+        RefuseUnversioned(file, keys.size());
+    for (const std::string& key : keys) {
         const RecordRule* rule = RuleFor(key);
         if (!rule) continue;
         try {
@@ -196,18 +210,78 @@ void SaveDataManager::OnApplicationQuit() {
 }
 
 void SaveDataManager::Initialize() {
-    if (!File().HasKey(RecordType_SaveDataVersion)) CreateInitialData();
+    if (File().HasKey(RecordType_SaveDataVersion)) return;
+    if (const std::vector<std::string> keys = File().Keys(); !keys.empty()) RefuseUnversioned(File(), keys.size());
+    if (std::filesystem::exists(File().Path()))
+        engine::Log::Info("save file \"" + File().Path().string() + "\" holds no records; writing the initial data");
+    CreateInitialData();
 }
 
 void SaveDataManager::Delete() {
-    File().DeleteFile();
+    // Every record goes and the initial ones come in the same commit: a kill part-way leaves the
+    // old progress whole, and the listeners first hear of it once the new data are complete.
+    Batch batch(*this, "the reset save data");
+    for (const std::string& key : File().Keys()) File().DeleteKey(key);
+    _reportedMissing.clear();
     CreateInitialData();
+    batch.Commit();
+}
+
+SaveDataManager::Batch::Batch(SaveDataManager& store, std::string what) : _store(store) {
+    _outer = _store._batchDepth == 0;
+    ++_store._batchDepth;
+    if (!_outer) return;
+    _store._batchAbandoned = false;
+    _store._moneyChanged = false;
+    _store._feedChanged = false;
+    _store._transaction = _store.File().BeginHeldTransaction(std::move(what));
+}
+
+SaveDataManager::Batch::~Batch() {
+    --_store._batchDepth;
+    if (!_done) _store._batchAbandoned = true;
+    if (!_outer) return;
+    // Left without a commit (an exception, an early return): the transaction rolls back and
+    // nobody is told of writes that never landed.
+    _store._transaction.reset();
+    _store._moneyChanged = false;
+    _store._feedChanged = false;
+}
+
+bool SaveDataManager::Batch::Commit() {
+    if (_done) return false;
+    _done = true;
+    if (!_outer) return !_store._batchAbandoned;
+    const bool landed = !_store._batchAbandoned && _store._transaction && _store._transaction->Commit();
+    _store._transaction.reset();
+    const bool money = std::exchange(_store._moneyChanged, false);
+    const bool feed = std::exchange(_store._feedChanged, false);
+    if (!landed) return false;
+    if (money) _store.MoneyUpdated.Raise();
+    if (feed) _store.FeedUpdated.Raise();
+    return true;
+}
+
+void SaveDataManager::RaiseMoneyUpdated() {
+    if (_batchDepth > 0)
+        _moneyChanged = true;
+    else
+        MoneyUpdated.Raise();
+}
+
+void SaveDataManager::RaiseFeedUpdated() {
+    if (_batchDepth > 0)
+        _feedChanged = true;
+    else
+        FeedUpdated.Raise();
 }
 
 void SaveDataManager::CreateInitialData() {
     // One commit per file: a first start costs no flush per record, and one killed half-way leaves
     // no record at all, so the next start writes them again in full.
-    auto saveBatch = File().BeginTransaction("the initial records");
+    // Inside a batch (a reset) they join it and its listeners hear once, after its commit.
+    std::unique_ptr<engine::SaveFile::Transaction> saveBatch;
+    if (!InBatch()) saveBatch = File().BeginHeldTransaction("the initial records");
     auto prefsBatch = Prefs().BeginTransaction("the initial volumes");
     const std::int32_t now = NowUnix();
     SaveGameStartTime(now);
@@ -234,7 +308,7 @@ void SaveDataManager::CreateInitialData() {
     SaveSaveDataVersion(SaveDataVersion);
     // The preferences first: a start killed between the two commits only writes them again.
     prefsBatch.Commit();
-    saveBatch.Commit();
+    if (saveBatch) saveBatch->Commit();
 }
 
 std::int32_t SaveDataManager::LoadSaveDataVersion() { return File().GetInt(RecordType_SaveDataVersion, 0); }
@@ -252,7 +326,7 @@ std::int32_t SaveDataManager::GetEatFeedNum() { return ReadExpected(RecordType_E
 void SaveDataManager::SaveEatFeedNum(std::int32_t feedNum) {
     File().SetInt(RecordType_EatFeedNum, feedNum);
     engine::Log::Info("<color=blue>SaveEatFeedNum feedNum=" + std::to_string(feedNum) + "</color>");
-    FeedUpdated.Raise();
+    RaiseFeedUpdated();
 }
 
 void SaveDataManager::SaveAdditioanlEatFeedNum(std::int32_t n) { SaveEatFeedNum(SaturatingAdd(GetEatFeedNum(), n)); }
@@ -296,7 +370,7 @@ std::int32_t SaveDataManager::GetMoney() { return ReadExpected(RecordType_Money,
 
 void SaveDataManager::SaveMoney(std::int32_t money) {
     File().SetInt(RecordType_Money, money);
-    MoneyUpdated.Raise();
+    RaiseMoneyUpdated();
 }
 
 std::int32_t SaveDataManager::SaveAddMoney(std::int32_t money) {
@@ -313,7 +387,7 @@ void SaveDataManager::SaveSatietyPoint(std::int32_t point) {
     // Said only once it is in the file: the line is what a player's report (or a test) can trust.
     if (File().SetInt(RecordType_SatietyPoint, point))
         engine::Log::Info("SaveSatietyPoint point=" + std::to_string(point));
-    FeedUpdated.Raise();
+    RaiseFeedUpdated();
 }
 
 void SaveDataManager::SaveAddHeart(std::int32_t heartPoint) {
@@ -339,8 +413,9 @@ void SaveDataManager::SavePurchaseProduct(std::int32_t productId, Category categ
 std::int32_t SaveDataManager::SaveIncrementJellyfish(std::int32_t productId) {
     std::int32_t n = GetJellyfishNum(productId);
     const std::int32_t next = SaturatingAdd(n, 1);
-    File().SetInt(GetJellyfishDisplayNumberKey(productId), next);
+    // Owned before shown: whatever lands of the two, the tank never shows more than is owned.
     File().SetInt(GetJellyfishNumberKey(productId), next);
+    File().SetInt(GetJellyfishDisplayNumberKey(productId), next);
     return n;
 }
 

@@ -4,14 +4,21 @@
 // Reads of records that always exist after Initialize (money, start time...) log a missing record
 // and yield its value at creation; the others yield their documented default. Balances and
 // counters saturate at the int32 bounds instead of wrapping.
+//
+// A Batch groups the writes of one player action: they land in one commit or not at all, and
+// MoneyUpdated / FeedUpdated are raised once, after that commit, so no listener ever reads a
+// half-done action.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/DateTime.h"
 #include "engine/reactive/ThreadSafeEvent.h"
+#include "engine/storage/SqliteRecordStore.h"
 #include "game/save/Category.h"
 #include "game/util/SingletonComponent.h"
 
@@ -49,10 +56,34 @@ public:
     /// program can stop with the file untouched. Records of unknown keys are left alone.
     static void CheckSaveFile(engine::SaveFile& saveFile);
 
-    /// Writes the initial data when the save file has no "SaveDataVersion" record.
+    /// Writes the initial data into a save file that holds no record (new, 0 bytes or emptied).
+    /// A file with records but no "SaveDataVersion" is refused with CorruptFileError naming the
+    /// file: it holds progress that fresh data would overwrite.
     void Initialize();
-    /// Deletes the whole save file, then writes the initial data again.
+    /// Replaces every record with the initial data, in one commit; listeners hear once, after it.
     void Delete();
+
+    /// The writes of one action; see the top of this file. Batches opened inside an open one join
+    /// it: only the outermost commits, and an inner one left uncommitted makes it roll back.
+    class Batch {
+    public:
+        Batch(SaveDataManager& store, std::string what);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        /// Commits (the outermost batch) and then raises the events of what was written. False
+        /// when nothing landed: a write or the commit failed (the store has logged and latched it).
+        bool Commit();
+
+    private:
+        SaveDataManager& _store;
+        bool _outer = false;
+        bool _done = false;
+    };
+    /// `auto batch = save.BeginBatch("buying Moon Jelly"); ...; batch.Commit();`
+    [[nodiscard]] Batch BeginBatch(std::string what) { return Batch(*this, std::move(what)); }
+    /// Whether a Batch is open.
+    [[nodiscard]] bool InBatch() const noexcept { return _batchDepth > 0; }
     /// Raised after every write of "Money". Handlers may be added and removed from any thread.
     engine::ThreadSafeEvent MoneyUpdated;
     /// Raised after every write of "EatFeedNum" or "SatietyPoint".
@@ -81,15 +112,17 @@ public:
     void SaveResettedDailyBonusDateTime(std::int32_t todayInt);
 
     std::int32_t GetMoney();
-    /// Writes "Money", then raises MoneyUpdated.
+    /// Writes "Money", then raises MoneyUpdated (once the batch commits, inside one).
     void SaveMoney(std::int32_t money);
-    /// Adds to the balance without bound; yields the new balance.
+    /// Adds to the balance, saturating at the int32 bounds; yields the new balance. Every gain
+    /// goes through here, never through SaveMoney(GetMoney() + n).
     std::int32_t SaveAddMoney(std::int32_t money);
-    /// Subtracts without a check: the balance may go below 0, so callers check first.
+    /// Subtracts, saturating, without a check: the balance may go below 0, so callers check first.
     void UseMoney(std::int32_t price);
     std::int32_t GetHeartPoint();
-    /// Writes "SatietyPoint", then raises FeedUpdated.
+    /// Writes "SatietyPoint", then raises FeedUpdated (once the batch commits, inside one).
     void SaveSatietyPoint(std::int32_t point);
+    /// Adds hearts, saturating at the int32 bounds.
     void SaveAddHeart(std::int32_t heartPoint);
     /// One heart per owned jellyfish of the current species.
     void SaveIncrementHeart();
@@ -97,7 +130,7 @@ public:
     /// The purchase list, empty when missing.
     std::vector<std::int32_t> LoadPurchaseProduct();
     /// Records a purchase: once in the list for tracks, backgrounds and packs; a species instead
-    /// gains one jellyfish and shows all it owns.
+    /// gains one jellyfish and shows all it owns (the owned count is written first).
     void SavePurchaseProduct(std::int32_t productId, Category categoryId);
     std::int32_t LoadCurrentCreatureType();
     void SaveCurrentCreatureType(std::int32_t index);
@@ -134,6 +167,8 @@ public:
 
 private:
     void CreateInitialData();
+    void RaiseMoneyUpdated();
+    void RaiseFeedUpdated();
     void SaveEatFeedNum(std::int32_t feedNum);
     std::int32_t SaveIncrementJellyfish(std::int32_t productId);
     static std::string GetJellyfishNumberKey(std::int32_t productId);
@@ -148,6 +183,12 @@ private:
     engine::SaveFile* _saveFile = nullptr;
     engine::Preferences* _preferences = nullptr;
     std::set<std::string> _reportedMissing;
+    // The open batch: its transaction, how deep it is nested, and what it wrote.
+    std::unique_ptr<engine::SqliteRecordStore::Transaction> _transaction;
+    int _batchDepth = 0;
+    bool _batchAbandoned = false;
+    bool _moneyChanged = false;
+    bool _feedChanged = false;
 };
 
 template <>

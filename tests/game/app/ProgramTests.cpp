@@ -135,10 +135,11 @@ TEST(Program, FirstHeadlessRunWritesTheInitialRecordsAndTheLeaveTime) {
     EXPECT_EQ(save.GetString("CurrentBGM"), "Underwater_Audio");
     EXPECT_EQ(save.GetString("JellyfishAge1"), "2025/03/07 12:00:00");
     EXPECT_EQ(save.GetInt("SaveDataVersion"), 3);
-    // The first start is a new day: the game scene resets the daily counters to that day.
-    EXPECT_EQ(save.GetInt("TreasureBoxSpawnTimes"), 0);
+    // The first start is a new day, but its bonus dialog was never closed: the day is begun only
+    // by collecting, so the next start offers the bonus again. The counters start at 0.
+    EXPECT_EQ(save.GetInt("TreasureBoxSpawnTimes", 0), 0);
     EXPECT_EQ(save.GetInt("WatchPointAddedVideoTimes"), 0);
-    EXPECT_EQ(save.GetInt(Aquarium::SaveDataManager::RecordType_DailyBonusResettedDateTime), 20250307);
+    EXPECT_EQ(save.GetInt(Aquarium::SaveDataManager::RecordType_DailyBonusResettedDateTime), 0);
 
     engine::Preferences prefs(dir / "prefs.db");
     EXPECT_FLOAT_EQ(prefs.GetFloat("BGMVolume", 0), -20.0f);

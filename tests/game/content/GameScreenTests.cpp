@@ -69,6 +69,17 @@ TEST_F(GameScreenTest, TheHeaderShowsTheFiguresOfTheSaveAndTheCreature) {
     EXPECT_EQ(TextUnder(Under(Named("HeaderMenu"), "Hearts"), "Value"), "7");
 }
 
+TEST_F(GameScreenTest, AClockSetBackShowsNoImpossibleDayOrWater) {
+    options.lang = "en";
+    StartGame([](SaveDataManager& s) {
+        // The game began, and the water was changed, 300 days "after" the clock's now.
+        s.SaveGameStartTime(NowUnix() + 300 * 86400);
+        s.SaveCleanWaterTime(NowUnix() + 300 * 86400);
+    });
+    EXPECT_EQ(TextUnder(Under(Named("HeaderMenu"), "Days"), "Value"), "Day 1");
+    EXPECT_EQ(TextUnder(Under(Named("HeaderMenu"), "WaterQuality"), "Value"), "100%");
+}
+
 TEST_F(GameScreenTest, TheHeaderRefreshesOnceASecondAndRepairsANonPositiveSpecies) {
     StartGame();
     // Written behind the header's back: no notification, so only the periodic refresh shows it.
@@ -177,6 +188,32 @@ TEST(GameScreenSelector, TheDisplaySelectorWrapsWithinTheOwnedCountUpToTen) {
         EXPECT_EQ(std::to_string(save.LoadCurrentJellyfishDisplyNum(1)), shown.substr(shown.rfind(' ') + 1));
         EXPECT_EQ(std::to_string(game.ShownJellyfish().size()), shown.substr(shown.rfind(' ') + 1));
     }
+}
+
+// The selector edits the species in the tank, also after the store put another one there.
+TEST(GameScreenSelector, TheDisplaySelectorFollowsASpeciesChangedInTheStore) {
+    GameScreenHarness game;
+    game.StartGame([](SaveDataManager& save) {
+        GameScreenHarness::Owning(5)(save);
+        for (int i = 0; i < 3; ++i) save.SavePurchaseProduct(8, Aquarium::Category::Jellyfish);
+    });
+    game.TapOn("MenuButton");
+    game.TapOn("SettingButton");
+    EXPECT_EQ(game.TextUnder(game.Named("JellyfishDisplayNumber"), "DisplayNumberText"), "5");
+    game.TapOn("CloseButton");
+    game.TapOn("ShopButton");
+    game.Frame();
+    game.PressIn(8, "SelectButton");
+    game.Frame();
+    game.TapOn("BackButton");
+    game.TapOn("SettingButton");
+    EXPECT_EQ(game.TextUnder(game.Named("JellyfishDisplayNumber"), "DisplayNumberText"), "3");
+    game.TapOn("LeftButton");
+    auto& save = *SaveDataManager::Instance();
+    EXPECT_EQ(game.TextUnder(game.Named("JellyfishDisplayNumber"), "DisplayNumberText"), "2");
+    EXPECT_EQ(save.LoadCurrentJellyfishDisplyNum(8), 2);
+    EXPECT_EQ(save.LoadCurrentJellyfishDisplyNum(1), 5) << "the species no longer in the tank is left alone";
+    EXPECT_EQ(game.ShownJellyfish().size(), 2u);
 }
 
 TEST_F(GameScreenTest, PageButtonsOpenTheGamesOwnPagesAndTheMakersAddress) {

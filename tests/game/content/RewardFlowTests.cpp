@@ -174,6 +174,25 @@ TEST_F(TreasureBoxFlowTest, AVideoOfTheVideoBonusNeitherPaysNorRemovesTheBox) {
     EXPECT_TRUE(BoxInTank());
 }
 
+// A box whose video was watched lets go of the video's notifications: a later video bonus pays
+// only its own 10 and leaves the next box in the tank.
+TEST_F(TreasureBoxFlowTest, AWatchedBoxVideoLeavesNoHandlerOnLaterVideos) {
+    Start(AdSimulationMode::Instant, false);
+    ASSERT_NE(OpenBox(), nullptr);
+    TapOn("WatchMovieButton");
+    WatchAndClose();
+    ASSERT_EQ(Money(), 415);
+    ASSERT_NE(OpenBox(), nullptr);
+    Named("TreasureBoxDialog")->SetActive(false);
+    TapOn("MenuButton");
+    TapOn("PointButton");
+    TapOn("MovieButton");
+    TapOn("YesButton");
+    WatchAndClose();
+    EXPECT_EQ(Money(), 425) << "the first box paid again";
+    EXPECT_TRUE(BoxInTank());
+}
+
 TEST_F(RewardFlowTest, SixVideoBonusesInADayPayFiveTimesAndTheSixthOfferIsForTomorrow) {
     Start(AdSimulationMode::Instant, false);
     TapOn("MenuButton");
@@ -222,6 +241,21 @@ TEST_F(DailyBonusRunTest, TheDoubleBonusPaysFiftyOnceAndASecondRunOfTheDayOpensN
     EXPECT_EQ(Money(), 450);
     ASSERT_EQ(Run(Clicks("CollectButton", 1, 120), "instant"), 0);
     EXPECT_EQ(Money(), 450) << "no dialog on a second run of the day";
+}
+
+// Quitting (or being killed) with the dialog open does not forfeit the day's bonus: the day starts
+// when the dialog closes, so the next run of the day offers it again, and pays it once.
+TEST_F(DailyBonusRunTest, ABonusLeftInItsDialogIsOfferedAgainOnTheNextRunAndPaidOnce) {
+    ASSERT_EQ(Run("", "instant"), 0);
+    EXPECT_EQ(Money(), 400);
+    {
+        engine::SaveFile save(dir.Path() / "data" / "save.db");
+        EXPECT_EQ(save.GetInt("DailyBonusResettedDateTime"), 0) << "the day has not begun";
+    }
+    ASSERT_EQ(Run(Clicks("CollectButton", 1, 120), "instant"), 0);
+    EXPECT_EQ(Money(), 425);
+    ASSERT_EQ(Run(Clicks("CollectButton", 1, 120), "instant"), 0);
+    EXPECT_EQ(Money(), 425) << "paid once a day";
 }
 
 }  // namespace

@@ -102,6 +102,26 @@ TEST_F(DebugOptionsTest, MoneyHeartsLoginBonusAndTheSaveDataReset) {
     EXPECT_EQ(save->GetMoney(), 400) << "the initial data again";
 }
 
+// The reset is one commit: the screens hear of it once, and read whole initial data then.
+TEST_F(DebugOptionsTest, TheSaveDataResetTellsTheScreensOnceTheNewDataAreWhole) {
+    save->SavePurchaseProduct(9, Aquarium::Category::Jellyfish);
+    save->SaveCurrentCreatureType(3);
+    save->SaveMoney(5000);
+    int heard = 0;
+    std::string seen;
+    auto probe = save->MoneyUpdated.Add([&] {
+        ++heard;
+        seen = std::to_string(save->GetMoney()) + "/" + std::to_string(save->LoadCurrentCreatureProductId());
+    });
+    Press("InitializeSaveData");
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(seen, "400/1");
+    RunFor(1.1);
+    EXPECT_EQ(TextUnder(GameSceneTesting::Under(Named("HeaderMenu"), "Money"), "Value"), "400");
+    EXPECT_FALSE(log.HasContaining("Assertion failed"));
+    EXPECT_FALSE(log.HasContaining("UpdateView productId="));
+}
+
 TEST_F(DebugOptionsTest, ChangeCreatureWrapsTheStoredTypeAndRebuildsTheTank) {
     for (auto [stored, expected] : std::vector<std::pair<int, int>>{{12, 12}, {13, 0}}) {
         save->SaveCurrentCreatureType(1);

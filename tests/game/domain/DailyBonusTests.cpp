@@ -74,3 +74,35 @@ TEST_F(DailyBonusTest, AClockSetBackWaitsUntilTheStoredDayHasPassed) {
     save->SaveResettedDailyBonusDateTime(INT32_MAX);
     EXPECT_FALSE(bonus->ShouldResetDailyBonus());
 }
+
+// A day begun under a clock that was set forward does not lock the bonus until that date: a few
+// days ahead are waited for (a time zone, a clock set back), further ahead today is a new day.
+TEST_F(DailyBonusTest, AStoredDayFarAheadWasBegunUnderAWrongClockAndTodayIsANewDay) {
+    clock->SetLocal(Local(2025, 3, 7));
+    struct Case {
+        std::int32_t stored;
+        bool newDay;
+    };
+    for (const Case& c : {Case{20250308, false}, Case{20250314, false}, Case{20250315, true}, Case{20260306, true},
+                          Case{20991231, true}, Case{20250332, false} /* no such date: compared as it is */,
+                          Case{20251301, false}, Case{INT32_MAX, false}}) {
+        save->SaveResettedDailyBonusDateTime(c.stored);
+        EXPECT_EQ(bonus->ShouldResetDailyBonus(), c.newDay) << c.stored;
+    }
+    // Once today has begun, the day is today again.
+    save->SaveResettedDailyBonusDateTime(20991231);
+    bonus->ResetDailyBonus();
+    EXPECT_EQ(save->LoadResettedDailyBonusDateTime(), 20250307);
+    EXPECT_FALSE(bonus->ShouldResetDailyBonus());
+}
+
+TEST(DailyBonusDays, DayNumbersCountCalendarDays) {
+    using Aquarium::Domain::DailyBonus;
+    EXPECT_EQ(DailyBonus::DayNumber(19700101), 0);
+    EXPECT_EQ(DailyBonus::DayNumber(20250307), 20154);
+    EXPECT_EQ(*DailyBonus::DayNumber(20250301) - *DailyBonus::DayNumber(20250228), 1);
+    EXPECT_EQ(*DailyBonus::DayNumber(20240301) - *DailyBonus::DayNumber(20240228), 2) << "a leap year";
+    EXPECT_EQ(*DailyBonus::DayNumber(20250101) - *DailyBonus::DayNumber(20241231), 1);
+    for (std::int64_t junk : {0LL, 20250229LL, 20250431LL, 20250100LL, 20251301LL, -20250307LL, 2147483647LL})
+        EXPECT_EQ(DailyBonus::DayNumber(junk), std::nullopt) << junk;
+}

@@ -86,7 +86,13 @@ protected:
 
     // A normal save, as a first run leaves it, with a balance no first run would write.
     void MakeSave() {
-        const RunResult first = RunGame(data, {"--frames", "30"});
+        // The day's bonus is collected, so that later runs open on a day already begun.
+        const fs::path collect = dir / "collect.txt";
+        {
+            std::ofstream out(collect);
+            for (int frame = 1; frame < 30; frame += 2) out << frame << " click CollectButton\n";
+        }
+        const RunResult first = RunGame(data, {"--frames", "30", "--input", collect.string()});
         ASSERT_EQ(first.exitCode, 0) << first.err;
         engine::SaveFile(savePath).SetInt("Money", 4321);
         ASSERT_FALSE(fs::exists(savePath.string() + "-wal")) << "closing checkpoints the WAL away";

@@ -36,7 +36,6 @@ TEST_F(SaveFileCheckTest, AFreshSaveAndOneWithUnusualButUsableValuesPass) {
     store->Initialize();
     EXPECT_NO_THROW(SaveDataManager::CheckSaveFile(save));
     Edit(save.Path(),
-         "UPDATE records SET value = -100 WHERE key = 'Money';"
          "UPDATE records SET value = -5 WHERE key = 'NumberOfJellyFish1';"  // reads as 0
          "INSERT INTO records VALUES('SomeoneElsesKey', 'blob', x'00ff');"
          "INSERT INTO records VALUES('NumberOfJellyFishX', 'string', 'not an id key');"
@@ -59,6 +58,9 @@ TEST_F(SaveFileCheckTest, ABadKnownRecordRefusesTheFileNamingFileAndKeyAndLeaves
         {"Money", "UPDATE records SET value = NULL WHERE key = 'Money'", "not stored as an integer"},
         {"EatFeedNum", "UPDATE records SET value = 1.5 WHERE key = 'EatFeedNum'", "not stored as an integer"},
         {"EatFeedNum", "UPDATE records SET value = -1 WHERE key = 'EatFeedNum'", "holds -1, outside 0 to 2147483647"},
+        {"Money", "UPDATE records SET value = -5 WHERE key = 'Money'", "holds -5, outside 0 to 2147483647"},
+        {"SaveDataVersion", "DELETE FROM records WHERE key = 'SaveDataVersion'", "is missing from a file that holds"},
+        {"SatietyPoint", "UPDATE records SET value = -1 WHERE key = 'SatietyPoint'", "holds -1, outside 0 to"},
         {"CurrentCreatureType", "UPDATE records SET value = 4 WHERE key = 'CurrentCreatureType'", "outside 1 to 3"},
         {"CurrentCreatureType", "UPDATE records SET value = 0 WHERE key = 'CurrentCreatureType'", "outside 1 to 3"},
         {"GameStartTime", "UPDATE records SET value = -7 WHERE key = 'GameStartTime'", "outside 0 to"},
