@@ -32,6 +32,7 @@
 #include "game/content/SceneContent.h"
 #include "game/debug/DebugOptions.h"
 #include "game/domain/ShopCatalogueLoader.h"
+#include "game/framework/LocalizeDataMaster.h"
 #include "game/save/SaveDataManager.h"
 
 namespace Aquarium::Content {
@@ -147,6 +148,13 @@ int GameProgram::Run(const std::vector<std::string>& args) {
     try {
         (void)Data::ShopCatalogueLoader::LoadDefault(GameSceneBackgroundCount);
     } catch (const Data::CatalogueError& e) {
+        std::cerr << "ondelle: " << e.what() << "\n";
+        return 1;
+    }
+    // The text table likewise, before the scene is built from it (read once, kept for the run).
+    try {
+        (void)Framework::LocalizeDataMaster::LoadDefault();
+    } catch (const Framework::LocalizeDataError& e) {
         std::cerr << "ondelle: " << e.what() << "\n";
         return 1;
     }
