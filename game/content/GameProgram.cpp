@@ -12,6 +12,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/DebugPanel.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -19,6 +20,7 @@
 #include "engine/platform/ImGuiLayer.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlShareSheet.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/storage/DataFolderLock.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SaveFile.h"
@@ -143,6 +145,14 @@ int GameProgram::Run(const std::vector<std::string>& args) {
             return 2;
         }
     }
+
+    // Refused now rather than after the whole run: the picture would replace what is there.
+    if (options.screenshotFile)
+        if (auto why = engine::ScreenCapture::UnusableTarget(*options.screenshotFile)) {
+            std::cerr << "ondelle: --screenshot " << engine::Printable(*options.screenshotFile)
+                      << ": cannot be written: " << *why << "\n";
+            return 2;
+        }
 
     // A broken catalogue would surface much later as a missing species or background: stop now.
     try {
