@@ -195,12 +195,16 @@ std::vector<ShopParam> ShopCatalogueLoader::Parse(const std::string& text, const
         // A second copy of a key would quietly win ("price": 0 twice makes an item free).
         const std::vector<std::string>& at = refusal.path;
         std::string where = engine::StrictJson::PathText(at);
+        // The document holds the last copy of every key, so the list may not be the one the
+        // refusal was found in ({"shopData": [..], "shopData": []}): its entry is looked up with care.
         const json* list = document.is_object() && document.contains("shopData") ? &document["shopData"] : nullptr;
-        if (at.size() >= 2 && list && list->is_array() && at[0] == "shopData") {
+        if (at.size() >= 2 && at[0] == "shopData") {
             where = "entry " + at[1];
-            const json& entry = (*list)[std::stoul(at[1])];
-            if (entry.contains("productId") && entry["productId"].is_number_integer())
-                where += " (productId " + std::to_string(entry["productId"].get<std::int64_t>()) + ")";
+            const std::size_t index = std::stoul(at[1]);
+            const json* entry = list && list->is_array() && index < list->size() ? &(*list)[index] : nullptr;
+            if (entry && entry->is_object() && entry->contains("productId") &&
+                (*entry)["productId"].is_number_integer())
+                where += " (productId " + std::to_string((*entry)["productId"].get<std::int64_t>()) + ")";
             for (std::size_t i = 2; i < at.size(); ++i) where += (i == 2 ? ": in " : "/") + at[i];
         }
         throw CatalogueError(source + ": " + where + ": " + refusal.message);

@@ -17,11 +17,15 @@ LocalizeDataMaster LocalizeDataMaster::Parse(const std::string& json, const std:
         // A second "English" in an entry would quietly replace the first.
         const std::vector<std::string>& at = refusal.path;
         std::string where = engine::StrictJson::PathText(at);
-        if (at.size() == 2 && at[0] == "LocalizeDataList" && doc["LocalizeDataList"].is_array()) {
+        if (at.size() == 2 && at[0] == "LocalizeDataList") {
             where = "entry " + at[1];
-            const nlohmann::json& entry = doc["LocalizeDataList"][std::stoul(at[1])];
-            if (entry.is_object() && entry.contains("key") && entry["key"].is_string())
-                where += " (key \"" + entry["key"].get<std::string>() + "\")";
+            // The document holds the last copy of every key: the list may be another one.
+            const std::size_t index = std::stoul(at[1]);
+            const nlohmann::json* list =
+                doc.is_object() && doc.contains("LocalizeDataList") ? &doc["LocalizeDataList"] : nullptr;
+            const nlohmann::json* entry = list && list->is_array() && index < list->size() ? &(*list)[index] : nullptr;
+            if (entry && entry->is_object() && entry->contains("key") && (*entry)["key"].is_string())
+                where += " (key \"" + (*entry)["key"].get<std::string>() + "\")";
         }
         throw LocalizeDataError(source + ": " + where + ": " + refusal.message);
     }

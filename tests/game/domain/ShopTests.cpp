@@ -178,6 +178,9 @@ TEST(ShopCatalogue, AKeyTwiceInOneObjectIsRefusedWithTheEntryNamed) {
         {"a second productId", withSecond("\"productId\":9", "\"productId\":1,"),
          "entry 2 (productId 9): duplicate key \"productId\""},
         {"a second list", "{\"shopData\": [], " + minimal.substr(1), "/: duplicate key \"shopData\""},
+        // The document keeps the later, empty list: the entry is named from the refusal alone.
+        {"a key twice in a list replaced later", R"({"shopData": [{"a": 1, "a": 2}], "shopData": []})",
+         "entry 0: duplicate key \"a\""},
     };
     for (const Case& c : cases) {
         const std::string path = Write(dir, c.text);
