@@ -1,5 +1,6 @@
 #include "game/framework/HttpClient.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -123,7 +124,10 @@ std::string HttpClient::ConfiguredBaseUrl(const std::filesystem::path& dataFolde
         from = file.string();
     }
     while (!base.empty() && (base.back() == ' ' || base.back() == '\t')) base.pop_back();
-    if (!engine::IsHttpUrl(base)) {
+    const bool plain = std::none_of(base.begin(), base.end(), [](char c) {
+        return static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) == 0x7f;
+    });
+    if (!plain || !engine::IsHttpUrl(base)) {
         engine::Log::Info("HttpClient: no house adverts: " + engine::Printable(from) + " holds \"" +
                           engine::Printable(base) + "\", not an http or https address");
         return {};

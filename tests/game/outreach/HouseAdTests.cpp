@@ -449,7 +449,9 @@ TEST_F(HouseAdLaunchTest, ABadSettingMeansNoAdvertsInOneInfoLine) {
         {"no file", [] {}, ""},
         {"not a web address", [&] { std::ofstream(file) << "ftp://127.0.0.1/\n"; },
          "holds \"ftp://127.0.0.1/\", not an http or https address"},
-        {"escape bytes", [&] { std::ofstream(file) << "\x1b[2J\n"; }, "holds \"\\x1b[2J\""},
+        {"escape bytes", [&] { std::ofstream(file) << "http://127.0.0.1/\x1b[2J\n"; },
+         "holds \"http://127.0.0.1/\\x1b[2J\""},
+        {"a space", [&] { std::ofstream(file) << "http://127.0.0.1/a b\n"; }, "holds \"http://127.0.0.1/a b\""},
         {"a FIFO, refused unread", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "is not a regular file"},
     };
     for (const Case& c : cases) {
