@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // The loader refuses prices and grants outside 0..MaxAmount and an id used twice.
             if (p.price < 0 || p.price > Aquarium::Data::ShopCatalogueLoader::MaxAmount) std::abort();
             if (!ids.insert(p.productId).second) std::abort();
-            if (p.categoryId == Aquarium::Data::Category::Diamond) {
+            if (p.categoryId == Aquarium::Category::Diamond) {
                 const long long grant = std::stoll(p.prefabFileName);
                 if (grant < 0 || grant > Aquarium::Data::ShopCatalogueLoader::MaxAmount) std::abort();
             }
