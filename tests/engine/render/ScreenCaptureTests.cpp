@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 using namespace RenderTesting;
@@ -71,9 +72,10 @@ TEST_F(ScreenCaptureTest, AFailedWriteIsReportedAndLeavesNothingBehind) {
 }
 
 // The picture replaces a regular file or makes a new one; nothing else at that name is touched.
-TEST_F(ScreenCaptureTest, WritesOnlyToARegularFileOrANewOne) {
-    MakeCamera();
-    Frame();
+TEST(ScreenCaptureFile, WritesOnlyToARegularFileOrANewOne) {
+    TestSupport::TempDir dir;
+    TestSupport::LogCapture logs;
+    engine::CapturedImage image{2, 2, std::vector<uint8_t>(2 * 2 * 4, 200)};
     const std::filesystem::path other = dir / "other.png";
     std::ofstream(other) << "someone else's file";
     std::filesystem::create_directory(dir / "folder.png");
@@ -108,5 +110,6 @@ TEST_F(ScreenCaptureTest, WritesOnlyToARegularFileOrANewOne) {
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.png"));
     EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.png"));
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
-    for (const std::string& name : FilesIn()) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+    for (auto& e : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }
