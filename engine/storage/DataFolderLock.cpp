@@ -33,16 +33,19 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
             _error = "cannot open the lock file " + file.string() + ": " + std::strerror(err);
         return;
     }
-    _folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (_folderFd < 0) {
-        _error = "cannot open the data folder " + folder.string() + ": " + std::strerror(errno);
-        ::close(_fd);
-        _fd = -1;
-        return;
-    }
     // The file first, so that two games started together meet on the same lock first.
     int err = TryLock(_fd);
-    if (err == 0) err = TryLock(_folderFd);
+    if (err == 0) {
+        _folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        err = _folderFd < 0 ? errno : TryLock(_folderFd);
+        // A folder that cannot be opened or locked (NFS emulates flock with write locks, which a
+        // folder opened for reading cannot take) leaves the file's lock alone, as before.
+        if (err != 0 && err != EWOULDBLOCK) {
+            if (_folderFd >= 0) ::close(_folderFd);
+            _folderFd = -1;
+            err = 0;
+        }
+    }
     if (err == 0) {
         _status = Status::Held;
         return;
@@ -51,7 +54,7 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
         _status = Status::Busy;
     else
         _error = "cannot lock " + file.string() + ": " + std::strerror(err);
-    ::close(_folderFd);
+    if (_folderFd >= 0) ::close(_folderFd);
     ::close(_fd);
     _folderFd = _fd = -1;
 }
