@@ -64,10 +64,10 @@ function(ondelle_tests root)
     if(rel MATCHES "^engine")
       target_link_libraries(${tname} PRIVATE ${ONDELLE_TEST_BACKENDS})
     endif()
-    # A development house-advert server someone runs on the usual port must not reach the
-    # tests' games: they ask a loopback port nothing listens on.
+    # The tests' games start as a player's do, with no house-advert server, whatever the
+    # developer's own shell configures; the house-advert tests set their server themselves.
     gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
-      ENVIRONMENT "ONDELLE_HOUSE_AD_URL=http://127.0.0.1:9/")
+      ENVIRONMENT "ONDELLE_HOUSE_AD_URL=")
   endforeach()
 endfunction()
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -18,8 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::int32_t backgroundCount = 8;
     try {
         const auto entries = Aquarium::Data::ShopCatalogueLoader::Parse(text, "fuzz.json", backgroundCount);
-        for (const auto& p : entries)
-            if (p.price < 0) std::abort();  // the loader refuses negative prices
+        std::set<std::int32_t> ids;
+        for (const auto& p : entries) {
+            // The loader refuses prices and grants outside 0..MaxAmount and an id used twice.
+            if (p.price < 0 || p.price > Aquarium::Data::ShopCatalogueLoader::MaxAmount) std::abort();
+            if (!ids.insert(p.productId).second) std::abort();
+            if (p.categoryId == Aquarium::Category::Diamond) {
+                const long long grant = std::stoll(p.prefabFileName);
+                if (grant < 0 || grant > Aquarium::Data::ShopCatalogueLoader::MaxAmount) std::abort();
+            }
+        }
     } catch (const Aquarium::Data::CatalogueError&) {
     }
     return 0;

@@ -17,12 +17,14 @@ public:
 
     /// Opens url when it is allowed; false (and a log line) when refused or the handler cannot start.
     static bool Open(const std::string& url);
-    /// Whether url may be opened: http(s) with a host, or file:// under pagesDirectory. No spaces,
-    /// control characters or percent escapes in file links.
+    /// Whether url may be opened: http(s) with a host, or file:// under pagesDirectory (its %XX
+    /// escapes undone first, so "%2e%2e" cannot climb out). No spaces or control characters, raw
+    /// or escaped; no query or fragment in file links.
     static bool IsAllowed(std::string_view url, const std::string& pagesDirectory);
     /// The folder of the game's own pages.
     static std::string PagesDirectory();
-    /// A file:// link to one of the game's pages ("privacy.html").
+    /// A file:// link to one of the game's pages ("privacy.html"), its path percent-encoded so
+    /// that an assets folder with a space, "#" or "%" in its name still opens.
     static std::string PageLink(const std::string& fileName);
 
     /// Replaces the launcher (tests record instead of starting programs); empty restores the default.

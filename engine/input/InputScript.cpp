@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
 #include "engine/core/DebugPanel.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 
@@ -47,37 +48,13 @@ bool ParseNumber(std::string_view word, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
-// The length of the valid UTF-8 sequence starting at s[i] (2 to 4 bytes), or 0.
-size_t Utf8SequenceLength(std::string_view s, size_t i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b = byte(i);
-    const size_t n = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k)
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    return n;
+// A coordinate or a wheel amount: a finite number no larger than `limit` either way. "nan", "inf"
+// and 1e38 read as floats, but would leave a scroll list or a pointer unusable for the run.
+bool ParseBounded(std::string_view word, float limit, float& out) {
+    return ParseNumber(word, out) && std::isfinite(out) && std::fabs(out) <= limit;
 }
-
-// Text fit for a terminal and a log file: control bytes and broken UTF-8 become \xNN.
-std::string Printable(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (b >= 0x20 && b < 0x7F) {
-            out += s[i++];
-        } else if (size_t n = b >= 0x80 ? Utf8SequenceLength(s, i) : 0) {
-            out.append(s.substr(i, n));
-            i += n;
-        } else {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02x", b);
-            out += hex;
-            ++i;
-        }
-    }
-    return out;
-}
+constexpr float MaxCoordinate = 1.0e6f;  // window pixels; far past any screen
+constexpr float MaxScroll = 1000.0f;     // wheel notches in one event
 
 glm::vec2 ToScreen(glm::vec2 window) { return {window.x, static_cast<float>(Screen::Height()) - window.y}; }
 
@@ -117,8 +94,9 @@ InputScript InputScript::Parse(std::string_view text, std::string sourceName) {
         size_t argc = words.size() - 2;
         auto needPosition = [&] {
             if (argc != 2) fail("\"" + std::string(action) + "\" takes X Y");
-            if (!ParseNumber(words[2], c.position.x) || !ParseNumber(words[3], c.position.y))
-                fail("X and Y must be numbers");
+            if (!ParseBounded(words[2], MaxCoordinate, c.position.x) ||
+                !ParseBounded(words[3], MaxCoordinate, c.position.y))
+                fail("X and Y must be finite numbers from -1000000 to 1000000");
         };
         if (action == "down") {
             c.action = Action::Down;
@@ -149,6 +127,8 @@ InputScript InputScript::Parse(std::string_view text, std::string sourceName) {
         } else if (action == "scroll") {
             c.action = Action::Scroll;
             if (argc != 1 || !ParseNumber(words[2], c.amount)) fail("\"scroll\" takes one number");
+            if (!ParseBounded(words[2], MaxScroll, c.amount))
+                fail("\"scroll\" takes a finite number of notches from -1000 to 1000");
         } else {
             fail("unknown action \"" + std::string(action) + "\" (down, up, move, tap, click, key, scroll, debug)");
         }

@@ -1,14 +1,18 @@
 #include "engine/render/ScreenCapture.h"
 
+#include <fcntl.h>
 #include <stb/stb_image_write.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/render/gl/GlDevice.h"
@@ -97,28 +101,66 @@ CapturedImage ScreenCapture::ReadFramebuffer() {
     return image;
 }
 
+std::optional<std::string> ScreenCapture::UnusableTarget(const std::string& filePath) {
+    struct stat st {};
+    if (::lstat(filePath.c_str(), &st) != 0) {
+        if (errno == ENOENT) return std::nullopt;  // a new file
+        return std::string(std::strerror(errno));
+    }
+    if (S_ISREG(st.st_mode)) return std::nullopt;
+    // The picture replaces what is there: only a picture-like file may be replaced, never a
+    // device (as root, /dev/full would become a PNG), a FIFO, a folder or a link.
+    if (S_ISDIR(st.st_mode)) return std::string("it is a folder");
+    if (S_ISLNK(st.st_mode)) return std::string("it is a symbolic link");
+    return std::string("it is not a regular file");
+}
+
 bool ScreenCapture::WritePng(const std::string& filePath, const CapturedImage& image) {
-    namespace fs = std::filesystem;
+    const std::string name = Printable(filePath);
     if (image.Empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
-        Log::Error("ScreenCapture: no image to write to " + filePath);
+        Log::Error("ScreenCapture: no image to write to " + name);
         return false;
     }
-    // Same folder as the target, so the rename is atomic.
+    if (auto why = UnusableTarget(filePath)) {
+        Log::Error("ScreenCapture: cannot write " + name + " (" + *why + ")");
+        return false;
+    }
+    // Same folder as the target, so the rename is atomic. O_EXCL: never through something that is
+    // already there under the temporary name (a link planted in a shared folder).
     const std::string temp = filePath + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(W().nextTemp++);
-    if (!stbi_write_png(temp.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        Log::Error("ScreenCapture: cannot write " + filePath);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        Log::Error("ScreenCapture: cannot write " + name + " (" + std::strerror(errno) + ")");
         return false;
     }
-    std::error_code ec;
-    fs::rename(temp, filePath, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        Log::Error("ScreenCapture: cannot write " + filePath + " (" + ec.message() + ")");
+    struct Sink {
+        int fd;
+        bool ok = true;
+    } sink{fd};
+    auto write = [](void* context, void* data, int size) {
+        auto* out = static_cast<Sink*>(context);
+        const auto* bytes = static_cast<const char*>(data);
+        for (size_t done = 0; out->ok && done < static_cast<size_t>(size);) {
+            const ssize_t n = ::write(out->fd, bytes + done, static_cast<size_t>(size) - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0)
+                out->ok = false;
+            else
+                done += static_cast<size_t>(n);
+        }
+    };
+    const bool encoded =
+        stbi_write_png_to_func(write, &sink, image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
+    const bool closed = ::close(fd) == 0;
+    auto fail = [&](const std::string& why) {
+        ::unlink(temp.c_str());
+        Log::Error("ScreenCapture: cannot write " + name + (why.empty() ? "" : " (" + why + ")"));
         return false;
-    }
+    };
+    if (!encoded || !sink.ok || !closed) return fail(sink.ok ? "" : std::strerror(errno));
+    // Checked again right before the rename: whatever appeared meanwhile must not be replaced.
+    if (auto why = UnusableTarget(filePath)) return fail(*why);
+    if (::rename(temp.c_str(), filePath.c_str()) != 0) return fail(std::strerror(errno));
     return true;
 }
 

@@ -5,6 +5,7 @@
 // half-written picture. Without a GL context nothing is captured (a warning is logged) and the
 // file never appears.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,13 @@ public:
     static void CaptureScreenshot(const std::string& filePath);
     /// Reads the current framebuffer now (opaque alpha); empty without a GL context.
     [[nodiscard]] static CapturedImage ReadFramebuffer();
-    /// Writes a PNG through a temporary file renamed into place; false with a logged error on failure.
+    /// Writes a PNG through a new temporary file beside it, renamed into place; false with a logged
+    /// error on failure. Only a regular file is replaced (see UnusableTarget).
     static bool WritePng(const std::string& filePath, const CapturedImage& image);
+    /// Why a picture may not be written to filePath ("it is a folder", "it is not a regular file":
+    /// a device, a FIFO, a socket, "it is a symbolic link"), or nullopt when the path names a
+    /// regular file or nothing yet.
+    [[nodiscard]] static std::optional<std::string> UnusableTarget(const std::string& filePath);
     /// Blocks until every capture requested so far has been written (or failed).
     static void WaitForPendingWrites();
     /// Captures requested and not yet written.

@@ -8,6 +8,18 @@
 #include <cstring>
 
 namespace engine {
+namespace {
+
+// 0 when the lock is taken; otherwise errno (EWOULDBLOCK: another holds it).
+int TryLock(int fd) {
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0 ? 0 : errno;
+}
+
+}  // namespace
 
 DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / FileName;
@@ -21,25 +33,36 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
             _error = "cannot open the lock file " + file.string() + ": " + std::strerror(err);
         return;
     }
-    int rc;
-    do {
-        rc = ::flock(_fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc == 0) {
+    // The file first, so that two games started together meet on the same lock first.
+    int err = TryLock(_fd);
+    if (err == 0) {
+        _folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        err = _folderFd < 0 ? errno : TryLock(_folderFd);
+        // A folder that cannot be opened or locked (NFS emulates flock with write locks, which a
+        // folder opened for reading cannot take) leaves the file's lock alone, as before.
+        if (err != 0 && err != EWOULDBLOCK) {
+            if (_folderFd >= 0) ::close(_folderFd);
+            _folderFd = -1;
+            err = 0;
+        }
+    }
+    if (err == 0) {
         _status = Status::Held;
         return;
     }
-    if (errno == EWOULDBLOCK) {
+    if (err == EWOULDBLOCK)
         _status = Status::Busy;
-    } else {
-        _error = "cannot lock " + file.string() + ": " + std::strerror(errno);
-    }
+    else
+        _error = "cannot lock " + file.string() + ": " + std::strerror(err);
+    if (_folderFd >= 0) ::close(_folderFd);
     ::close(_fd);
-    _fd = -1;
+    _folderFd = _fd = -1;
 }
 
 DataFolderLock::~DataFolderLock() {
-    if (_fd >= 0) ::close(_fd);  // closing the last descriptor releases the flock
+    // Closing the last descriptor releases its flock.
+    if (_folderFd >= 0) ::close(_folderFd);
+    if (_fd >= 0) ::close(_fd);
 }
 
 }  // namespace engine

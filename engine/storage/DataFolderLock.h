@@ -4,6 +4,9 @@
 // the program takes an exclusive flock on "ondelle.lock" in the folder before opening any store.
 // The kernel drops the lock when the process ends however it ends, so a killed game never leaves
 // a stale lock behind; the file itself stays (removing it would race a game starting meanwhile).
+// The folder itself is locked as well: someone may delete "ondelle.lock" while a game runs, and a
+// second game would then lock a new file of that name. The folder cannot be replaced while the
+// first game's files stay in it, so its lock still stops the second game.
 #include <filesystem>
 #include <string>
 
@@ -34,6 +37,7 @@ public:
 
 private:
     int _fd = -1;
+    int _folderFd = -1;
     Status _status = Status::Failed;
     std::string _error;
 };

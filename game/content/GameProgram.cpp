@@ -12,6 +12,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/DebugPanel.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -19,6 +20,7 @@
 #include "engine/platform/ImGuiLayer.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlShareSheet.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/storage/DataFolderLock.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SaveFile.h"
@@ -32,6 +34,7 @@
 #include "game/content/SceneContent.h"
 #include "game/debug/DebugOptions.h"
 #include "game/domain/ShopCatalogueLoader.h"
+#include "game/framework/LocalizeDataMaster.h"
 #include "game/save/SaveDataManager.h"
 
 namespace Aquarium::Content {
@@ -143,10 +146,25 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         }
     }
 
+    // Refused now rather than after the whole run: the picture would replace what is there.
+    if (options.screenshotFile)
+        if (auto why = engine::ScreenCapture::UnusableTarget(*options.screenshotFile)) {
+            std::cerr << "ondelle: --screenshot " << engine::Printable(*options.screenshotFile)
+                      << ": cannot be written: " << *why << "\n";
+            return 2;
+        }
+
     // A broken catalogue would surface much later as a missing species or background: stop now.
     try {
         (void)Data::ShopCatalogueLoader::LoadDefault(GameSceneBackgroundCount);
     } catch (const Data::CatalogueError& e) {
+        std::cerr << "ondelle: " << e.what() << "\n";
+        return 1;
+    }
+    // The text table likewise, before the scene is built from it (read once, kept for the run).
+    try {
+        (void)Framework::LocalizeDataMaster::LoadDefault();
+    } catch (const Framework::LocalizeDataError& e) {
         std::cerr << "ondelle: " << e.what() << "\n";
         return 1;
     }

@@ -1,6 +1,5 @@
 #include "game/content/OutreachContent.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -94,10 +93,9 @@ void BuildHouseAd(engine::GameObject* canvas, VelmarFramework::Review* review) {
     client->_noButtonText = ButtonLabel(client->_noButton.Get());
     client->BundleIdentifier = HouseAdBundleIdentifier;
     client->_review = review;
-    // The desktop build has no production server: the development server, or the address a
-    // test or a tester gives.
+    // The desktop build has no production server: only the server a tester configures is asked
+    // (the client reads the setting when it starts; see HttpClient.h).
     client->_connectionMode = VelmarFramework::OwnAd::ConnectionMode::Local;
-    if (const char* base = std::getenv(HouseAdBaseUrlVariable); base && *base) client->localBaseUrl = base;
 }
 
 // A camera drawn from panels: the body, the viewfinder bump and the lens.

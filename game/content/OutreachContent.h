@@ -21,8 +21,6 @@ inline constexpr const char* ShareURL = "https://ondelle.example.org/ja/";
 inline constexpr const char* ShareURL_en = "https://ondelle.example.org/en/";
 /// The bundle identifier sent to the house-advert server.
 inline constexpr const char* HouseAdBundleIdentifier = "org.example.ondelle";
-/// An environment variable that replaces the local house-advert server's base address.
-inline constexpr const char* HouseAdBaseUrlVariable = "ONDELLE_HOUSE_AD_URL";
 
 /// Builds the outreach objects under the scene's canvas.
 void BuildOutreach(engine::Scene& scene, engine::GameObject* canvas, Framework::Localize* localize);

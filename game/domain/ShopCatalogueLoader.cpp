@@ -1,12 +1,11 @@
 #include "game/domain/ShopCatalogueLoader.h"
 
 #include <charconv>
-#include <filesystem>
-#include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
+#include "engine/resources/DataFile.h"
 #include "engine/resources/Resources.h"
 #include "game/domain/ProductId.h"
 #include "game/util/GameConstants.h"
@@ -113,6 +112,8 @@ ShopParam ReadEntry(const EntryReader& r, std::int32_t backgroundCount) {
     p.name = r.String("name");
     p.price = r.Int("price");
     if (p.price < 0) r.Fail("price " + std::to_string(p.price) + " is negative");
+    if (p.price > ShopCatalogueLoader::MaxAmount)
+        r.Fail("price " + std::to_string(p.price) + " is above " + std::to_string(ShopCatalogueLoader::MaxAmount));
     p.detail = r.String("detail");
     p.prefabFileName = r.String("prefabFileName");
     const std::int32_t currency = r.Int("currencyType");
@@ -132,10 +133,14 @@ ShopParam ReadEntry(const EntryReader& r, std::int32_t backgroundCount) {
                        std::to_string(backgroundCount));
             break;
         }
-        case Category::Diamond:
-            if (!ParseDecimal(p.prefabFileName))
-                r.Fail("Diamond prefabFileName \"" + p.prefabFileName + "\" is not a decimal integer");
+        case Category::Diamond: {
+            auto grant = ParseDecimal(p.prefabFileName);
+            if (!grant) r.Fail("Diamond prefabFileName \"" + p.prefabFileName + "\" is not a decimal integer");
+            if (*grant < 0 || *grant > ShopCatalogueLoader::MaxAmount)
+                r.Fail("Diamond prefabFileName \"" + p.prefabFileName + "\" is not a grant from 0 to " +
+                       std::to_string(ShopCatalogueLoader::MaxAmount));
             break;
+        }
     }
     return p;
 }
@@ -167,37 +172,56 @@ std::vector<ShopParam> ShopCatalogueLoader::LoadDefault(std::int32_t backgroundC
 }
 
 std::vector<ShopParam> ShopCatalogueLoader::Load(const std::string& path, std::int32_t backgroundCount) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw CatalogueError(path + ": the shop catalogue is a folder, not a file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw CatalogueError(path + ": the shop catalogue cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw CatalogueError(path + ": the shop catalogue cannot be read");
-    return Parse(text.str(), path, backgroundCount);
+    std::string text;
+    try {
+        text = engine::ReadDataFile(path, MaxBytes);
+    } catch (const engine::DataFileError& e) {
+        throw CatalogueError(std::string("the shop catalogue ") + e.what());
+    }
+    return Parse(text, path, backgroundCount);
 }
 
 std::vector<ShopParam> ShopCatalogueLoader::Parse(const std::string& text, const std::string& source,
                                                   std::int32_t backgroundCount) {
-    json document;
-    try {
-        document = json::parse(text);
-    } catch (const json::out_of_range& e) {
-        // A number past the double range (1e400) is refused by the reader itself, before any entry
-        // exists to name: read again, following where the reader is, to say which entry it was.
-        throw CatalogueError(source + ": " + WhereReadingStops(text) + e.what());
-    } catch (const json::exception& e) {
-        throw CatalogueError(source + ": not valid JSON (" + e.what() + ")");
+    engine::StrictJson::Refusal refusal;
+    const json document = engine::StrictJson::Parse(text, refusal);
+    if (document.is_discarded()) {
+        // A number past the double range (1e400) stops the reader before any entry exists to
+        // name: read again, following where the reader is, to say which entry it was.
+        const std::string where = refusal.path.empty() ? "" : WhereReadingStops(text);
+        throw CatalogueError(source + ": " + where + refusal.message);
+    }
+    if (!refusal.message.empty()) {
+        // A second copy of a key would quietly win ("price": 0 twice makes an item free).
+        const std::vector<std::string>& at = refusal.path;
+        std::string where = engine::StrictJson::PathText(at);
+        // The document holds the last copy of every key, so the list may not be the one the
+        // refusal was found in ({"shopData": [..], "shopData": []}): its entry is looked up with care.
+        const json* list = document.is_object() && document.contains("shopData") ? &document["shopData"] : nullptr;
+        if (at.size() >= 2 && at[0] == "shopData") {
+            where = "entry " + at[1];
+            const std::size_t index = std::stoul(at[1]);
+            const json* entry = list && list->is_array() && index < list->size() ? &(*list)[index] : nullptr;
+            if (entry && entry->is_object() && entry->contains("productId") &&
+                (*entry)["productId"].is_number_integer())
+                where += " (productId " + std::to_string((*entry)["productId"].get<std::int64_t>()) + ")";
+            for (std::size_t i = 2; i < at.size(); ++i) where += (i == 2 ? ": in " : "/") + at[i];
+        }
+        throw CatalogueError(source + ": " + where + ": " + refusal.message);
     }
     if (!document.is_object() || !document.contains("shopData") || !document["shopData"].is_array())
         throw CatalogueError(source + ": expected an object with the array \"shopData\"");
 
     std::vector<ShopParam> entries;
+    std::map<std::int32_t, std::size_t> firstWithId;
     const json& list = document["shopData"];
     for (std::size_t i = 0; i < list.size(); ++i) {
         try {
-            entries.push_back(ReadEntry(EntryReader(source, i, list[i]), backgroundCount));
+            const EntryReader reader(source, i, list[i]);
+            entries.push_back(ReadEntry(reader, backgroundCount));
+            // Ownership is saved by id: two entries with one id would share it.
+            auto [seen, fresh] = firstWithId.emplace(entries.back().productId, i);
+            if (!fresh) reader.Fail("the productId is already used by entry " + std::to_string(seen->second));
         } catch (const json::exception& e) {
             // The checks above should leave nlohmann nothing to object to; if it still does (a
             // value it cannot convert), the entry is as broken as any other.

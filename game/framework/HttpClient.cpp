@@ -1,6 +1,8 @@
 #include "game/framework/HttpClient.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/async/CoroutineScheduler.h"
@@ -8,11 +10,13 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/device/LinkOpener.h"
 #include "engine/di/Container.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/ImageRequest.h"
 #include "engine/render/Texture2D.h"
+#include "engine/resources/DataFile.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -33,11 +37,15 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
         text.replace(at, from.size(), to);
 }
 
-// "GetAppInfo Error" and the like are followed by the request's own words.
+// "GetAppInfo Error" and the like are followed by the request's own words, which may quote the
+// server: escaped, so that they cannot drive the terminal or forge a log line.
 std::string ErrorText(long status, const std::string& errorText) {
-    if (!errorText.empty()) return errorText;
+    if (!errorText.empty()) return engine::Printable(errorText);
     return status ? "HTTP " + std::to_string(status) : std::string("no reply");
 }
+
+// How much of a reply the log shows: enough to tell one record from another.
+constexpr size_t LoggedReplyBytes = 160;
 
 }  // namespace
 
@@ -65,6 +73,9 @@ void HttpClient::Start() {
         engine::Log::Error("HttpClient: no preferences store; bind engine::Preferences in the project container");
         return;
     }
+    if (_connectionMode == ConnectionMode::Local && localBaseUrl.empty())
+        localBaseUrl = ConfiguredBaseUrl(_preferences->Path().parent_path());
+    if (BaseUrl().empty()) return;  // no server: a player's start asks nobody
     const std::int32_t count = _preferences->GetInt(HouseAd_LaunchAppCountKey, 0) + 1;
     _preferences->SetInt(HouseAd_LaunchAppCountKey, count);
     _preferences->Flush();
@@ -92,6 +103,37 @@ void HttpClient::StartRequest() { engine::StartCoroutine(*this, RequestAppInfo()
 
 std::string HttpClient::BaseUrl() const {
     return _connectionMode == ConnectionMode::Production ? productionBaseUrl : localBaseUrl;
+}
+
+std::string HttpClient::ConfiguredBaseUrl(const std::filesystem::path& dataFolder) {
+    std::string base, from;
+    if (const char* variable = std::getenv(BaseUrlVariable); variable && *variable) {
+        base = variable;
+        from = BaseUrlVariable;
+    } else {
+        const std::filesystem::path file = dataFolder / BaseUrlFileName;
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) return {};
+        try {
+            base = engine::ReadDataFile(file.string(), 4096);
+        } catch (const engine::DataFileError& e) {
+            engine::Log::Info(std::string("HttpClient: no house adverts: ") + e.what());
+            return {};
+        }
+        base = base.substr(0, base.find_first_of("\r\n"));
+        from = file.string();
+    }
+    while (!base.empty() && (base.back() == ' ' || base.back() == '\t')) base.pop_back();
+    const bool plain = std::none_of(base.begin(), base.end(), [](char c) {
+        return static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) == 0x7f;
+    });
+    if (!plain || !engine::IsHttpUrl(base)) {
+        engine::Log::Info("HttpClient: no house adverts: " + engine::Printable(from) + " holds \"" +
+                          engine::Printable(base) + "\", not an http or https address");
+        return {};
+    }
+    if (base.back() != '/') base += '/';
+    return base;
 }
 
 std::string HttpClient::LanguageName() const {
@@ -126,15 +168,20 @@ engine::Task HttpClient::RequestAppInfo() {
     co_await request->Wait();
     const engine::HttpResult& result = request->Result();
     if (!result.Succeeded()) {
-        engine::Log::Error("GetAppInfo Error" + ErrorText(result.status, result.errorText));
+        // Info: a tester's server being down is no error of the game.
+        engine::Log::Info("GetAppInfo Error" + ErrorText(result.status, result.errorText));
         SetActive(_dialog, false);
         co_return;
     }
-    engine::Log::Info(result.body);
+    // The start of the reply only, escaped: the body is the server's, of any size and content.
+    const std::string& body = result.body;
+    engine::Log::Info("GetAppInfo received " + std::to_string(body.size()) +
+                      " bytes: " + engine::Printable(body.substr(0, LoggedReplyBytes)) +
+                      (body.size() > LoggedReplyBytes ? "..." : ""));
     std::string why;
-    std::optional<AppInfo> info = AppInfo::Parse(result.body, &why);
+    std::optional<AppInfo> info = AppInfo::Parse(body, &why);
     if (!info) {
-        engine::Log::Error("GetAppInfo reply not read: " + why);
+        engine::Log::Info("GetAppInfo reply not read: " + engine::Printable(why));
         co_return;
     }
     _appInfo = std::move(info);
@@ -174,7 +221,7 @@ bool HttpClient::IsElapsedLastLaunchFromDisplayOwnAdTime() {
     const double minutes = (engine::Clock::Current().Now() - *last).TotalMinutes();
     const std::string& displayTime = _appInfo ? _appInfo->display_time : AppInfo{}.display_time;
     if (minutes > AppInfo::ReadNumber(displayTime).value_or(0.0)) return true;
-    engine::Log::Info(displayTime + "分、時間が経過してないので表示しない");
+    engine::Log::Info(engine::Printable(displayTime) + "分、時間が経過してないので表示しない");
     return false;
 }
 
@@ -229,12 +276,13 @@ std::shared_ptr<engine::UiTexture> HttpClient::ToUiTexture(const engine::Texture
 
 void HttpClient::OnYesButton() {
     const std::string url = _appInfo ? _appInfo->url : AppInfo{}.url;
-    engine::Log::Info("OpenURL=" + url);
+    engine::Log::Info("OpenURL=" + engine::Printable(url));
     // The address comes from the server: only web links are handed to the system.
     if (engine::IsHttpUrl(url))
         engine::LinkOpener::Open(url);
     else
-        engine::Log::Warning("HttpClient: not opening \"" + url + "\": not an http or https address");
+        engine::Log::Warning("HttpClient: not opening \"" + engine::Printable(url) +
+                             "\": not an http or https address");
     GetGameObject().SetActive(false);
 }
 

@@ -5,8 +5,14 @@
 // prompt is due the prompt is shown instead, and the launch is neither counted nor sent.
 //
 // Both requests are awaited on the frame loop; no frame waits on the network. Every failure is
-// one log line and nothing is shown.
+// one Info line (the server's words escaped) and nothing is shown.
+//
+// The desktop game has no house-advert server of its own: the client asks one only where a
+// tester has configured it, by the environment variable ONDELLE_HOUSE_AD_URL or, failing that,
+// by the first line of the file "house-ad-url" in the data folder (a base address such as
+// "http://127.0.0.1:3000/"). Otherwise a launch sends nothing, counts nothing and logs nothing.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,7 +46,9 @@ public:
     static constexpr const char* HouseAd_LastDisplayOwnAdTimeKey = "HouseAd_BeforeDisplayTimerKey";
     /// Stands in for an absent last-appearance time: the first eligible launch always passes.
     static constexpr const char* NeverShownTime = "1999/01/01 12:34:56";
-    static constexpr const char* DefaultLocalBaseUrl = "http://127.0.0.1:3000/";
+    /// Where a tester configures the local server's base address (see above).
+    static constexpr const char* BaseUrlVariable = "ONDELLE_HOUSE_AD_URL";
+    static constexpr const char* BaseUrlFileName = "house-ad-url";
     static constexpr const char* DefaultProductionBaseUrl = "https://ondelle.example.org/house-ad/";
 
     // Settings, set in the scene.
@@ -61,8 +69,9 @@ public:
     std::string _debugOS;
     engine::Ref<engine::Button> _debugRequestButton;  // optional
     engine::Ref<engine::Text> _debugRemoteText;       // optional
-    /// The servers' base addresses, each ending in "/".
-    std::string localBaseUrl = DefaultLocalBaseUrl;
+    /// The servers' base addresses, each ending in "/". An empty local address is looked up
+    /// with ConfiguredBaseUrl at start; when none is configured the client stays quiet.
+    std::string localBaseUrl;
     std::string productionBaseUrl = DefaultProductionBaseUrl;
 
     void Inject(engine::Container& container) override;
@@ -83,6 +92,10 @@ public:
     [[nodiscard]] bool IsElapsedLastLaunchFromDisplayOwnAdTime();
     /// Fills and shows the dialog and records the time of this appearance.
     void ShowOwnAdDialog(const engine::Texture2D& texture);
+
+    /// The configured base address (the variable first, then the file in dataFolder), ending in
+    /// "/"; empty when none is configured or it is not an http(s) address (said in one Info line).
+    [[nodiscard]] static std::string ConfiguredBaseUrl(const std::filesystem::path& dataFolder);
 
     /// The server writes line breaks as a backslash and an n; spaces become no-break spaces so
     /// that the widgets break lines only where the server asked.

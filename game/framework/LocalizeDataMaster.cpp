@@ -1,17 +1,34 @@
 #include "game/framework/LocalizeDataMaster.h"
 
-#include <fstream>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/resources/DataFile.h"
 #include "engine/resources/Resources.h"
 
 namespace Aquarium::Framework {
 
 LocalizeDataMaster LocalizeDataMaster::Parse(const std::string& json, const std::string& source) {
-    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded()) throw LocalizeDataError(source + ": not valid JSON");
+    engine::StrictJson::Refusal refusal;
+    const nlohmann::json doc = engine::StrictJson::Parse(json, refusal);
+    if (doc.is_discarded()) throw LocalizeDataError(source + ": " + refusal.message);
+    if (!refusal.message.empty()) {
+        // A second "English" in an entry would quietly replace the first.
+        const std::vector<std::string>& at = refusal.path;
+        std::string where = engine::StrictJson::PathText(at);
+        if (at.size() == 2 && at[0] == "LocalizeDataList") {
+            where = "entry " + at[1];
+            // The document holds the last copy of every key: the list may be another one.
+            const std::size_t index = std::stoul(at[1]);
+            const nlohmann::json* list =
+                doc.is_object() && doc.contains("LocalizeDataList") ? &doc["LocalizeDataList"] : nullptr;
+            const nlohmann::json* entry = list && list->is_array() && index < list->size() ? &(*list)[index] : nullptr;
+            if (entry && entry->is_object() && entry->contains("key") && (*entry)["key"].is_string())
+                where += " (key \"" + (*entry)["key"].get<std::string>() + "\")";
+        }
+        throw LocalizeDataError(source + ": " + where + ": " + refusal.message);
+    }
     if (!doc.is_object() || !doc.contains("LocalizeDataList") || !doc["LocalizeDataList"].is_array())
         throw LocalizeDataError(source + ": expected an object with the array \"LocalizeDataList\"");
     LocalizeDataMaster master;
@@ -32,19 +49,23 @@ LocalizeDataMaster LocalizeDataMaster::Parse(const std::string& json, const std:
 }
 
 LocalizeDataMaster LocalizeDataMaster::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LocalizeDataError(path + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path);
+    std::string text;
+    try {
+        text = engine::ReadDataFile(path, MaxBytes);
+    } catch (const engine::DataFileError& e) {
+        throw LocalizeDataError(std::string("the text table ") + e.what());
+    }
+    return Parse(text, path);
 }
 
 std::shared_ptr<const LocalizeDataMaster> LocalizeDataMaster::LoadDefault() {
+    // Kept per file, so that a run given another assets folder reads that folder's table.
     static std::mutex lock;
-    static std::shared_ptr<const LocalizeDataMaster> table;
+    static std::map<std::string, std::shared_ptr<const LocalizeDataMaster>> tables;
+    const std::string path = engine::Resources::AssetPath(DefaultAssetPath);
     std::lock_guard guard(lock);
-    if (!table)
-        table = std::make_shared<const LocalizeDataMaster>(LoadFile(engine::Resources::AssetPath(DefaultAssetPath)));
+    std::shared_ptr<const LocalizeDataMaster>& table = tables[path];
+    if (!table) table = std::make_shared<const LocalizeDataMaster>(LoadFile(path));
     return table;
 }
 

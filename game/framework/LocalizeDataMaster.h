@@ -2,25 +2,31 @@
 // The text table, in authored order, read from the game's data asset assets/data/localize.json:
 //   {"LocalizeDataList": [{"key": "...", "Japanese": "...", "English": "..."}, ...]}
 // A missing text field reads as "". Read-only once loaded.
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/PrintableText.h"
 #include "game/framework/LocalizeData.h"
 
 namespace Aquarium::Framework {
 
-/// The table file is missing or not the layout above; the message names the file.
+/// The table file is missing, not a regular file, too large, not valid JSON, has a key twice in
+/// one object, or is not the layout above; the message names the file and the entry, control
+/// bytes escaped as \xNN.
 class LocalizeDataError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit LocalizeDataError(const std::string& message) : std::runtime_error(engine::Printable(message)) {}
 };
 
 class LocalizeDataMaster {
 public:
     /// Relative asset path of the shipped table.
     static constexpr const char* DefaultAssetPath = "data/localize.json";
+    /// A larger file is refused unread: the table is some tens of KiB of text.
+    static constexpr std::size_t MaxBytes = 4u * 1024u * 1024u;
 
     std::vector<LocalizeData> LocalizeDataList;
 

@@ -46,13 +46,28 @@ TEST(InputScriptParse, BadLinesNameTheLine) {
         const char* why;
     };
     const Case cases[] = {
-        {"x down 1 2", "frame"},        {"-1 down 1 2", "frame"},
-        {"5", "missing action"},        {"5 jump 1 2", "unknown action"},
-        {"5 down 1", "takes X Y"},      {"5 down 1 2 3", "takes X Y"},
-        {"5 tap a b", "numbers"},       {"5 click", "name"},
-        {"5 key Shift", "unknown key"}, {"5 key", "one key"},
-        {"5 scroll", "one number"},     {"5 scroll up", "one number"},
+        {"x down 1 2", "frame"},
+        {"-1 down 1 2", "frame"},
+        {"5", "missing action"},
+        {"5 jump 1 2", "unknown action"},
+        {"5 down 1", "takes X Y"},
+        {"5 down 1 2 3", "takes X Y"},
+        {"5 tap a b", "numbers"},
+        {"5 click", "name"},
+        {"5 key Shift", "unknown key"},
+        {"5 key", "one key"},
+        {"5 scroll", "one number"},
+        {"5 scroll up", "one number"},
         {"1.5 up 1 2", "frame"},
+        // Values a float reads but no list or pointer survives.
+        {"5 scroll nan", "finite number of notches"},
+        {"5 scroll inf", "finite number of notches"},
+        {"5 scroll -inf", "finite number of notches"},
+        {"5 scroll 1e38", "finite number of notches"},
+        {"5 scroll 1000.5", "finite number of notches"},
+        {"5 tap nan 2", "finite numbers"},
+        {"5 down 1 -inf", "finite numbers"},
+        {"5 move 1e7 2", "finite numbers"},
     };
     for (const Case& c : cases) {
         std::string text = std::string("# header\n0 down 1 1\n") + c.line + "\n";

@@ -1,10 +1,13 @@
 // Screenshots: the file appears complete, with the frame's pixels, and never half-written.
 #include <stb/stb_image.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 using namespace RenderTesting;
@@ -66,4 +69,47 @@ TEST_F(ScreenCaptureTest, AFailedWriteIsReportedAndLeavesNothingBehind) {
     EXPECT_TRUE(logs.HasContaining("ScreenCapture: cannot write")) << "failure must be logged";
     EXPECT_FALSE(engine::ScreenCapture::WritePng((dir / "empty.png").string(), engine::CapturedImage{}));
     EXPECT_TRUE(FilesIn().empty());
+}
+
+// The picture replaces a regular file or makes a new one; nothing else at that name is touched.
+TEST(ScreenCaptureFile, WritesOnlyToARegularFileOrANewOne) {
+    TestSupport::TempDir dir;
+    TestSupport::LogCapture logs;
+    engine::CapturedImage image{2, 2, std::vector<uint8_t>(2 * 2 * 4, 200)};
+    const std::filesystem::path other = dir / "other.png";
+    std::ofstream(other) << "someone else's file";
+    std::filesystem::create_directory(dir / "folder.png");
+    std::filesystem::create_symlink(other, dir / "link.png");
+    ASSERT_EQ(::mkfifo((dir / "fifo.png").c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        const char* why;  // nullptr: written
+    };
+    const Case cases[] = {
+        {(dir / "new.png").string(), nullptr},
+        {other.string(), nullptr},
+        {(dir / "folder.png").string(), "it is a folder"},
+        {(dir / "link.png").string(), "it is a symbolic link"},
+        {(dir / "fifo.png").string(), "it is not a regular file"},
+        {"/dev/null", "it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const bool written = engine::ScreenCapture::WritePng(c.path, image);
+        EXPECT_EQ(written, c.why == nullptr) << c.path;
+        if (c.why) {
+            EXPECT_TRUE(logs.HasContaining(std::string("cannot write ") + c.path + " (" + c.why + ")")) << c.path;
+            EXPECT_EQ(engine::ScreenCapture::UnusableTarget(c.path), std::optional<std::string>(c.why)) << c.path;
+        } else {
+            int w = 0, h = 0, n = 0;
+            unsigned char* data = stbi_load(c.path.c_str(), &w, &h, &n, 4);
+            EXPECT_NE(data, nullptr) << c.path;
+            stbi_image_free(data);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.png"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.png"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.png"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    for (auto& e : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }

@@ -16,6 +16,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/resources/Resources.h"
 #include "engine/storage/DataFolderLock.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SaveFile.h"
@@ -324,6 +325,33 @@ TEST(Program, BadCataloguesStopTheStartWithOneLineThatSaysWhatIsWrong) {
     }
 }
 
+TEST(Program, ABadTextTableStopsTheStartWithOneLineThatSaysWhatIsWrong) {
+    const std::string shippedCatalogue = engine::Resources::AssetPath("data/shop.json");
+    struct Case {
+        const char* name;
+        std::string json;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a key twice", R"({"LocalizeDataList": [{"key": "A", "key": "B"}]})", "entry 0 (key \"B\"): duplicate key"},
+        {"malformed JSON", R"({"LocalizeDataList": [)", "not valid JSON at line 1"},
+    };
+    for (const Case& c : cases) {
+        TestSupport::TempDir assets, data;
+        std::filesystem::create_directories(assets / "data");
+        std::filesystem::copy_file(shippedCatalogue, assets / "data" / "shop.json");
+        std::ofstream(assets / "data" / "localize.json") << c.json;
+        ScopedEnv assetDir("ONDELLE_ASSET_DIR", assets.Path().string());
+        std::string err;
+        EXPECT_EQ(RunCapturingStderr({"--headless", "--frames", "3", "--data-dir", data.Path().string()}, err), 1)
+            << c.name;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
+        EXPECT_NE(err.find("localize.json"), std::string::npos) << c.name << ": " << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << c.name << ": " << err;
+        EXPECT_FALSE(std::filesystem::exists(data / "save.db")) << c.name;
+    }
+}
+
 TEST(Program, ASecondGameOnTheSameDataFolderSaysSoAndExits1) {
     TestSupport::TempDir dir;
     const std::string lockPath = (dir / engine::DataFolderLock::FileName).string();
@@ -365,6 +393,18 @@ TEST(Program, ASecondGameOnTheSameDataFolderSaysSoAndExits1) {
         EXPECT_EQ(engine::DataFolderLock(dir.Path()).GetStatus(), engine::DataFolderLock::Status::Busy);
     }
     EXPECT_TRUE(engine::DataFolderLock(dir.Path()).Held());
+
+    // Deleting the lock file under a running game does not let a second one in.
+    {
+        engine::DataFolderLock held(dir.Path());
+        ASSERT_TRUE(held.Held());
+        ASSERT_TRUE(std::filesystem::remove(lockPath));
+        EXPECT_EQ(engine::DataFolderLock(dir.Path()).GetStatus(), engine::DataFolderLock::Status::Busy);
+        ASSERT_TRUE(std::filesystem::remove(lockPath));  // the refused attempt made a new one
+        EXPECT_EQ(RunCapturingStderr({"--headless", "--frames", "3", "--data-dir", dir.Path().string()}, err), 1);
+        EXPECT_EQ(err, "Ondelle is already running with data folder " + dir.Path().string() + "\n");
+    }
+    EXPECT_TRUE(engine::DataFolderLock(dir.Path()).Held()) << "and its end lets the next one in";
 }
 
 TEST(Program, TerminationSignalsQuitThroughTheQuitPath) {

@@ -1,6 +1,7 @@
 // The shop catalogue: the shipped file, the checks that refuse a broken one, the ownership
 // queries, and the mini-game money table.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -118,6 +119,16 @@ TEST(ShopCatalogue, ABrokenCatalogueGivesOneErrorNamingFileAndEntry) {
         {"enable as a number", setField(0, "enable", 1),
          "entry 0 (productId 1): field \"enable\" is not true or false"},
         {"entry not an object", append(json::array({1, 2})), "entry 5: is not a JSON object"},
+        {"negative pack grant", append(Entry(23, 3, "-1000")),
+         "entry 5 (productId 23): Diamond prefabFileName \"-1000\" is not a grant from 0 to 100000000"},
+        {"pack grant at the int32 ceiling", append(Entry(23, 3, "2147483647")),
+         "(productId 23): Diamond prefabFileName \"2147483647\" is not a grant"},
+        {"pack grant past int32", append(Entry(23, 3, "2147483648")), "(productId 23): Diamond prefabFileName"},
+        {"negative price", setField(1, "price", -1), "entry 1 (productId 8): price -1 is negative"},
+        {"price past the limit", setField(1, "price", 100000001), "price 100000001 is above 100000000"},
+        {"price past int32", setField(1, "price", 2147483648LL), "field \"price\" is out of the int32 range"},
+        {"productId twice", append(Entry(1, 0, "Jellyfish1")),
+         "entry 5 (productId 1): the productId is already used by entry 0"},
         {"top level is an array", [](json& c) { c = c["shopData"]; }, "expected an object with the array \"shopData\""},
     };
     for (const Case& c : cases) {
@@ -139,10 +150,82 @@ TEST(ShopCatalogue, ABrokenCatalogueGivesOneErrorNamingFileAndEntry) {
     for (const char* text : {"", "{", "{\"shopData\": [", "not json"}) {
         EXPECT_THROW(ShopCatalogueLoader::Load(Write(dir, text), kBackgrounds), CatalogueError) << text;
     }
-    // The minimal catalogue itself is fine, and duplicate ids are allowed.
+    // The minimal catalogue itself is fine, and so are the largest price and grant allowed.
     json ok = MinimalCatalogue();
-    ok["shopData"].push_back(Entry(1, 0, "Jellyfish1"));
+    ok["shopData"].push_back(Entry(13, 3, "100000000"));
+    ok["shopData"][0]["price"] = ShopCatalogueLoader::MaxAmount;
     EXPECT_EQ(ShopCatalogueLoader::Load(Write(dir, ok.dump()), kBackgrounds).size(), 6u);
+}
+
+// What nlohmann would read without a word: a second copy of a key, which wins over the first.
+TEST(ShopCatalogue, AKeyTwiceInOneObjectIsRefusedWithTheEntryNamed) {
+    TestSupport::TempDir dir;
+    std::string minimal = MinimalCatalogue().dump();
+    auto withSecond = [&](const std::string& entryText, const std::string& insert) {
+        // Puts `insert` right after the opening brace of the entry whose text starts with entryText.
+        std::string text = minimal;
+        const std::size_t at = text.find(entryText);
+        return text.insert(text.rfind('{', at) + 1, insert);
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a second price", withSecond("\"productId\":8", "\"price\":0,"),
+         "entry 1 (productId 8): duplicate key \"price\""},
+        {"a second productId", withSecond("\"productId\":9", "\"productId\":1,"),
+         "entry 2 (productId 9): duplicate key \"productId\""},
+        {"a second list", "{\"shopData\": [], " + minimal.substr(1), "/: duplicate key \"shopData\""},
+        // The document keeps the later, empty list: the entry is named from the refusal alone.
+        {"a key twice in a list replaced later", R"({"shopData": [{"a": 1, "a": 2}], "shopData": []})",
+         "entry 0: duplicate key \"a\""},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write(dir, c.text);
+        try {
+            ShopCatalogueLoader::Load(path, kBackgrounds);
+            ADD_FAILURE() << c.what << ": accepted " << c.text;
+        } catch (const CatalogueError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+}
+
+TEST(ShopCatalogue, AFileThatIsNoCatalogueSaysWhatIsWrongWithoutReadingItAll) {
+    TestSupport::TempDir dir;
+    const std::string big = (dir / "big.json").string();
+    {
+        // Valid JSON past the cap: refused for its size, not read as JSON.
+        std::ofstream out(big, std::ios::binary);
+        out << MinimalCatalogue().dump() << std::string(ShopCatalogueLoader::MaxBytes, ' ');
+    }
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.json");
+    const std::string fifo = (dir / "fifo.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {big, "is larger than 4 MiB"},
+        {(dir / "zero.json").string(), "is not a regular file"},
+        {fifo, "is not a regular file"},  // opening it must not wait for a writer either
+        {dir.Path().string(), "is a folder, not a file"},
+        {(dir / "absent.json").string(), "cannot be opened"},
+        {Write(dir, "{\n  \"shopData\": [\n    {\"productId\": 1,,\n"), "not valid JSON at line 3, column 21"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ShopCatalogueLoader::Load(c.path, kBackgrounds);
+            ADD_FAILURE() << c.path << ": accepted";
+        } catch (const CatalogueError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.path), std::string::npos) << message;
+            EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+        }
+    }
 }
 
 TEST(ShopCatalogue, TheAssetDirectoryCanBeRedirected) {

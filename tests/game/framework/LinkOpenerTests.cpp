@@ -1,7 +1,9 @@
 // Which links the game hands to the desktop's handler, and how it starts it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,26 @@
 #include "tests/support/TempDir.h"
 
 namespace {
+
+// Points the game's assets at another folder for one scope.
+class ScopedAssetDir {
+public:
+    explicit ScopedAssetDir(const std::string& path) {
+        if (const char* old = std::getenv("ONDELLE_ASSET_DIR")) _previous = old;
+        ::setenv("ONDELLE_ASSET_DIR", path.c_str(), 1);
+    }
+    ~ScopedAssetDir() {
+        if (_previous)
+            ::setenv("ONDELLE_ASSET_DIR", _previous->c_str(), 1);
+        else
+            ::unsetenv("ONDELLE_ASSET_DIR");
+    }
+    ScopedAssetDir(const ScopedAssetDir&) = delete;
+    ScopedAssetDir& operator=(const ScopedAssetDir&) = delete;
+
+private:
+    std::optional<std::string> _previous;
+};
 
 TEST(LinkOpener, OpensOnlyWebLinksAndFileLinksUnderTheGamesPages) {
     TestSupport::TempDir dir;
@@ -37,8 +59,31 @@ TEST(LinkOpener, OpensOnlyWebLinksAndFileLinksUnderTheGamesPages) {
         {"https://example.org/\n--help", false},
         {"--help", false},
         {"", false},
+        {"file://" + pages + "/privacy%2Ehtml", true},  // an escape that stays inside
+        {"file://" + pages + "/privacy.html%00.png", false},
+        {"file://" + pages + "/a%0Ab.html", false},
+        {"file://" + pages + "/bad%zz.html", false},
+        {"file://" + pages + "/cut%4", false},
+        {"file://" + pages + "/privacy.html#top", false},
     };
     for (const Case& c : cases) EXPECT_EQ(engine::LinkOpener::IsAllowed(c.url, pages), c.allowed) << c.url;
+}
+
+// The game's pages open from an assets folder whose path needs escaping in a link.
+TEST(LinkOpener, PageLinksAreEncodedSoAnyAssetsFolderOpens) {
+    TestSupport::TempDir dir;
+    for (const char* name : {"My Games", "#1 aquarium", "100% calm", "caf\u00e9 ?x"}) {
+        const std::filesystem::path assets = dir / name / "assets";
+        std::filesystem::create_directories(assets / "pages");
+        ScopedAssetDir scoped(assets.string());
+        const std::string link = engine::LinkOpener::PageLink("privacy.html");
+        EXPECT_EQ(link.find_first_of(" #?"), std::string::npos) << link;
+        EXPECT_EQ(link.rfind("file://" + dir.Path().string() + "/", 0), 0u) << link;
+        EXPECT_TRUE(engine::LinkOpener::IsAllowed(link, engine::LinkOpener::PagesDirectory())) << link;
+    }
+    ScopedAssetDir scoped((dir / "100% calm" / "assets").string());
+    EXPECT_EQ(engine::LinkOpener::PageLink("licenses.html"),
+              "file://" + dir.Path().string() + "/100%25%20calm/assets/pages/licenses.html");
 }
 
 TEST(LinkOpener, StartsTheHandlerWithTheLinkAsOneArgumentAndRefusesTheRestWithALogLine) {

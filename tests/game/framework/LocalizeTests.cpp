@@ -12,6 +12,7 @@
 
 #include "engine/resources/Resources.h"
 #include "game/framework/Localize.h"
+#include "tests/support/TempDir.h"
 
 using Aquarium::Framework::Localize;
 using Aquarium::Framework::LocalizeDataError;
@@ -126,6 +127,44 @@ TEST(LocalizeDataMaster, RefusesATableThatIsNotTheLayout) {
     EXPECT_THROW(LocalizeDataMaster::Parse(R"({"LocalizeDataList": [{"key": "K", "English": 3}]})", "t"),
                  LocalizeDataError);
     EXPECT_THROW(LocalizeDataMaster::LoadFile("/nonexistent/localize.json"), LocalizeDataError);
+}
+
+// Each refusal says what is wrong and where, not "not valid JSON" for all.
+TEST(LocalizeDataMaster, ABadTableFileSaysWhatIsWrong) {
+    TestSupport::TempDir dir;
+    auto write = [&](const char* name, const std::string& text) {
+        const std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    };
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.json");
+    struct Case {
+        std::string path;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {write("twice.json", R"({"LocalizeDataList": [{"key": "A", "English": "a"},)"
+                             R"( {"key": "B", "English": "b", "English": "bb"}]})"),
+         "entry 1 (key \"B\"): duplicate key \"English\""},
+        {write("broken.json", "{\"LocalizeDataList\": [\n  {\"key\": \"A\" \"English\": \"a\"}]}"),
+         "not valid JSON at line 2, column 23"},
+        {write("big.json", R"({"LocalizeDataList": []})" + std::string(LocalizeDataMaster::MaxBytes, '\n')),
+         "is larger than 4 MiB"},
+        {(dir / "zero.json").string(), "is not a regular file"},
+        {write("escape.json", R"({"LocalizeDataList": [], "\u001b[2J": 1, "\u001b[2J": 2})"),
+         "/: duplicate key \"\\x1b[2J\""},  // the terminal sees no escape sequence
+    };
+    for (const Case& c : cases) {
+        try {
+            (void)LocalizeDataMaster::LoadFile(c.path);
+            ADD_FAILURE() << c.path << ": accepted";
+        } catch (const LocalizeDataError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.path), std::string::npos) << message;
+            EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+            for (char ch : message) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << message;
+        }
+    }
 }
 
 // The shipped table: every key once, both texts, and every catalogue name and every key that a

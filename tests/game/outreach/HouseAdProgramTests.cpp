@@ -77,6 +77,15 @@ TEST_F(HouseAdProgramTest, FirstLaunchShowsTheAdvertAndTheSecondOnlyAsksForTheRe
     EXPECT_EQ(Stored("HouseAd_LaunchAppKey"), "2");
 }
 
+TEST_F(HouseAdProgramTest, APlayersStartWithNoServerConfiguredAsksAndSaysNothing) {
+    auto lines = Launch("", 60);
+    for (const auto& l : lines) {
+        EXPECT_EQ(l.text.find("GetApp"), std::string::npos) << l.text;
+        EXPECT_EQ(l.text.find("launch_count"), std::string::npos) << l.text;
+    }
+    EXPECT_FALSE(Stored("HouseAd_LaunchAppKey"));
+}
+
 TEST_F(HouseAdProgramTest, EachStagedFailureIsOneLineAndNothingIsShownOrStored) {
     struct Case {
         std::vector<std::string> flags;

@@ -2,13 +2,16 @@
 // the dialog texts, the request addresses, and whole launches against the development server on a
 // free loopback port (what is asked, shown and stored, and every failure the server can stage).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +30,7 @@
 #include "game/framework/Review.h"
 #include "tests/engine/net/HouseAdServerProcess.h"
 #include "tests/support/SaveWorld.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -37,6 +41,36 @@ using VelmarFramework::OwnAd::HttpClient;
 constexpr const char* LastShownKey = "HouseAd_BeforeDisplayTimerKey";
 constexpr const char* LaunchKey = "HouseAd_LaunchAppKey";
 constexpr const char* IntervalLine = "5分、時間が経過してないので表示しない";
+
+// Sets or removes an environment variable for one scope and puts the previous value back.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _previous = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnvironment() {
+        if (_previous)
+            ::setenv(_name, _previous->c_str(), 1);
+        else
+            ::unsetenv(_name);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* _name;
+    std::optional<std::string> _previous;
+};
+struct ScopedUnset : ScopedEnvironment {
+    explicit ScopedUnset(const char* name) : ScopedEnvironment(name, nullptr) {}
+};
+struct ScopedSet : ScopedEnvironment {
+    ScopedSet(const char* name, const std::string& value) : ScopedEnvironment(name, value.c_str()) {}
+};
 
 engine::DateTime Local(int y, int mo, int d, int h, int mi, int s) {
     return engine::DateTime(y, mo, d, h, mi, s, 0, engine::DateTimeKind::Local);
@@ -354,7 +388,7 @@ TEST_F(HouseAdLaunchTest, EveryServerFailureIsOneLineAndShowsAndStoresNothing) {
     }
 }
 
-TEST_F(HouseAdLaunchTest, ARefusedConnectionIsOneErrorLine) {
+TEST_F(HouseAdLaunchTest, ARefusedConnectionIsOneInfoLine) {
     int port = 0;
     {
         NetTest::HouseAdServerProcess server;  // a port that was free a moment ago and is closed again
@@ -362,11 +396,98 @@ TEST_F(HouseAdLaunchTest, ARefusedConnectionIsOneErrorLine) {
     }
     auto launch = StartLaunch("http://127.0.0.1:" + std::to_string(port) + "/");
     ASSERT_TRUE(RunUntilSettled(*launch, 8s));
-    int errors = 0;
-    for (const auto& l : log.Lines()) errors += l.level == engine::LogLevel::Error;
-    EXPECT_EQ(errors, 1);
-    EXPECT_TRUE(log.HasContaining("GetAppInfo Error"));
+    int errors = 0, failures = 0;
+    for (const auto& l : log.Lines()) {
+        errors += l.level != engine::LogLevel::Info;
+        failures += l.text.rfind("GetAppInfo Error", 0) == 0;
+    }
+    EXPECT_EQ(errors, 0) << "a tester's server being down is no error of the game";
+    EXPECT_EQ(failures, 1);
     EXPECT_FALSE(launch->dialog->ActiveSelf());
+}
+
+// A player's game has no server configured: a launch sends nothing, counts nothing, says nothing.
+TEST_F(HouseAdLaunchTest, OnlyAConfiguredServerIsAskedTheVariableBeforeTheFile) {
+    NetTest::HouseAdServerProcess server;
+    ScopedUnset noVariable(HttpClient::BaseUrlVariable);
+    prefs.SetInt("ReviewCompletedKey", 1);  // the review prompt never takes a launch here
+    {
+        auto quiet = StartLaunch("");
+        for (int i = 0; i < 30; ++i) quiet->rt.Step(0.02f);
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+        EXPECT_FALSE(prefs.HasKey(LaunchKey));
+        EXPECT_EQ(Requests(server, "GET /"), 0);
+    }
+    // The file in the data folder: its first line, "/" added.
+    const std::string base = server.Base();
+    std::ofstream(dir / HttpClient::BaseUrlFileName) << base.substr(0, base.size() - 1) << "\nnotes\n";
+    {
+        auto launch = StartLaunch("");
+        ASSERT_TRUE(RunUntilSettled(*launch));
+        EXPECT_EQ(Requests(server, "GET /appinfo?"), 1);
+        EXPECT_EQ(prefs.GetInt(LaunchKey, 0), 1);
+    }
+    // The variable wins over the file.
+    std::ofstream(dir / HttpClient::BaseUrlFileName) << "http://127.0.0.1:9/\n";
+    {
+        ScopedSet variable(HttpClient::BaseUrlVariable, base);
+        auto launch = StartLaunch("");
+        ASSERT_TRUE(RunUntilSettled(*launch, 10s, log.Lines().size()));
+        EXPECT_EQ(Requests(server, "GET /appinfo?"), 2);
+    }
+}
+
+TEST_F(HouseAdLaunchTest, ABadSettingMeansNoAdvertsInOneInfoLine) {
+    ScopedUnset noVariable(HttpClient::BaseUrlVariable);
+    const std::filesystem::path file = dir / HttpClient::BaseUrlFileName;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string line;  // "": nothing said
+    };
+    const Case cases[] = {
+        {"no file", [] {}, ""},
+        {"not a web address", [&] { std::ofstream(file) << "ftp://127.0.0.1/\n"; },
+         "holds \"ftp://127.0.0.1/\", not an http or https address"},
+        {"escape bytes", [&] { std::ofstream(file) << "http://127.0.0.1/\x1b[2J\n"; },
+         "holds \"http://127.0.0.1/\\x1b[2J\""},
+        {"a space", [&] { std::ofstream(file) << "http://127.0.0.1/a b\n"; }, "holds \"http://127.0.0.1/a b\""},
+        {"a FIFO, refused unread", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(file);
+        c.make();
+        const size_t before = log.Lines().size();
+        EXPECT_EQ(HttpClient::ConfiguredBaseUrl(dir.Path()), "") << c.what;
+        EXPECT_EQ(log.Lines().size() - before, c.line.empty() ? 0u : 1u) << c.what;
+        if (!c.line.empty()) {
+            EXPECT_TRUE(LoggedSince(before, c.line)) << c.what << ": " << log.Lines().back().text;
+            EXPECT_EQ(log.Lines().back().level, engine::LogLevel::Info) << c.what;
+        }
+    }
+}
+
+// The server's words reach the log (and the terminal) escaped, and only the start of its reply.
+TEST_F(HouseAdLaunchTest, TheServersTextIsLoggedEscapedAndCut) {
+    TestSupport::TempDir samples;
+    std::ofstream(samples / "appinfo.json") << R"({"title": "T", "is_open": "1", "start_show_launch_count": "1",)"
+                                            << R"( "description": ")" << std::string(400, 'd') << R"(",)"
+                                            << R"( "display_time": "5\u001b[2J\n[error] forged"})";
+    NetTest::HouseAdServerProcess server({"--samples", samples.Path().string()});
+    auto launch = StartLaunch(server.Base());
+    ASSERT_TRUE(RunUntilSettled(*launch));
+    EXPECT_TRUE(log.Has("GetAppInfo reply not read: display_time is not a number: \"5\\x1b[2J\\x0a[error] forged\""));
+    for (const auto& l : log.Lines()) {
+        for (char ch : l.text) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << l.text;
+        EXPECT_EQ(l.text.find(std::string(300, 'd')), std::string::npos) << "the whole reply at Info";
+    }
+    EXPECT_TRUE(log.HasContaining("GetAppInfo received ")) << "the start of the reply, for a tester";
+
+    AppInfo info;
+    info.url = "https://example.org/\x1b]0;title\x07\n[error] forged";
+    launch->client->SetAppInfo(info);
+    launch->client->OnYesButton();
+    EXPECT_TRUE(log.Has("OpenURL=https://example.org/\\x1b]0;title\\x07\\x0a[error] forged"));
 }
 
 TEST_F(HouseAdLaunchTest, ALinkThatIsNotHttpIsNotOpened) {
