@@ -8,6 +8,7 @@
 #include "engine/ui/RoundedPanel.h"
 #include "engine/ui/Text.h"
 #include "game/content/FadeIn.h"
+#include "game/content/SoundContent.h"
 #include "game/content/UiKit.h"
 #include "game/framework/Localize.h"
 #include "game/presentation/DialogPresenter.h"
@@ -28,6 +29,7 @@ void RegisterDialogTemplate(Framework::Localize* localize) {
             auto* view = root->AddComponent<Presentation::DialogView>();
             root->AddComponent<Presentation::DialogPresenter>();
             root->AddComponent<FadeIn>();
+            root->AddComponent<OpenSound>();
 
             view->_background = UiKit::Fill("Backdrop", root, UiKit::BackdropColor);
             engine::Image* box = UiKit::Panel("DialogPanel", root);

@@ -11,6 +11,7 @@
 #include "engine/ui/RoundedPanel.h"
 #include "engine/ui/Text.h"
 #include "game/content/DialogTemplate.h"
+#include "game/content/SoundContent.h"
 #include "game/content/UiKit.h"
 #include "game/framework/AndroidReviewDialogPresenter.h"
 #include "game/framework/AndroidReviewDialogView.h"
@@ -41,6 +42,7 @@ engine::GameObject* DialogRoot(const char* name, engine::GameObject* canvas, glm
     engine::GameObject* root = Node(name, canvas);
     root->AddComponent<engine::Canvas>()->SetSortOrder(DialogCanvasSortOrder);
     Panel("Backdrop", root, BackdropColor);
+    root->AddComponent<OpenSound>();
     auto* box = Panel("Panel", root);
     Place(&box->GetGameObject(), {0.5f, 0.5f}, {0, 0}, panelSize);
     *panel = &box->GetGameObject();
@@ -78,6 +80,7 @@ void BuildHouseAd(engine::GameObject* canvas, VelmarFramework::Review* review) {
     Place(&box->GetGameObject(), {0.5f, 0.5f}, {0, 0}, {480, 640});
     engine::GameObject* panel = &box->GetGameObject();
     client->_touchGuardPanel = &guard->GetGameObject();
+    guard->GetGameObject().AddComponent<OpenSound>();  // shown with the dialog, hidden with it
     client->_dialog = panel;
     client->_titleText = Label("Title", panel, "", 26);
     Span(&client->_titleText->GetGameObject(), {0, 1}, {1, 1}, {24, -96}, {24, -16});

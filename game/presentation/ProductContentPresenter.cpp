@@ -10,6 +10,7 @@
 #include "game/domain/BackgroundChanger.h"
 #include "game/domain/CreatureChanger.h"
 #include "game/domain/ShopModel.h"
+#include "game/framework/GameSounds.h"
 #include "game/framework/Localize.h"
 #include "game/framework/SoundManager.h"
 #include "game/presentation/ProductContentView.h"
@@ -224,6 +225,7 @@ bool ProductContentPresenter::IsPurchasable(const Data::ShopParam& product) cons
 
 void ProductContentPresenter::Purchase(const Data::ShopParam& product) {
     if (!IsPurchasable(product)) return;
+    Framework::PlayGameSound(Framework::BuySoundName);  // before the balance moves: diamonds paid out are this sound
     if (product.currencyType == CurrencyType::Heart) {
         // Hearts only have to be reached; a pack's payload is the money it grants. Other payloads
         // (a species' template, a track) grant nothing.

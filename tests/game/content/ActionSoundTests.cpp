@@ -1,0 +1,127 @@
+// The player's actions heard in the mixed output: the music muted, the effects group at its default,
+// the mix rendered right after each action and compared with every effect's own samples.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
+#include "game/content/SoundContent.h"
+#include "game/framework/SoundManager.h"
+#include "game/presentation/FooterMenuPresenter.h"
+#include "tests/game/content/GameScreenTestHelpers.h"
+
+using Aquarium::SaveDataManager;
+using GameSceneTesting::GameScreenHarness;
+using GameSceneTesting::Under;
+
+namespace {
+
+struct ActionSoundTest : testing::Test, GameScreenHarness {
+    static constexpr int Rate = engine::AudioMixer::DefaultSampleRate;
+
+    SaveDataManager& Save() { return *SaveDataManager::Instance(); }
+
+    void Start(const std::function<void(SaveDataManager&)>& prepare = {}) {
+        StartGame(prepare);
+        ASSERT_EQ(audio.Mixer().SampleRate(), Rate);
+        ASSERT_TRUE(audio.Mixer().SetFloat("BGMVolume", engine::AudioMixer::SilentDecibels));
+        auto* sound = Aquarium::Framework::SoundManager::Instance();
+        ASSERT_NE(sound, nullptr);
+        for (const auto& clip : sound->SEList) effects[clip->Name()] = clip;
+        ASSERT_EQ(effects.size(), Aquarium::Content::SoundEffectNames.size());
+    }
+
+    // What the mix carries after `act`: for each effect, how well the first 0.8 s of output match
+    // its samples (1 when the output is that effect alone, at any level).
+    std::map<std::string, double> HeardAfter(const std::function<void()>& act) {
+        std::vector<float> block(2 * size_t(Rate));
+        for (int s = 0; s < 3; ++s) audio.Mixer().Render(block.data(), Rate);  // what came before dies away
+        act();
+        const int frames = Rate * 8 / 10;
+        std::vector<float> mix(2 * size_t(frames));
+        audio.Mixer().Render(mix.data(), frames);
+        std::map<std::string, double> match;
+        for (const auto& [name, clip] : effects) {
+            double dot = 0, mm = 0, ee = 0;
+            for (size_t f = 0; f < size_t(frames); ++f)
+                for (int c = 0; c < 2; ++c) {
+                    const double m = mix[2 * f + size_t(c)];
+                    const double e = f < clip->Frames() ? clip->Sample(f, c % clip->Channels()) : 0.0;
+                    dot += m * e, mm += m * m, ee += e * e;
+                }
+            match[name] = mm > 0 && ee > 0 ? dot / std::sqrt(mm * ee) : 0.0;
+        }
+        return match;
+    }
+
+    // The one effect the action sounds, and no other.
+    void ExpectOnly(const std::map<std::string, double>& match, const std::string& expected) {
+        for (const auto& [name, m] : match) {
+            if (name == expected)
+                EXPECT_GT(m, 0.98) << name << " is heard, alone";
+            else
+                EXPECT_LT(m, 0.6) << name << " is not heard";
+        }
+    }
+
+    std::map<std::string, std::shared_ptr<const engine::AudioClip>> effects;
+};
+
+TEST_F(ActionSoundTest, ButtonsClickSheetsOpenPurchasesChimeEachWithOneSound) {
+    Start([](SaveDataManager& s) {
+        s.SaveMoney(1000);
+        s.SaveSatietyPoint(2000);
+    });
+    ExpectOnly(HeardAfter([&] { TapOn("MenuButton"); }), "SE_Button");
+    ExpectOnly(HeardAfter([&] { TapOn("ShopButton"); }), "SE_Open");
+    Frame();
+    // Moonlit Reef for 200 diamonds; then a pack of 50 diamonds bought with hearts, which pays out
+    // diamonds and is still a purchase, not a reward.
+    ExpectOnly(HeardAfter([&] { PressIn(2, "PurchaseButton"); }), "SE_Buy");
+    ASSERT_EQ(Save().GetMoney(), 800);
+    ExpectOnly(HeardAfter([&] { PressIn(13, "PurchaseButton"); }), "SE_Buy");
+    ASSERT_EQ(Save().GetMoney(), 850);
+    // Too dear: the press changes nothing, yet is not silent.
+    ExpectOnly(HeardAfter([&] { PressIn(14, "PurchaseButton"); }), "SE_Button");
+    ASSERT_EQ(Save().GetMoney(), 850);
+    ExpectOnly(HeardAfter([&] { TapOn(Under(Named("StoreScreen"), "BackButton")); }), "SE_Button");
+    RunFor(1.0);  // the store's closing fade; the menu stays open
+    ExpectOnly(HeardAfter([&] { TapOn("SettingButton"); }), "SE_Open");
+}
+
+TEST_F(ActionSoundTest, DiamondsThatArriveSoundTheRewardAndAButtonPressedFromCodeIsHeardToo) {
+    Start();
+    auto* footer = Named("GameScreen")->GetComponent<Aquarium::Presentation::FooterMenuPresenter>();
+    ASSERT_NE(footer, nullptr);
+    const int before = Save().GetMoney();
+    ExpectOnly(HeardAfter([&] { footer->OnAdRewarded(); }), "SE_Treasure");  // the video bonus
+    ASSERT_GT(Save().GetMoney(), before);
+    ExpectOnly(HeardAfter([&] { Named("MenuButton")->GetComponent<engine::Button>()->Click(); }), "SE_Button");
+    // Money spent is no reward.
+    const auto spent = HeardAfter([&] { Save().SaveMoney(Save().GetMoney() - 10); });
+    for (const auto& [name, m] : spent) EXPECT_LT(m, 0.6) << name;
+}
+
+TEST_F(ActionSoundTest, TheFirstStartsDailyBonusDialogOpensWithItsSound) {
+    dayAlreadyBegun = false;
+    StartGame();
+    ASSERT_TRUE(audio.Mixer().SetFloat("BGMVolume", engine::AudioMixer::SilentDecibels));
+    engine::GameObject* dialog = Named("WelcomeBackDialog");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->ActiveInHierarchy());
+    auto* sound = Aquarium::Framework::SoundManager::Instance();
+    ASSERT_NE(sound, nullptr);
+    int opening = 0;
+    for (auto* source : sound->GetGameObject().GetComponents<engine::AudioSource>())
+        if (source->IsPlaying() && source->Clip() && source->Clip()->Name() == "SE_Open") ++opening;
+    EXPECT_EQ(opening, 1);
+}
+
+}  // namespace
