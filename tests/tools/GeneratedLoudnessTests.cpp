@@ -68,7 +68,8 @@ TEST(GeneratedLoudness, TheMusicSliderIsUsableToItsTopWhereTheLimiterTakesOnlyPe
     // by exactly the 20 dB between the settings, so where the top one falls short of that, the
     // limiter is at work, and by how much.
     std::string error;
-    auto track = engine::OggVorbisFile::Read(Generated("Deep_Current.ogg"), error);  // the densest peaks
+    auto track =
+        engine::OggVorbisFile::Read(Generated("Underwater_Audio.ogg"), error);  // the default, its peaks the densest
     ASSERT_TRUE(track) << error;
     engine::AudioSystem quiet, top;
     auto start = [&](engine::AudioSystem& audio, float setting) {
