@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "game/content/SoundContent.h"
+#include "game/domain/TreasureBoxSpawner.h"
 #include "game/framework/SoundManager.h"
 #include "game/presentation/FooterMenuPresenter.h"
 #include "tests/game/content/GameScreenTestHelpers.h"
@@ -109,19 +110,37 @@ TEST_F(ActionSoundTest, DiamondsThatArriveSoundTheRewardAndAButtonPressedFromCod
     for (const auto& [name, m] : spent) EXPECT_LT(m, 0.6) << name;
 }
 
-TEST_F(ActionSoundTest, TheFirstStartsDailyBonusDialogOpensWithItsSound) {
-    dayAlreadyBegun = false;
-    StartGame();
-    ASSERT_TRUE(audio.Mixer().SetFloat("BGMVolume", engine::AudioMixer::SilentDecibels));
-    engine::GameObject* dialog = Named("WelcomeBackDialog");
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(dialog->ActiveInHierarchy());
-    auto* sound = Aquarium::Framework::SoundManager::Instance();
-    ASSERT_NE(sound, nullptr);
-    int opening = 0;
-    for (auto* source : sound->GetGameObject().GetComponents<engine::AudioSource>())
-        if (source->IsPlaying() && source->Clip() && source->Clip()->Name() == "SE_Open") ++opening;
-    EXPECT_EQ(opening, 1);
+TEST_F(ActionSoundTest, RewardDialogsOpenWithTheirChimeAndTheDailyBonusArrivesWithTheRewardAlone) {
+    dayAlreadyBegun = false;  // a new day: the daily bonus dialog opens at the start
+    std::vector<float> mix(2 * size_t(Rate));
+    Start();
+    engine::GameObject* bonus = Named("WelcomeBackDialog");
+    ASSERT_NE(bonus, nullptr);
+    ASSERT_TRUE(bonus->ActiveInHierarchy());
+    // Nothing has been rendered yet, so what the mix plays first is what the start sounded.
+    audio.Mixer().Render(mix.data(), Rate / 2);
+    double dot = 0, mm = 0, ee = 0;
+    const auto& open = effects.at("SE_Open");
+    for (size_t f = 0; f < size_t(Rate / 2); ++f)
+        for (int c = 0; c < 2; ++c) {
+            const double m = mix[2 * f + size_t(c)], e = f < open->Frames() ? open->Sample(f, c) : 0.0;
+            dot += m * e, mm += m * m, ee += e * e;
+        }
+    EXPECT_GT(dot / std::sqrt(mm * ee), 0.98) << "the dialog opened with its chime, alone";
+
+    const int before = Save().GetMoney();
+    ExpectOnly(HeardAfter([&] { TapOn(Under(bonus, "CollectButton")); }), "SE_Treasure");
+    EXPECT_GT(Save().GetMoney(), before) << "the bonus was paid";
+
+    auto* spawner = rt.FindObjectOfType<Aquarium::Domain::TreasureBoxSpawner>();
+    ASSERT_NE(spawner, nullptr);
+    spawner->Spawn();
+    Frame();
+    engine::GameObject* box = spawner->CurrentBox();
+    ASSERT_NE(box, nullptr);
+    const glm::vec3 at = ScreenPoint(box->GetTransform().Position());
+    ExpectOnly(HeardAfter([&] { Tap(at.x, at.y); }), "SE_Open");  // the box's dialog, not its shimmer again
+    ASSERT_TRUE(Named("TreasureBoxDialog")->ActiveSelf());
 }
 
 }  // namespace
