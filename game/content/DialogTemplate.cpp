@@ -29,7 +29,6 @@ void RegisterDialogTemplate(Framework::Localize* localize) {
             auto* view = root->AddComponent<Presentation::DialogView>();
             root->AddComponent<Presentation::DialogPresenter>();
             root->AddComponent<FadeIn>();
-            root->AddComponent<OpenSound>();
 
             view->_background = UiKit::Fill("Backdrop", root, UiKit::BackdropColor);
             engine::Image* box = UiKit::Panel("DialogPanel", root);
@@ -47,6 +46,7 @@ void RegisterDialogTemplate(Framework::Localize* localize) {
             UiKit::Place(&view->noButton->GetGameObject(), {0.5f, 0.0f}, {-105, 24}, {180, 60});
             // Shown by ShowDialog once its text and buttons are set.
             root->SetActive(false);
+            root->AddComponent<OpenSound>();  // once hidden: it sounds when shown, not when built
             return root;
         });
 }

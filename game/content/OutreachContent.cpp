@@ -42,7 +42,6 @@ engine::GameObject* DialogRoot(const char* name, engine::GameObject* canvas, glm
     engine::GameObject* root = Node(name, canvas);
     root->AddComponent<engine::Canvas>()->SetSortOrder(DialogCanvasSortOrder);
     Panel("Backdrop", root, BackdropColor);
-    root->AddComponent<OpenSound>();
     auto* box = Panel("Panel", root);
     Place(&box->GetGameObject(), {0.5f, 0.5f}, {0, 0}, panelSize);
     *panel = &box->GetGameObject();
@@ -66,6 +65,7 @@ VelmarFramework::AndroidReviewDialogPresenter* BuildReviewDialog(engine::GameObj
     auto* presenter = root->AddComponent<VelmarFramework::AndroidReviewDialogPresenter>();
     presenter->requestUrl = FeedbackFormURL;
     root->SetActive(false);
+    root->AddComponent<OpenSound>();  // once hidden: it sounds when shown, not when built
     return presenter;
 }
 

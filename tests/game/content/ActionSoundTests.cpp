@@ -15,6 +15,7 @@
 #include "game/content/SoundContent.h"
 #include "game/domain/TreasureBoxSpawner.h"
 #include "game/framework/SoundManager.h"
+#include "game/presentation/DialogPresenter.h"
 #include "game/presentation/FooterMenuPresenter.h"
 #include "tests/game/content/GameScreenTestHelpers.h"
 
@@ -39,16 +40,26 @@ struct ActionSoundTest : testing::Test, GameScreenHarness {
         ASSERT_EQ(effects.size(), Aquarium::Content::SoundEffectNames.size());
     }
 
-    // What the mix carries after `act`: for each effect, how well the first 0.8 s of output match
-    // its samples (1 when the output is that effect alone, at any level).
-    std::map<std::string, double> HeardAfter(const std::function<void()>& act) {
+    // How the mix matches an effect: the correlation of the first 0.8 s of output with its
+    // samples (1 when the output is that effect alone, at any level), and the effect's level in it.
+    struct Match {
+        double likeness = 0;
+        double level = 0;
+    };
+
+    // What the mix carries after `act`, effect by effect.
+    std::map<std::string, Match> HeardAfter(const std::function<void()>& act) {
         std::vector<float> block(2 * size_t(Rate));
         for (int s = 0; s < 3; ++s) audio.Mixer().Render(block.data(), Rate);  // what came before dies away
         act();
+        return Heard();
+    }
+
+    std::map<std::string, Match> Heard() {
         const int frames = Rate * 8 / 10;
         std::vector<float> mix(2 * size_t(frames));
         audio.Mixer().Render(mix.data(), frames);
-        std::map<std::string, double> match;
+        std::map<std::string, Match> match;
         for (const auto& [name, clip] : effects) {
             double dot = 0, mm = 0, ee = 0;
             for (size_t f = 0; f < size_t(frames); ++f)
@@ -57,19 +68,26 @@ struct ActionSoundTest : testing::Test, GameScreenHarness {
                     const double e = f < clip->Frames() ? clip->Sample(f, c % clip->Channels()) : 0.0;
                     dot += m * e, mm += m * m, ee += e * e;
                 }
-            match[name] = mm > 0 && ee > 0 ? dot / std::sqrt(mm * ee) : 0.0;
+            match[name] = {mm > 0 && ee > 0 ? dot / std::sqrt(mm * ee) : 0.0, ee > 0 ? dot / ee : 0.0};
         }
         return match;
     }
 
-    // The one effect the action sounds, and no other.
-    void ExpectOnly(const std::map<std::string, double>& match, const std::string& expected) {
+    // The one effect the action sounds, once, and no other.
+    static void ExpectOnly(const std::map<std::string, Match>& match, const std::string& expected) {
+        // One effect plays at the effects group's default of -20 dB and the output's fixed lift.
+        const double once = engine::AudioMixer::DecibelsToGain(-20.0f + engine::AudioSystem::MasterGainDecibels);
         for (const auto& [name, m] : match) {
-            if (name == expected)
-                EXPECT_GT(m, 0.98) << name << " is heard, alone";
-            else
-                EXPECT_LT(m, 0.6) << name << " is not heard";
+            if (name == expected) {
+                EXPECT_GT(m.likeness, 0.98) << name << " is heard, alone";
+                EXPECT_NEAR(m.level, once, 0.05 * once) << name << " is heard once";
+            } else {
+                EXPECT_LT(m.likeness, 0.6) << name << " is not heard";
+            }
         }
+    }
+    static void ExpectSilence(const std::map<std::string, Match>& match) {
+        for (const auto& [name, m] : match) EXPECT_LT(m.likeness, 0.6) << name << " is not heard";
     }
 
     std::map<std::string, std::shared_ptr<const engine::AudioClip>> effects;
@@ -80,6 +98,9 @@ TEST_F(ActionSoundTest, ButtonsClickSheetsOpenPurchasesChimeEachWithOneSound) {
         s.SaveMoney(1000);
         s.SaveSatietyPoint(2000);
     });
+    // Nothing rendered yet: the mix starts with whatever the start sounded. No dialog is due, so
+    // none of the hidden sheets and dialogs built at the start may have chimed.
+    ExpectSilence(Heard());
     ExpectOnly(HeardAfter([&] { TapOn("MenuButton"); }), "SE_Button");
     ExpectOnly(HeardAfter([&] { TapOn("ShopButton"); }), "SE_Open");
     Frame();
@@ -95,6 +116,14 @@ TEST_F(ActionSoundTest, ButtonsClickSheetsOpenPurchasesChimeEachWithOneSound) {
     ExpectOnly(HeardAfter([&] { TapOn(Under(Named("StoreScreen"), "BackButton")); }), "SE_Button");
     RunFor(1.0);  // the store's closing fade; the menu stays open
     ExpectOnly(HeardAfter([&] { TapOn("SettingButton"); }), "SE_Open");
+    ExpectOnly(HeardAfter([&] { TapOn("CloseButton"); }), "SE_Button");
+    // A dialog is a copy made while the game runs: it chimes once, when shown.
+    auto* host = Named("DialogPresenter")->GetComponent<Aquarium::Presentation::DialogPresenter>();
+    ASSERT_NE(host, nullptr);
+    ExpectOnly(HeardAfter([&] { host->ShowDialog("x", Aquarium::Presentation::DialogPresenter::DialogType::OK); }),
+               "SE_Open");
+    Frame();
+    ExpectOnly(HeardAfter([&] { TapOn("OKButton"); }), "SE_Button");
 }
 
 TEST_F(ActionSoundTest, DiamondsThatArriveSoundTheRewardAndAButtonPressedFromCodeIsHeardToo) {
@@ -106,27 +135,17 @@ TEST_F(ActionSoundTest, DiamondsThatArriveSoundTheRewardAndAButtonPressedFromCod
     ASSERT_GT(Save().GetMoney(), before);
     ExpectOnly(HeardAfter([&] { Named("MenuButton")->GetComponent<engine::Button>()->Click(); }), "SE_Button");
     // Money spent is no reward.
-    const auto spent = HeardAfter([&] { Save().SaveMoney(Save().GetMoney() - 10); });
-    for (const auto& [name, m] : spent) EXPECT_LT(m, 0.6) << name;
+    ExpectSilence(HeardAfter([&] { Save().SaveMoney(Save().GetMoney() - 10); }));
 }
 
 TEST_F(ActionSoundTest, RewardDialogsOpenWithTheirChimeAndTheDailyBonusArrivesWithTheRewardAlone) {
     dayAlreadyBegun = false;  // a new day: the daily bonus dialog opens at the start
-    std::vector<float> mix(2 * size_t(Rate));
     Start();
     engine::GameObject* bonus = Named("WelcomeBackDialog");
     ASSERT_NE(bonus, nullptr);
     ASSERT_TRUE(bonus->ActiveInHierarchy());
-    // Nothing has been rendered yet, so what the mix plays first is what the start sounded.
-    audio.Mixer().Render(mix.data(), Rate / 2);
-    double dot = 0, mm = 0, ee = 0;
-    const auto& open = effects.at("SE_Open");
-    for (size_t f = 0; f < size_t(Rate / 2); ++f)
-        for (int c = 0; c < 2; ++c) {
-            const double m = mix[2 * f + size_t(c)], e = f < open->Frames() ? open->Sample(f, c) : 0.0;
-            dot += m * e, mm += m * m, ee += e * e;
-        }
-    EXPECT_GT(dot / std::sqrt(mm * ee), 0.98) << "the dialog opened with its chime, alone";
+    // Nothing rendered yet: the mix starts with what the start sounded, the dialog's chime alone.
+    ExpectOnly(Heard(), "SE_Open");
 
     const int before = Save().GetMoney();
     ExpectOnly(HeardAfter([&] { TapOn(Under(bonus, "CollectButton")); }), "SE_Treasure");
