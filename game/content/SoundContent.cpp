@@ -71,14 +71,17 @@ void ActionSounds::Start() {
     engine::Button::SetClickHook([this](engine::Button&, const std::function<void()>& runHandlers) {
         auto* sound = Framework::SoundManager::Instance();
         // Clicks inside clicks (a handler pressing another button from code) count as the outer one.
-        const bool outer = !_inClick;
-        if (outer) {
-            _inClick = true;
-            _requestsAtClick = sound ? sound->EffectRequests() : 0;
+        if (_inClick) {
+            runHandlers();
+            return;
         }
+        _inClick = true;
+        _requestsAtClick = sound ? sound->EffectRequests() : 0;
+        struct EndClick {
+            bool& inClick;
+            ~EndClick() { inClick = false; }  // also when a handler throws
+        } end{_inClick};
         runHandlers();
-        if (!outer) return;
-        _inClick = false;
         sound = Framework::SoundManager::Instance();
         if (sound && sound->EffectRequests() == _requestsAtClick) Framework::PlayGameSound(Framework::ButtonSoundName);
     });
