@@ -13,10 +13,12 @@ class Container;
 
 class AudioSystem {
 public:
-    /// The fixed gain after the groups. Tracks are mastered to about -16 LUFS and the volume settings
-    /// default to -20 dB, so without it the default would be a whisper; the limiter keeps the loud
-    /// settings from clipping.
-    static constexpr float MasterGainDecibels = 14.0f;
+    /// The fixed gain after the groups. A volume setting is an honest attenuation: at 0 dB (the top
+    /// of a slider) a track mastered to -16 LUFS plays at its own level, its densest peaks just
+    /// reaching the limiter, and every step below it is heard as a step. This small lift lets the
+    /// limiter take only the tallest peaks at the top (about a tenth of a percent of the time, under
+    /// 1 dB); much more and it would hold the music down for whole phrases, squashing it.
+    static constexpr float MasterGainDecibels = 2.0f;
 
     /// A mixer with its Master group and the master gain; no device yet.
     AudioSystem() { _mixer.SetMasterGain(MasterGainDecibels); }

@@ -8,6 +8,7 @@
 #include "engine/ui/RoundedPanel.h"
 #include "engine/ui/Text.h"
 #include "game/content/FadeIn.h"
+#include "game/content/SoundContent.h"
 #include "game/content/UiKit.h"
 #include "game/framework/Localize.h"
 #include "game/presentation/DialogPresenter.h"
@@ -45,6 +46,7 @@ void RegisterDialogTemplate(Framework::Localize* localize) {
             UiKit::Place(&view->noButton->GetGameObject(), {0.5f, 0.0f}, {-105, 24}, {180, 60});
             // Shown by ShowDialog once its text and buttons are set.
             root->SetActive(false);
+            root->AddComponent<OpenSound>();  // once hidden: it sounds when shown, not when built
             return root;
         });
 }

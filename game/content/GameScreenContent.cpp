@@ -20,6 +20,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/content/EscapeCloser.h"
 #include "game/content/FadeIn.h"
+#include "game/content/SoundContent.h"
 #include "game/content/UiKit.h"
 #include "game/content/VerticalStack.h"
 #include "game/domain/BackgroundChanger.h"
@@ -206,6 +207,7 @@ engine::GameObject* BuildProductRow(engine::Transform* parent, const std::string
 engine::GameObject* Sheet(engine::GameObject* canvas, const char* name, engine::GameObject** panel) {
     engine::Image* backdrop = Fill(name, canvas, BackdropColor);
     backdrop->GetGameObject().AddComponent<FadeIn>();
+    backdrop->GetGameObject().AddComponent<OpenSound>();
     backdrop->GetGameObject().AddComponent<Presentation::ClosingFade>();
     engine::RoundedPanel* box = Panel("Panel", &backdrop->GetGameObject());
     Span(&box->GetGameObject(), {0, 0}, {1, 1}, {14, 30}, {14, 30});

@@ -10,6 +10,7 @@
 #include "engine/ui/RoundedPanel.h"
 #include "engine/ui/Text.h"
 #include "game/content/DialogTemplate.h"
+#include "game/content/SoundContent.h"
 #include "game/content/UiKit.h"
 #include "game/framework/AndroidReviewDialogPresenter.h"
 #include "game/framework/AndroidReviewDialogView.h"
@@ -63,6 +64,7 @@ VelmarFramework::AndroidReviewDialogPresenter* BuildReviewDialog(engine::GameObj
     auto* presenter = root->AddComponent<VelmarFramework::AndroidReviewDialogPresenter>();
     presenter->requestUrl = FeedbackFormURL;
     root->SetActive(false);
+    root->AddComponent<OpenSound>();  // once hidden: it sounds when shown, not when built
     return presenter;
 }
 
@@ -77,6 +79,7 @@ void BuildHouseAd(engine::GameObject* canvas, VelmarFramework::Review* review) {
     Place(&box->GetGameObject(), {0.5f, 0.5f}, {0, 0}, {480, 640});
     engine::GameObject* panel = &box->GetGameObject();
     client->_touchGuardPanel = &guard->GetGameObject();
+    guard->GetGameObject().AddComponent<OpenSound>();  // shown with the dialog, hidden with it
     client->_dialog = panel;
     client->_titleText = Label("Title", panel, "", 26);
     Span(&client->_titleText->GetGameObject(), {0, 1}, {1, 1}, {24, -96}, {24, -16});

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/DialogTemplate.h"
 #include "game/content/FadeIn.h"
+#include "game/content/SoundContent.h"
 #include "game/content/UiKit.h"
 #include "game/domain/DailyBonus.h"
 #include "game/domain/TreasureBoxSpawner.h"
@@ -48,6 +49,7 @@ engine::GameObject* DialogFrame(engine::Scene& scene, const char* name, glm::vec
     engine::GameObject* root = scene.CreateGameObject(name);
     root->AddComponent<engine::Canvas>()->SetSortOrder(RewardDialogSortOrder);
     root->AddComponent<FadeIn>();
+    root->AddComponent<OpenSound>();
     Panel("Backdrop", root, BackdropColor);
     panel = &Panel("Panel", root)->GetGameObject();
     Place(panel, {0.5f, 0.5f}, {0, 0}, size);
@@ -111,6 +113,7 @@ void BuildTreasureBoxDialog(engine::Scene& scene, Framework::AdMobRewardVideo* v
     engine::RectTransform::Of(*root).Stretch();
     root->AddComponent<engine::Canvas>()->SetSortOrder(RewardDialogSortOrder);
     root->AddComponent<FadeIn>();
+    root->AddComponent<OpenSound>();
     Panel("Backdrop", root, BackdropColor);
     engine::GameObject* panel = &Panel("Panel", root)->GetGameObject();
     Place(panel, {0.5f, 0.5f}, {0, 0}, {440, 320});

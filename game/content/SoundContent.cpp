@@ -12,7 +12,10 @@
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Button.h"
+#include "game/framework/GameSounds.h"
 #include "game/framework/SoundManager.h"
+#include "game/save/SaveDataManager.h"
 
 namespace Aquarium::Content {
 namespace {
@@ -53,8 +56,66 @@ void WireMixer(engine::Container& container, Framework::SoundManager& sound) {
 
 }  // namespace
 
+void ActionSounds::Start() {
+    // A later copy of the game scene brings its own sound manager, which removes itself: so does this.
+    Framework::SoundManager* instance = Framework::SoundManager::Instance();
+    if (!instance || &instance->GetGameObject() != &GetGameObject()) {
+        engine::Object::Destroy(this);
+        return;
+    }
+    _hooked = true;
+    if (SaveDataManager* save = SaveDataManager::Instance()) {
+        _money = save->GetMoney();
+        Own(save->MoneyUpdated.Add([this] { OnMoneyUpdated(); }));
+    }
+    engine::Button::SetClickHook([this](engine::Button&, const std::function<void()>& runHandlers) {
+        auto* sound = Framework::SoundManager::Instance();
+        // Clicks inside clicks (a handler pressing another button from code) count as the outer one.
+        if (_inClick) {
+            runHandlers();
+            return;
+        }
+        _inClick = true;
+        _moneyRoseInClick = false;
+        _requestsAtClick = sound ? sound->EffectRequests() : 0;
+        struct EndClick {
+            bool& inClick;
+            ~EndClick() { inClick = false; }  // also when a handler throws
+        } end{_inClick};
+        runHandlers();
+        sound = Framework::SoundManager::Instance();
+        // A click that sounded nothing of its own: diamonds it paid out are the reward sound, else a plain press.
+        if (sound && sound->EffectRequests() == _requestsAtClick)
+            Framework::PlayGameSound(_moneyRoseInClick ? Framework::RewardSoundName : Framework::ButtonSoundName);
+    });
+}
+
+void ActionSounds::OnDestroy() {
+    if (_hooked) engine::Button::SetClickHook({});
+}
+
+void ActionSounds::OnMoneyUpdated() {
+    SaveDataManager* save = SaveDataManager::Instance();
+    if (!save) return;
+    const std::int32_t money = save->GetMoney();
+    const bool rose = money > _money;
+    _money = money;
+    if (!rose) return;
+    // Within a click the sound waits for the click's end: a purchase that pays out diamonds sounds
+    // its own effect, whether before or after the balance moves.
+    if (_inClick) {
+        _moneyRoseInClick = true;
+        return;
+    }
+    Framework::PlayGameSound(Framework::RewardSoundName);
+}
+
+void OpenSound::OnEnable() { Framework::PlayGameSound(Framework::OpenSoundName); }
+
 Framework::SoundManager* BuildSoundManager(engine::Scene& scene) {
-    auto* sound = scene.CreateGameObject("SoundManager")->AddComponent<Framework::SoundManager>();
+    engine::GameObject* object = scene.CreateGameObject("SoundManager");
+    auto* sound = object->AddComponent<Framework::SoundManager>();
+    object->AddComponent<ActionSounds>();
     for (const std::string& name : MusicTrackNames)
         if (auto clip = LoadClip(name, true)) sound->BGMList.push_back(clip);
     for (const std::string& name : SoundEffectNames)

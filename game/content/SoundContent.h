@@ -7,8 +7,11 @@
 // track starts from the game scene, and the clips and groups are the game's content. The manager
 // marks itself to survive scene changes when it wakes, so a later load of the game scene would
 // find it running and its own copy would remove itself.
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/core/Component.h"
 
 namespace engine {
 class Scene;
@@ -28,6 +31,29 @@ inline const std::string BgmGroupName = "BGM";
 inline const std::string SeGroupName = "SE";
 inline const std::string BgmVolumeParameter = "BGMVolume";
 inline const std::string SeVolumeParameter = "SEVolume";
+
+/// Sounds the player's actions: every button press (see Framework::GameSounds) and diamonds that
+/// arrive. It sits on the sound manager's object and hooks every engine::Button while it lives.
+class ActionSounds : public engine::Component {
+public:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void OnMoneyUpdated();
+
+    std::int32_t _money = 0;
+    bool _hooked = false;
+    bool _inClick = false;
+    bool _moneyRoseInClick = false;  // decided at the click's end: its own effect, if any, wins
+    std::uint64_t _requestsAtClick = 0;  // the sound manager's count when the current click began
+};
+
+/// Plays "SE_Open" each time its object (a sheet or a dialog) is shown.
+class OpenSound : public engine::Component {
+public:
+    void OnEnable() override;
+};
 
 /// Adds the "SoundManager" object with its clips to `scene`, and a binding step that gives it the
 /// groups and parameters on the engine::AudioMixer bound in the container (logged and left silent

@@ -107,7 +107,6 @@ GameObject* BuildBox(Transform* parent, const engine::Ref<GameObject>& dialog) {
     box->GetTransform().SetLocalScale(glm::vec3(BoxScale));
     auto* treasure = box->AddComponent<Domain::TreasureBox>();
     treasure->treasureBoxDialog = dialog;
-    treasure->clicked = [] { BoxShimmer::Play(); };
 
     GameObject* model = GameObject::Create("Model", &box->GetTransform());
     Part("Body", model, look.body, look.wood, {0.0f, 0.0f, 0.0f});

@@ -72,6 +72,7 @@ void SoundManager::StopBGM() {
 void SoundManager::PlaySE(const std::string& seName, bool loop) {
     auto it = seDict.find(seName);
     if (it == seDict.end()) throw std::invalid_argument(seName + " not found");
+    ++_effectRequests;
     engine::AudioSource* channel = nullptr;
     for (auto* s : seSources)
         if (!s->IsPlaying()) {

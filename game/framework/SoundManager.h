@@ -2,6 +2,7 @@
 // Plays the background music (one track at a time) and short effects (up to MaxSE at once).
 // Clips are known by their names; both channels go through the mixer, whose exposed parameters
 // "BGMVolume" and "SEVolume" carry the volumes in decibels, restored from the preferences at start.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,6 +60,9 @@ public:
     /// The music channel (for tests and the settings screen).
     [[nodiscard]] engine::AudioSource* BgmSource() const { return bgmSource; }
     [[nodiscard]] size_t SeChannelCount() const { return seSources.size(); }
+    /// How many known effects PlaySE was asked for so far, dropped ones too: lets a caller tell
+    /// whether an action already answered with a sound of its own.
+    [[nodiscard]] std::uint64_t EffectRequests() const { return _effectRequests; }
 
 private:
     void Load();
@@ -68,6 +72,7 @@ private:
     std::map<std::string, Clip> bgmDict;
     std::map<std::string, Clip> seDict;
     SaveDataManager* _saveDataManager = nullptr;
+    std::uint64_t _effectRequests = 0;
 };
 
 }  // namespace Aquarium::Framework

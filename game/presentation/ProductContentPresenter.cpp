@@ -11,6 +11,7 @@
 #include "game/domain/CreatureChanger.h"
 #include "game/domain/PlayerActions.h"
 #include "game/domain/ShopModel.h"
+#include "game/framework/GameSounds.h"
 #include "game/framework/Localize.h"
 #include "game/framework/SoundManager.h"
 #include "game/presentation/ProductContentView.h"
@@ -215,6 +216,7 @@ void ProductContentPresenter::OnPurchaseButton() {
 void ProductContentPresenter::Purchase(const Data::ShopParam& product) {
     // Not enough money or hearts, or a once-only product already bought: the press does nothing.
     if (Domain::Purchase(*_saveDataManager, product) != Domain::ActionOutcome::Done) return;
+    Framework::PlayGameSound(Framework::BuySoundName);
     UpdateView();
     _purchased.OnNext({});
 }

@@ -1,9 +1,10 @@
 // The generated music and effects, measured: tracks at -16 LUFS (within 1.5 LU) and every file's
-// true peak under -1 dBTP, the music at a comfortable level through the game's mixer at the
-// default volume setting, and the checking program agreeing.
+// true peak under -1 dBTP, the whole music slider usable through the game's mixer, and the
+// checking program agreeing.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -61,31 +62,60 @@ TEST(GeneratedLoudness, TracksSitAtMinusSixteenLufsAndNoPeakPassesMinusOneDbtp) 
     }
 }
 
-TEST(GeneratedLoudness, TheDefaultMusicSettingPlaysAtAComfortableLevelThroughTheMixer) {
+TEST(GeneratedLoudness, TheMusicSliderIsUsableToItsTopWhereTheLimiterTakesOnlyPeaks) {
+    // One track through two copies of the game's mixer (its master gain and limiter, no device):
+    // one at the default setting, one at the top of the slider. Below the limiter the two differ
+    // by exactly the 20 dB between the settings, so where the top one falls short of that, the
+    // limiter is at work, and by how much.
     std::string error;
-    auto track = engine::OggVorbisFile::Read(Generated("Underwater_Audio.ogg"), error);
+    auto track =
+        engine::OggVorbisFile::Read(Generated("Underwater_Audio.ogg"), error);  // the default, its peaks the densest
     ASSERT_TRUE(track) << error;
-    engine::AudioSystem audio;  // the game's mixer: its master gain and limiter, no device
-    auto& mixer = audio.Mixer();
-    mixer.SetSampleRate(track->SampleRate());
-    auto* bgm = mixer.AddGroup("BGM");
-    mixer.ExposeParameter("BGMVolume", bgm);
-    mixer.SetFloat("BGMVolume", -20.0f);
-    mixer.Play(track, bgm, 1.0f, false);
-    std::vector<float> block(2 * 4800);
-    double sum = 0;
-    size_t n = 0;
-    float peak = 0;
-    for (int b = 0; b < 600; ++b) {  // the first minute
-        mixer.Render(block.data(), 4800);
-        for (float v : block) sum += double(v) * v, peak = std::max(peak, std::fabs(v));
-        n += block.size();
+    engine::AudioSystem quiet, top;
+    auto start = [&](engine::AudioSystem& audio, float setting) {
+        auto& mixer = audio.Mixer();
+        mixer.SetSampleRate(track->SampleRate());
+        auto* bgm = mixer.AddGroup("BGM");
+        mixer.ExposeParameter("BGMVolume", bgm);
+        mixer.SetFloat("BGMVolume", setting);
+        mixer.Play(track, bgm, 1.0f, false);
+    };
+    start(quiet, -20.0f);
+    start(top, 0.0f);
+    const int frames = 4800;
+    std::vector<float> a(2 * frames), b(2 * frames);
+    double sumQuiet = 0, sumTop = 0, worstDb = 0;
+    size_t n = 0, limited = 0;
+    float peakQuiet = 0;
+    for (int block = 0; block < 300; ++block) {  // the first half minute
+        quiet.Mixer().Render(a.data(), frames);
+        top.Mixer().Render(b.data(), frames);
+        for (size_t i = 0; i < a.size(); i += 2) {
+            const float want = 10.0f * std::max(std::fabs(a[i]), std::fabs(a[i + 1]));
+            const float got = std::max(std::fabs(b[i]), std::fabs(b[i + 1]));
+            if (want > 0.01f && got < 0.99f * want) {
+                ++limited;
+                worstDb = std::max(worstDb, 20.0 * std::log10(double(want) / double(got)));
+            }
+        }
+        for (size_t i = 0; i < a.size(); ++i) {
+            sumQuiet += double(a[i]) * a[i], sumTop += double(b[i]) * b[i];
+            peakQuiet = std::max(peakQuiet, std::fabs(a[i]));
+        }
+        n += frames;
     }
-    const double rms = 10.0 * std::log10(sum / double(n));
-    RecordProperty("rms_dbfs_at_default", std::to_string(rms));
-    EXPECT_GT(rms, -30.0) << "audible on small speakers";
-    EXPECT_LT(rms, -18.0) << "room left for louder settings and effects";
-    EXPECT_LT(peak, std::pow(10.0f, engine::AudioLimiter::ThresholdDecibels / 20.0f)) << "the limiter is idle here";
+    const double rmsQuiet = 10.0 * std::log10(sumQuiet / double(2 * n));
+    const double rmsTop = 10.0 * std::log10(sumTop / double(2 * n));
+    const double limitedShare = double(limited) / double(n);
+    RecordProperty("rms_dbfs_at_default", std::to_string(rmsQuiet));
+    RecordProperty("rms_dbfs_at_top", std::to_string(rmsTop));
+    RecordProperty("limited_share_at_top", std::to_string(limitedShare));
+    EXPECT_GT(rmsTop, -20.0) << "the top of the slider is loud";
+    EXPECT_NEAR(rmsTop - rmsQuiet, 20.0, 0.3) << "the top 20 dB of the slider are 20 dB of level, not of limiting";
+    EXPECT_LT(limitedShare, 0.01) << "the limiter takes peaks, not phrases";
+    EXPECT_LT(worstDb, 1.5) << "and takes them down gently";
+    EXPECT_GT(rmsQuiet, -40.0) << "the default is heard";
+    EXPECT_LT(peakQuiet, std::pow(10.0f, engine::AudioLimiter::ThresholdDecibels / 20.0f)) << "idle at the default";
 }
 
 namespace {

@@ -13,8 +13,12 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
+// How the low end moves: a held note under each chord, or a low pluck on the bar's first beat.
+enum class BassStyle { Held, Plucked };
+
 // How one track is made. Pitches are semitones above the root; a chord lasts barsPerChord bars
-// and the progression is played `cycles` times, each time arranged anew.
+// and the progression is played `cycles` times, each time arranged anew. The four plans differ
+// in key, tempo, metre, lead instrument and register, so that each track is told apart at once.
 struct Plan {
     const char* name;
     double bpm;
@@ -25,10 +29,18 @@ struct Plan {
     std::vector<std::vector<int>> chords;
     int barsPerChord;
     Instrument lead;
-    double busy;  // chance of each motif note being played
+    bool leadHeld;      // the lead sings held notes (a soft flute-like voice) instead of striking
+    double leadOctave;  // the lead's register, as a multiple of the root
+    double busy;        // chance of each motif note being played
+    double padLevel;    // 0 leaves the pad out
+    double padFloorHz;  // pad notes are raised by octaves until they reach this
+    BassStyle bassStyle;
+    double bass;            // level of the low end
+    double arpeggioFrom;    // the intensity from which harp arpeggios join (above 1: never)
+    double arpeggioOctave;  // their register, as a multiple of the root
+    double sparkles;        // chance per phrase of a high sparkle
+    double swellHz;         // the lowest centre of the water swells
     ReverbSettings reverb;
-    double air;
-    double bass;
     std::uint64_t seed;
 };
 
@@ -37,7 +49,7 @@ const std::vector<int> Minor = {0, 3, 5, 7, 10};
 
 std::vector<Plan> Plans() {
     return {
-        // The default track: warm D major, a bell motif over I-vi-IV-V-iii-IV.
+        // The default track: warm D major at a slow walk, a bell motif over I-vi-IV-V-iii-IV.
         {"Underwater_Audio",
          64,
          4,
@@ -47,17 +59,26 @@ std::vector<Plan> Plans() {
          {{0, 4, 7, 11}, {-3, 0, 4, 7}, {-7, -3, 0, 4}, {-5, -1, 2, 7}, {-8, -5, -1, 4}, {-7, -3, 0, 2}},
          2,
          Instrument::Bell,
+         false,
+         4.0,
          0.8,
-         {0.82, 0.45, 0.32, 1.0, 0.025},
-         0.035,
+         1.0,
+         190.0,
+         BassStyle::Held,
          0.5,
+         0.55,
+         1.0,
+         0.5,
+         250.0,
+         {0.82, 0.45, 0.32, 1.0, 0.025},
          0x0DE11E01},
-        // Night on the reef: A minor in three, a music box that sparkles and fades.
+        // Night on the reef: a quick G-sharp minor waltz, a music box high above a thin pad and
+        // plucked low notes, its arpeggios running the whole way.
         {"Moonlit_Reef",
-         58,
+         92,
          3,
          3,
-         110.0 * 1.5,
+         207.65,
          Minor,
          {{0, 3, 7, 10},
           {-4, 0, 3, 7},
@@ -66,33 +87,50 @@ std::vector<Plan> Plans() {
           {-5, -2, 2, 7},
           {-9, -5, -2, 3},
           {-4, 0, 3, 10}},
-         2,
+         4,
          Instrument::MusicBox,
-         0.75,
-         {0.86, 0.35, 0.36, 1.0, 0.03},
-         0.035,
+         false,
+         4.0,
+         0.9,
          0.45,
+         420.0,
+         BassStyle::Plucked,
+         0.5,
+         0.0,
+         4.0,
+         0.7,
+         900.0,
+         {0.78, 0.3, 0.3, 1.0, 0.02},
          0x0DE11E02},
-        // Deep water: C minor, slow, long glass notes over low drones and heavier swells.
+        // Deep water: F minor, very slow, low glass notes over dark drones, a deep bass and
+        // heavy swells; nothing bright.
         {"Deep_Current",
-         50,
+         46,
          4,
          3,
-         130.81,
+         87.31,
          Minor,
          {{0, 7, 12, 15}, {-2, 5, 10, 14}, {-4, 3, 8, 12}, {-5, 2, 7, 10}, {-7, 0, 5, 8}},
          2,
          Instrument::Glass,
-         0.6,
-         {0.9, 0.5, 0.4, 1.0, 0.035},
-         0.03,
-         0.6,
+         false,
+         2.0,
+         0.55,
+         1.3,
+         130.0,
+         BassStyle::Held,
+         0.45,
+         2.0,
+         1.0,
+         0.0,
+         120.0,
+         {0.92, 0.7, 0.42, 1.0, 0.04},
          0x0DE11E03},
-        // A lullaby: F major in three, a harp that rocks between chords.
+        // A lullaby: F major, rocking in three, a soft held voice singing over harp arpeggios.
         {"Coral_Lullaby",
-         60,
+         76,
          3,
-         3,
+         4,
          174.61,
          Major,
          {{0, 4, 7, 12},
@@ -105,10 +143,18 @@ std::vector<Plan> Plans() {
           {-5, -1, 2, 5}},
          2,
          Instrument::Harp,
+         true,
+         2.0,
          0.85,
-         {0.8, 0.4, 0.3, 1.0, 0.02},
-         0.035,
+         0.6,
+         170.0,
+         BassStyle::Plucked,
          0.45,
+         0.0,
+         1.0,
+         0.15,
+         300.0,
+         {0.8, 0.5, 0.28, 1.0, 0.02},
          0x0DE11E04},
     };
 }
@@ -165,6 +211,26 @@ std::vector<MotifNote> Vary(const std::vector<MotifNote>& motif, Rng& rng, doubl
     return v;
 }
 
+// The loop turned (by under half a second) so that it starts at its quietest, flattest instant
+// there: the codec's small errors at the ends of the stream then cannot add up to a click where
+// the track wraps.
+std::vector<float> QuietSeam(std::vector<float> stereo) {
+    const size_t frames = stereo.size() / 2;
+    if (frames < 2) return stereo;
+    const size_t search = std::min(frames, size_t(24000));
+    size_t best = 0;
+    double bestCost = 1e300;
+    for (size_t i = 0; i < search; ++i) {
+        const size_t prev = (i + frames - 1) % frames;
+        double cost = 0;
+        for (size_t c = 0; c < 2; ++c)
+            cost += std::fabs(stereo[2 * i + c]) + 8.0 * std::fabs(stereo[2 * i + c] - stereo[2 * prev + c]);
+        if (cost < bestCost) bestCost = cost, best = i;
+    }
+    std::rotate(stereo.begin(), stereo.begin() + std::ptrdiff_t(2 * best), stereo.end());
+    return stereo;
+}
+
 class Composer {
 public:
     Composer(const Plan& plan, int rate)
@@ -187,16 +253,15 @@ public:
             Pad(chord, start, intensity);
             Bass(chord, start);
             if (intensity > 0.25) Lead(p % 2 == 0 ? motif : answer, chord, start, intensity);
-            if (intensity > 0.55) Arpeggio(chord, start, intensity);
-            if (_rng.Next() < 0.5) Sparkle(start + _rng.Next() * _phrase);
+            if (intensity > _plan.arpeggioFrom) Arpeggio(chord, start, std::max(intensity, 0.5));
+            if (_rng.Next() < _plan.sparkles) Sparkle(start + _rng.Next() * _phrase);
             if (_rng.Next() < 0.5) Swell(start + _rng.Next() * _phrase);
             // Every few phrases the motif itself drifts, so the piece never repeats exactly.
             if (p % 4 == 3) motif = Vary(motif, _rng, 0.5);
             if (p % 6 == 5) answer = Vary(answer, _rng, 0.5);
         }
-        _music.AddAir(_plan.air, 3, _rng);
         Reverb::Apply(_music, _plan.reverb);
-        return _music.Interleaved();
+        return QuietSeam(_music.Interleaved());
     }
 
 private:
@@ -206,13 +271,14 @@ private:
     }
 
     void Pad(const std::vector<int>& chord, double start, double intensity) {
+        if (_plan.padLevel <= 0) return;
         for (size_t i = 0; i < chord.size(); ++i) {
             PadNote n;
             n.start = start - 0.6;  // overlaps the previous chord: no gap between pads
             n.length = _phrase + 2.4;
             n.frequency = Hz(_plan.rootHz, chord[i]);
-            while (n.frequency < 190.0) n.frequency *= 2.0;  // the bass holds the low end alone
-            n.level = 0.045 * (0.75 + 0.25 * intensity);
+            while (n.frequency < _plan.padFloorHz) n.frequency *= 2.0;  // the bass holds the low end alone
+            n.level = 0.045 * _plan.padLevel * (0.75 + 0.25 * intensity);
             n.attack = 1.4;
             n.release = 2.2;
             n.pan = (double(i) / double(chord.size() - 1) - 0.5) * 0.8;
@@ -222,10 +288,24 @@ private:
     }
 
     void Bass(const std::vector<int>& chord, double start) {
+        const double hz = Hz(_plan.rootHz / 2.0, double(chord[0] < -4 ? chord[0] + 12 : chord[0]));
+        if (_plan.bassStyle == BassStyle::Plucked) {
+            const auto partials = PartialsOf(Instrument::Harp, 1.2);
+            for (int bar = 0; bar < _plan.barsPerChord; ++bar) {
+                Strike s;
+                s.start = start + bar * _bar;
+                s.frequency = hz;
+                s.level = 0.11 * _plan.bass;
+                s.length = _bar + 0.5;
+                s.attack = 0.006;
+                _music.AddStrike(s, partials);
+            }
+            return;
+        }
         PadNote n;
         n.start = start;
         n.length = _phrase + 1.0;
-        n.frequency = Hz(_plan.rootHz / 2.0, double(chord[0] < -4 ? chord[0] + 12 : chord[0]));
+        n.frequency = hz;
         n.level = 0.06 * _plan.bass;
         n.attack = 0.8;
         n.release = 1.6;
@@ -237,11 +317,29 @@ private:
         // The motif starts on the chord tone nearest the scale's middle of the lead's register.
         const int base = NearestDegree(_plan.scale, chord[size_t(_rng.Below(int(chord.size())))] % 12);
         const auto partials = PartialsOf(_plan.lead, 1.0);
-        for (const MotifNote& m : motif) {
+        for (size_t i = 0; i < motif.size(); ++i) {
+            const MotifNote& m = motif[i];
             if (_rng.Next() > _plan.busy * (0.6 + 0.4 * intensity)) continue;
+            const double at = start + m.beat * _beat + 0.012 * _rng.Signed();  // not quite on the grid: played by hand
+            const double hz = Hz(_plan.rootHz * _plan.leadOctave, Degree(_plan.scale, base + m.step));
+            if (_plan.leadHeld) {
+                // Held until the next note, breathing in and out like a singer.
+                const double next = i + 1 < motif.size() ? motif[i + 1].beat : m.beat + 2.0;
+                PadNote n;
+                n.start = at;
+                n.length = std::max(0.6, (next - m.beat) * _beat + 0.35 * m.ring);
+                n.frequency = hz;
+                n.level = 0.075 * (0.85 + 0.15 * _rng.Next());
+                n.attack = 0.12;
+                n.release = std::min(0.5, n.length / 2);
+                n.pan = 0.15 * _rng.Signed();
+                n.detune = 0.0012;
+                _music.AddPad(n);
+                continue;
+            }
             Strike s;
-            s.start = start + m.beat * _beat + 0.012 * _rng.Signed();  // not quite on the grid: played by hand
-            s.frequency = Hz(_plan.rootHz * 4.0, Degree(_plan.scale, base + m.step));
+            s.start = at;
+            s.frequency = hz;
             s.level = 0.09 * (0.8 + 0.2 * _rng.Next());
             s.length = 2.5 + 1.5 * m.ring;
             s.pan = 0.35 * _rng.Signed();
@@ -262,7 +360,7 @@ private:
             const int octave = 12 * (1 + (k / int(chord.size())) % 2);
             Strike s;
             s.start = start + i * _beat / 2.0;
-            s.frequency = Hz(_plan.rootHz, chord[tone] + octave);
+            s.frequency = Hz(_plan.rootHz * _plan.arpeggioOctave, chord[tone] + octave);
             s.level = 0.03 * intensity;
             s.length = 2.5;
             s.pan = -0.6 + 1.2 * double(i) / double(steps);
@@ -285,7 +383,7 @@ private:
     }
 
     void Swell(double at) {
-        const double from = 250 + 200 * _rng.Next();
+        const double from = _plan.swellHz * (1.0 + 0.8 * _rng.Next());
         _music.AddNoiseSweep(at, 4.0 + 3.0 * _rng.Next(), from, from * 2.5, 1.2, 0.05, _rng);
     }
 

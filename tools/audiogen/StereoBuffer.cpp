@@ -222,24 +222,6 @@ void StereoBuffer::AddNoiseSweep(double start, double length, double fromHz, dou
     }
 }
 
-void StereoBuffer::AddAir(double level, int swells, Rng& rng) {
-    const double hp = std::exp(-2.0 * Pi * 3000.0 / _rate), lp = std::exp(-2.0 * Pi * 11000.0 / _rate);
-    double phase[2] = {rng.Next() * 2 * Pi, rng.Next() * 2 * Pi};
-    for (int side = 0; side < 2; ++side) {
-        std::vector<float>& out = side == 0 ? _left : _right;
-        double lowState = 0, lpState = 0, swell = 0;
-        for (size_t n = 0; n < out.size(); ++n) {
-            const double white = rng.Signed();
-            lowState = hp * lowState + (1 - hp) * white;  // what is removed: the lows
-            const double high = white - lowState;
-            lpState = lp * lpState + (1 - lp) * high;
-            if (n % 64 == 0)
-                swell = 0.6 + 0.4 * std::sin(2.0 * Pi * swells * double(n) / double(out.size()) + phase[side]);
-            out[n] += float(lpState * level * swell);
-        }
-    }
-}
-
 void StereoBuffer::Mix(const StereoBuffer& other, double gain) {
     const size_t n = std::min(_left.size(), other._left.size());
     for (size_t i = 0; i < n; ++i) {

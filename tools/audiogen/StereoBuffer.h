@@ -76,9 +76,6 @@ public:
     /// Adds noise through a band-pass whose centre moves from fromHz to toHz, shaped by a
     /// raised-cosine swell over length seconds; each side gets its own noise.
     void AddNoiseSweep(double start, double length, double fromHz, double toHz, double q, double level, Rng& rng);
-    /// Adds quiet high "air": noise above about 3 kHz whose level drifts `swells` times over the
-    /// whole buffer, decorrelated between the sides.
-    void AddAir(double level, int swells, Rng& rng);
     /// Adds another buffer of the same size, scaled by gain.
     void Mix(const StereoBuffer& other, double gain);
     /// Scales both sides.
