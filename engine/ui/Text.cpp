@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <set>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLayout.h"
@@ -30,12 +33,26 @@ std::string SpacesForDrawing(std::string line) {
     return line;
 }
 
+// A glyph the font lacks draws as an empty box: say which, once per character and face.
+void WarnMissingGlyphs(Font& font, FontFace face, const std::string& text) {
+    static std::set<std::pair<FontFace, char32_t>> reported;
+    for (char32_t c : font.MissingGlyphs(text)) {
+        if (!reported.insert({face, c}).second) continue;
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+        Log::Warning(std::string("Text: the font ") + font.Path() + " has no glyph for " + code + " in \"" + text +
+                     "\"");
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<UiTexture> Text::Render(const std::string& text, int pixelSize, int wrapWidth, TextAlign align,
                                         FontFace face) {
     if (text.empty()) return nullptr;
-    TTF_Font* font = Font::Of(face).AtSize(pixelSize);
+    Font& typeface = Font::Of(face);
+    WarnMissingGlyphs(typeface, face, text);
+    TTF_Font* font = typeface.AtSize(pixelSize);
 
     std::vector<std::string> lines =
         TextLayout::BreakLines(text, wrapWidth, [font](std::string_view s) { return Measure(font, s); });
