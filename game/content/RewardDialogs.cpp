@@ -117,7 +117,8 @@ void BuildAdditionalPoint(engine::Scene& scene, Framework::AdMobRewardVideo* vid
     AmountRow(panel, "VideoBonusAmountText", "+" + std::to_string(GameConstants::RewardVideoAdditionalMoney), 64, 34);
     auto* movie = MakeButton("MovieButton", panel, "", 24);
     Place(&movie->GetGameObject(), {0.5f, 0.0f}, {0, 110}, {280, 68});
-    auto* close = MakeButton("AdditionalPointCloseButton", panel, "×", 22, QuietButtonColor);
+    auto* close = MakeButton("AdditionalPointCloseButton", panel, "", 22, QuietButtonColor);
+    IconLabel("Icon", &close->GetGameObject(), engine::Icon::Close, 26);
     Place(&close->GetGameObject(), {1.0f, 1.0f}, {-10, -10}, {56, 48});
 
     auto* view = root->AddComponent<Presentation::AdditionalPointView>();
