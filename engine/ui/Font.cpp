@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/ui/TextLayout.h"
+
 namespace engine {
 namespace {
 
@@ -131,6 +133,16 @@ std::string Font::FindJapaneseFont() {
     FcFini();
     if (best.empty()) throw FontError(InstallHint);
     return best;
+}
+
+std::u32string Font::MissingGlyphs(std::string_view text) {
+    TTF_Font* font = AtSize(16);
+    std::u32string missing;
+    for (char32_t c : TextLayout::DecodeUtf8(text)) {
+        if (c == U'\n' || c == U'\r' || TextLayout::IsBreakSpace(c)) continue;  // laid out, not drawn
+        if (TTF_GlyphIsProvided32(font, c) == 0 && missing.find(c) == std::u32string::npos) missing.push_back(c);
+    }
+    return missing;
 }
 
 _TTF_Font* Font::AtSize(int pixelSize) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 struct _TTF_Font;
 
@@ -40,6 +41,9 @@ public:
     static std::string FindIconFont();
 
     [[nodiscard]] const std::string& Path() const { return _path; }
+    /// The codepoints of UTF-8 text that this font cannot draw (each once, in order of first use);
+    /// line breaks and spaces do not count. Empty when every glyph is there.
+    [[nodiscard]] std::u32string MissingGlyphs(std::string_view text);
     /// The font at a pixel size (cached; at least 1). Never nullptr: throws FontError instead.
     _TTF_Font* AtSize(int pixelSize);
 

@@ -29,10 +29,10 @@ void RoundedPanel::Draw(UiRenderer& renderer, const Rect& rect, float groupAlpha
         renderer.DrawRoundedRect(rect, color, radius, 1.0f);
         Rect inner{rect.x + border, rect.y + border, rect.width - 2.0f * border, rect.height - 2.0f * border};
         if (inner.width > 0.0f && inner.height > 0.0f)
-            renderer.DrawRoundedRect(inner, fill, std::max(0.0f, radius - border), 1.0f);
+            renderer.DrawRoundedRect(inner, fill, std::max(0.0f, radius - border), 1.0f, Texture().get());
         return;
     }
-    renderer.DrawRoundedRect(rect, fill, radius, 1.0f);
+    renderer.DrawRoundedRect(rect, fill, radius, 1.0f, Texture().get());
 }
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 // as a signed-distance shape (crisp at any size, anti-aliased edges, no bitmaps). The shape fills
 // the object's RectTransform; the shadow sits under it, offset and blurred. Lengths are reference
 // units and scale with the canvas. The colour (x tint, x group opacity) fills the inside; a texture
-// set through Image is not shown.
+// set through Image (a gradient, a picture) is stretched over the inside and tinted by that colour,
+// clipped to the rounded outline.
 #include <glm/glm.hpp>
 
 #include "engine/ui/Image.h"

@@ -2,7 +2,9 @@
 // GLSL of the UI pass's rounded shapes (the #version line is added when compiling). Per vertex:
 // position.xy screen pixels, position.z the edge softness in pixels, normal = (half width, half
 // height, corner radius) of the shape, uv = the point relative to the shape's centre in pixels.
-// The fragment's coverage comes from the signed distance to the rounded rectangle.
+// The fragment's coverage comes from the signed distance to the rounded rectangle; its colour is
+// the vertex colour times uTexture stretched over the shape (row 0 at the top; a 1x1 white texture
+// for a plain fill).
 namespace engine::RoundedShapeShader {
 
 inline constexpr const char* Vertex = R"(
@@ -29,6 +31,7 @@ in vec2 vLocal;
 in vec3 vShape;
 in float vSoft;
 in vec4 vColor;
+uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColor;
 void main() {
     float r = vShape.z;
@@ -36,7 +39,9 @@ void main() {
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
     float s = max(vSoft, 1.0);
     float coverage = 1.0 - smoothstep(-0.5 * s, 0.5 * s, d);
-    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+    vec2 uv = vec2(0.5 + 0.5 * vLocal.x / vShape.x, 0.5 - 0.5 * vLocal.y / vShape.y);
+    vec4 fill = vColor * texture(uTexture, clamp(uv, 0.0, 1.0));
+    fragColor = vec4(fill.rgb, fill.a * coverage);
 }
 )";
 

@@ -5,44 +5,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <set>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UiRenderer.h"
 
 namespace engine {
 namespace {
-
-struct CodePoint {
-    char32_t value;
-    size_t offset;  // byte offset in the line
-    size_t length;
-};
-
-std::vector<CodePoint> Decode(std::string_view s) {
-    std::vector<CodePoint> out;
-    for (size_t i = 0; i < s.size();) {
-        auto b = static_cast<unsigned char>(s[i]);
-        size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-        len = std::min(len, s.size() - i);
-        char32_t v = len == 1 ? b : (b & (0xFF >> (len + 1)));
-        for (size_t k = 1; k < len; ++k) v = (v << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back({v, i, len});
-        i += len;
-    }
-    return out;
-}
-
-bool IsWide(char32_t c) { return c >= 0x2E80; }  // CJK, kana, full-width forms: break anywhere
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
-// Characters a line must not start with (closing punctuation, small kana, the long vowel mark).
-bool NoLineStart(char32_t c) {
-    static constexpr std::u32string_view set =
-        U"、。，．・：；？！ー）」』】〕〉》ゃゅょっぁぃぅぇぉャュョッァィゥェォ,.!?):;";
-    return set.find(c) != std::u32string_view::npos;
-}
 
 int Measure(TTF_Font* font, std::string_view s) {
     if (s.empty()) return 0;
@@ -51,48 +26,22 @@ int Measure(TTF_Font* font, std::string_view s) {
     return w;
 }
 
-std::string_view TrimSpaces(std::string_view s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    return s;
+// No-break spaces only steer the wrapping; drawn, they are spaces (which every font has).
+std::string SpacesForDrawing(std::string line) {
+    for (size_t at = line.find("\u00A0"); at != std::string::npos; at = line.find("\u00A0", at))
+        line.replace(at, 2, " ");
+    return line;
 }
 
-// A line may break before cps[i]: after a run of spaces, or next to a Japanese character unless
-// cps[i] is punctuation that must not start a line.
-bool BreakAllowed(const std::vector<CodePoint>& cps, size_t i) {
-    char32_t prev = cps[i - 1].value, cur = cps[i].value;
-    if (IsSpace(cur)) return false;
-    return IsSpace(prev) || ((IsWide(prev) || IsWide(cur)) && !NoLineStart(cur));
-}
-
-// Greedy wrapping of one paragraph (no '\n' inside).
-void WrapParagraph(TTF_Font* font, std::string_view para, int wrapWidth, std::vector<std::string>& lines) {
-    if (wrapWidth <= 0 || Measure(font, para) <= wrapWidth) {
-        lines.emplace_back(para);
-        return;
-    }
-    auto cps = Decode(para);
-    const size_t n = cps.size();
-    auto slice = [&](size_t from, size_t to) {
-        size_t b = cps[from].offset, e = to < n ? cps[to].offset : para.size();
-        return para.substr(b, e - b);
-    };
-    size_t start = 0;
-    while (start < n) {
-        size_t cut = start;  // the furthest allowed break where the line still fits
-        for (size_t end = start + 1; end <= n; ++end) {
-            if (end < n && !BreakAllowed(cps, end)) continue;
-            if (Measure(font, TrimSpaces(slice(start, end))) > wrapWidth) break;
-            cut = end;
-        }
-        if (cut == start) {
-            // A word longer than the line: cut it where it stops fitting (at least one character).
-            cut = start + 1;
-            while (cut < n && Measure(font, slice(start, cut + 1)) <= wrapWidth) ++cut;
-        }
-        lines.emplace_back(TrimSpaces(slice(start, cut)));
-        start = cut;
-        while (start < n && IsSpace(cps[start].value)) ++start;
+// A glyph the font lacks draws as an empty box: say which, once per character and face.
+void WarnMissingGlyphs(Font& font, FontFace face, const std::string& text) {
+    static std::set<std::pair<FontFace, char32_t>> reported;
+    for (char32_t c : font.MissingGlyphs(text)) {
+        if (!reported.insert({face, c}).second) continue;
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+        Log::Warning(std::string("Text: the font ") + font.Path() + " has no glyph for " + code + " in \"" + text +
+                     "\"");
     }
 }
 
@@ -101,16 +50,12 @@ void WrapParagraph(TTF_Font* font, std::string_view para, int wrapWidth, std::ve
 std::shared_ptr<UiTexture> Text::Render(const std::string& text, int pixelSize, int wrapWidth, TextAlign align,
                                         FontFace face) {
     if (text.empty()) return nullptr;
-    TTF_Font* font = Font::Of(face).AtSize(pixelSize);
+    Font& typeface = Font::Of(face);
+    WarnMissingGlyphs(typeface, face, text);
+    TTF_Font* font = typeface.AtSize(pixelSize);
 
-    std::vector<std::string> lines;
-    std::string_view rest = text;
-    while (true) {
-        size_t nl = rest.find('\n');
-        WrapParagraph(font, rest.substr(0, nl), wrapWidth, lines);
-        if (nl == std::string_view::npos) break;
-        rest.remove_prefix(nl + 1);
-    }
+    std::vector<std::string> lines =
+        TextLayout::BreakLines(text, wrapWidth, [font](std::string_view s) { return Measure(font, s); });
 
     const int skip = TTF_FontLineSkip(font), height = TTF_FontHeight(font);
     std::vector<SDL_Surface*> surfaces;
@@ -118,7 +63,8 @@ std::shared_ptr<UiTexture> Text::Render(const std::string& text, int pixelSize, 
     for (auto& line : lines) {
         SDL_Surface* s = nullptr;
         if (!line.empty()) {
-            if (SDL_Surface* raw = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255})) {
+            if (SDL_Surface* raw =
+                    TTF_RenderUTF8_Blended(font, SpacesForDrawing(line).c_str(), SDL_Color{255, 255, 255, 255})) {
                 s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
                 SDL_FreeSurface(raw);
             }

@@ -4,7 +4,7 @@
 //
 // Font size is in reference units and becomes pixels with the canvas scale, so text stays crisp
 // at any window size. With wrapping on, lines break at the rect's width: between words in Latin
-// text, between any two characters in Japanese (never before closing punctuation or small kana).
+// text, at phrase boundaries in Japanese with its line-start and line-end rules (see TextLayout).
 // "\n" always breaks. The glyphs are rendered once, white, into a texture that the colour tints:
 // the texture is made again only when the text, the pixel size, the wrap width, the horizontal
 // alignment or the face change; a colour change costs nothing.

@@ -130,9 +130,9 @@ void UiRenderer::DrawQuad(const Rect& r, glm::vec4 c, UiTexture* texture) {
     _vertices.insert(_vertices.end(), {bl, br, tr, bl, tr, tl});
 }
 
-void UiRenderer::DrawRoundedRect(const Rect& r, glm::vec4 c, float radius, float softness) {
+void UiRenderer::DrawRoundedRect(const Rect& r, glm::vec4 c, float radius, float softness, UiTexture* texture) {
     if (c.a <= 0.0f || r.width <= 0.0f || r.height <= 0.0f || !_drawing || !EnsureShapeProgram()) return;
-    UseProgram(_shapeProgram, {});
+    UseProgram(_shapeProgram, texture ? texture->GpuTexture() : _white);
     const float half = 0.5f * std::max(softness, 1.0f) + 1.0f;  // the quad holds the whole fade
     const glm::vec2 centre{r.x + 0.5f * r.width, r.y + 0.5f * r.height};
     const glm::vec3 shape{0.5f * r.width, 0.5f * r.height,
@@ -166,7 +166,7 @@ void UiRenderer::Flush() {
     bool& screenSet = _batchProgram == _program ? _screenSet : _shapeScreenSet;
     if (!screenSet) {
         _list.Set("uScreen", glm::vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())));
-        if (_batchProgram == _program) _list.Set("uTexture", 0);
+        _list.Set("uTexture", 0);
         screenSet = true;
     }
     _batchStart = _vertices.size();

@@ -30,8 +30,9 @@ public:
     void DrawQuad(const Rect& rect, glm::vec4 color, UiTexture* texture);
     /// Queues a rounded rectangle filling rect (screen pixels) with a corner radius; its edge fades
     /// out over `softness` pixels centred on the outline (1 anti-aliases, more blurs, as shadows do).
+    /// A texture is stretched over the rect and tinted by the colour; nullptr fills with the colour.
     /// During RenderFrame only.
-    void DrawRoundedRect(const Rect& rect, glm::vec4 color, float radius, float softness);
+    void DrawRoundedRect(const Rect& rect, glm::vec4 color, float radius, float softness, UiTexture* texture = nullptr);
 
     explicit UiRenderer(Runtime& runtime);
     ~UiRenderer();

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RoundedPanel.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRenderer.h"
 #include "game/content/DialogTemplate.h"
 #include "game/content/SoundContent.h"
 #include "game/content/UiKit.h"
@@ -117,18 +118,42 @@ engine::Button* CameraButton(engine::GameObject* canvas) {
     return button;
 }
 
-// The share helper of the scene, its toast (with a button that opens the saved picture) and the
-// camera button.
+// The toast's plate: drawn while the toast is up. The share helper shows and hides the toast's
+// text object only, and the plate must lie under that text, so it cannot be its child; it asks
+// when drawn, after every update of the frame, and so never lags a frame behind.
+class ToastPlate : public engine::RoundedPanel {
+public:
+    engine::Ref<engine::GameObject> toast;
+    void Draw(engine::UiRenderer& renderer, const engine::Rect& rect, float groupAlpha) override {
+        if (toast && toast->ActiveSelf()) RoundedPanel::Draw(renderer, rect, groupAlpha);
+    }
+};
+
+// The share helper of the scene, its toast (on a plate, with a button beside the text that opens
+// the saved picture) and the camera button.
 void BuildSharing(engine::Scene& scene, engine::GameObject* canvas, const Texts& text) {
     auto* helper = scene.CreateGameObject("SocialShareHelper")->AddComponent<Framework::SocialShareHelper>();
     helper->URL = ShareURL;
     helper->URL_en = ShareURL_en;
-    engine::Text* toast = Label("ShareToast", canvas, "", 18);
+    // Above the camera and menu buttons, a phone's width wide at most window sizes.
+    constexpr glm::vec2 plateSize{492, 64}, textSize{366, 64};
+    constexpr float bottom = 100.0f, textCentre = -47.0f;
+    engine::GameObject* host = Node("ShareToastHost", canvas);
+    auto* plate = host->AddComponent<ToastPlate>();
+    plate->SetColor(PanelColor);
+    plate->SetStyle(PanelStyle(CardRadius));
+    plate->SetRaycastTarget(false);
+    Place(host, {0.5f, 0.0f}, {0, bottom}, plateSize);
+    engine::Text* toast = Label("ShareToast", host, "", 18);
     toast->SetRaycastTarget(false);
-    Span(&toast->GetGameObject(), {0, 0}, {1, 0}, {90, 100}, {130, -140});
+    toast->SetAlignment(engine::TextAlign::Left);
+    Place(&toast->GetGameObject(), {0.5f, 0.5f}, {textCentre, 0}, textSize);
+    plate->toast = &toast->GetGameObject();
     engine::Button* open = MakeButton("ShareOpenButton", &toast->GetGameObject(), text("ShareOpenButtonText", "Open"),
                                       16, QuietButtonColor);
-    Place(&open->GetGameObject(), {1.0f, 0.5f}, {84, 0}, {76, 36});  // just right of the text
+    // Beside the text, inside the plate's right end.
+    Place(&open->GetGameObject(), {1.0f, 0.5f}, {plateSize.x * 0.5f - 10.0f - (textCentre + textSize.x * 0.5f), 0},
+          {88, 44});
     toast->GetGameObject().SetActive(false);
     helper->_toastText = toast;
     helper->_toastOpenButton = open;

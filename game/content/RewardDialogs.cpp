@@ -7,6 +7,7 @@
 #include "engine/di/Container.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Icons.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RoundedPanel.h"
@@ -19,6 +20,7 @@
 #include "game/domain/TreasureBoxSpawner.h"
 #include "game/framework/AdMobRewardVideo.h"
 #include "game/framework/AppLovinAdsManager.h"
+#include "game/framework/Localize.h"
 #include "game/presentation/AdditionalPointPresenter.h"
 #include "game/presentation/AdditionalPointView.h"
 #include "game/presentation/DailyBonusStateAction.h"
@@ -28,6 +30,7 @@
 #include "game/presentation/WelcomeBackCalculator.h"
 #include "game/presentation/WelcomeBackPresenter.h"
 #include "game/presentation/WelcomeBackView.h"
+#include "game/util/GameConstants.h"
 
 namespace Aquarium::Content {
 namespace {
@@ -43,6 +46,31 @@ T* First(engine::Scene& scene) {
         if (T* c = go->GetComponent<T>()) return c;
     return nullptr;
 }
+
+// What a reward is worth, drawn as the header draws money: the diamond icon and the amount beside
+// it, the pair centred at `y` (from the panel's bottom). The amount label is `amountName` with
+// `size` units; a caption, when given, stands left of the icon.
+engine::Text* AmountRow(engine::GameObject* panel, const std::string& amountName, const std::string& amount, float y,
+                        float size, const std::string& caption = {}) {
+    const float icon = size * 1.15f, gap = size * 0.2f;
+    // The pair's left edge sits so that an amount of two or three digits leaves it about centred.
+    const float left = caption.empty() ? -(icon + gap + size) * 0.5f : -icon * 0.5f;
+    auto* glyph = IconLabel(amountName + "Icon", panel, engine::Icon::Diamond, icon, DiamondColor);
+    Place(&glyph->GetGameObject(), {0.5f, 0.0f}, {left + icon * 0.5f, y - icon * 0.5f}, {icon, icon});
+    auto* value = Label(amountName, panel, amount, size, DiamondColor);
+    value->SetAlignment(engine::TextAlign::Left);
+    value->SetWrap(false);
+    Place(&value->GetGameObject(), {0.5f, 0.0f}, {left + icon + gap + 100.0f, y - size * 0.75f}, {200, size * 1.5f});
+    if (!caption.empty()) {
+        auto* label = Label(amountName + "Caption", panel, caption, size * 0.55f, SoftTextColor);
+        label->SetAlignment(engine::TextAlign::Right);
+        label->SetWrap(false);
+        Place(&label->GetGameObject(), {0.5f, 0.0f}, {left - gap - 80.0f, y - size * 0.5f}, {160, size});
+    }
+    return value;
+}
+
+std::string Localised(engine::Scene& scene, const char* key, const char* fallback);
 
 // A dialog root with its own canvas, a dimmed backdrop and a centred panel of the given size.
 engine::GameObject* DialogFrame(engine::Scene& scene, const char* name, glm::vec2 size, engine::GameObject*& panel) {
@@ -61,8 +89,7 @@ void BuildWelcomeBack(engine::Scene& scene) {
     engine::GameObject* root = DialogFrame(scene, "WelcomeBackDialog", {460, 380}, panel);
     auto* caption = Label("DailyBonusDialogText", panel, "", 26);
     Span(&caption->GetGameObject(), {0, 1}, {1, 1}, {24, -130}, {24, 24});
-    auto* coin = Label("EarnedCoinText", panel, "", 48, AccentColor);
-    Place(&coin->GetGameObject(), {0.5f, 0.5f}, {0, 30}, {300, 70});
+    engine::Text* coin = AmountRow(panel, "EarnedCoinText", "", 220, 48);
     auto* collect = MakeButton("CollectButton", panel, "", 22, QuietButtonColor);
     Place(&collect->GetGameObject(), {0.5f, 0.0f}, {-108, 28}, {196, 64});
     auto* twice = MakeButton("CollectDoubleButton", panel, "", 22);
@@ -89,9 +116,11 @@ void BuildAdditionalPoint(engine::Scene& scene, Framework::AdMobRewardVideo* vid
     engine::GameObject* root = DialogFrame(scene, "AdditionalPointPanel", {420, 300}, panel);
     auto* caption = Label("AdditionalPointDialogCaptionText", panel, "", 26);
     Span(&caption->GetGameObject(), {0, 1}, {1, 1}, {24, -110}, {24, 24});
+    AmountRow(panel, "VideoBonusAmountText", "+" + std::to_string(GameConstants::RewardVideoAdditionalMoney), 64, 34);
     auto* movie = MakeButton("MovieButton", panel, "", 24);
     Place(&movie->GetGameObject(), {0.5f, 0.0f}, {0, 110}, {280, 68});
-    auto* close = MakeButton("AdditionalPointCloseButton", panel, "×", 22, QuietButtonColor);
+    auto* close = MakeButton("AdditionalPointCloseButton", panel, "", 22, QuietButtonColor);
+    IconLabel("Icon", &close->GetGameObject(), engine::Icon::Close, 26);
     Place(&close->GetGameObject(), {1.0f, 1.0f}, {-10, -10}, {56, 48});
 
     auto* view = root->AddComponent<Presentation::AdditionalPointView>();
@@ -119,6 +148,9 @@ void BuildTreasureBoxDialog(engine::Scene& scene, Framework::AdMobRewardVideo* v
     Place(panel, {0.5f, 0.5f}, {0, 0}, {440, 320});
     auto* text = Label("TreasureBoxDialogText", panel, "", 24);
     Span(&text->GetGameObject(), {0, 1}, {1, 1}, {24, -170}, {24, 24});
+    // What the box holds, so that the choice is a real one.
+    AmountRow(panel, "TreasureBoxPrizeText", std::to_string(GameConstants::TreasureBoxMoney), 122, 34,
+              Localised(scene, "TreasureBoxPrizeText", "Inside"));
     auto* discard = MakeButton("DiscardButton", panel, "", 22, QuietButtonColor);
     Place(&discard->GetGameObject(), {0.5f, 0.0f}, {-104, 28}, {188, 64});
     auto* watch = MakeButton("WatchMovieButton", panel, "", 22);
@@ -129,6 +161,12 @@ void BuildTreasureBoxDialog(engine::Scene& scene, Framework::AdMobRewardVideo* v
     auto* presenter = root->AddComponent<Presentation::TreasureBoxDialogPresenter>();
     presenter->_treasureBoxSpawner = First<Domain::TreasureBoxSpawner>(scene);
     presenter->_adMobReward = video;
+}
+
+std::string Localised(engine::Scene& scene, const char* key, const char* fallback) {
+    auto* localize = First<Framework::Localize>(scene);
+    std::string text = localize ? localize->GetText(key) : std::string();
+    return text.empty() ? std::string(fallback) : text;
 }
 
 template <class T>

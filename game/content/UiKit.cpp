@@ -15,9 +15,7 @@ engine::GameObject* Node(const std::string& name, engine::GameObject* parent) {
     return go;
 }
 
-engine::RoundedPanel* Panel(const std::string& name, engine::GameObject* parent, glm::vec4 color, float radius) {
-    auto* panel = Node(name, parent)->AddComponent<engine::RoundedPanel>();
-    panel->SetColor(color);
+engine::RoundedPanel::Style PanelStyle(float radius) {
     engine::RoundedPanel::Style style;
     style.radius = radius;
     style.shadowOffset = {0.0f, -4.0f};
@@ -25,7 +23,13 @@ engine::RoundedPanel* Panel(const std::string& name, engine::GameObject* parent,
     style.shadowColor = {0.0f, 0.02f, 0.06f, 0.35f};
     style.borderWidth = 1.0f;
     style.borderColor = {1.0f, 1.0f, 1.0f, 0.08f};
-    panel->SetStyle(style);
+    return style;
+}
+
+engine::RoundedPanel* Panel(const std::string& name, engine::GameObject* parent, glm::vec4 color, float radius) {
+    auto* panel = Node(name, parent)->AddComponent<engine::RoundedPanel>();
+    panel->SetColor(color);
+    panel->SetStyle(PanelStyle(radius));
     return panel;
 }
 

@@ -8,25 +8,27 @@
 #include <glm/vec4.hpp>
 #include <string>
 
+#include "engine/ui/RoundedPanel.h"
+
 namespace engine {
 class Button;
 class GameObject;
 class Image;
-class RoundedPanel;
 class Text;
 }  // namespace engine
 
 namespace Aquarium::Content::UiKit {
 
-// The palette: deep sea blues, with light text.
+// The palette: deep sea blues, with light text. Light text keeps at least 4.5:1 against each
+// fill (the accent included, and its hovered tint), so labels read at every size.
 inline constexpr glm::vec4 PanelColor{0.06f, 0.15f, 0.27f, 0.97f};
 inline constexpr glm::vec4 StripColor{0.03f, 0.10f, 0.20f, 0.62f};
 inline constexpr glm::vec4 RowColor{0.11f, 0.24f, 0.38f, 1.0f};
-inline constexpr glm::vec4 AccentColor{0.20f, 0.62f, 0.78f, 1.0f};
+inline constexpr glm::vec4 AccentColor{0.07f, 0.38f, 0.55f, 1.0f};
 inline constexpr glm::vec4 QuietButtonColor{0.22f, 0.33f, 0.47f, 1.0f};
 inline constexpr glm::vec4 BackdropColor{0.0f, 0.02f, 0.06f, 0.6f};
 inline constexpr glm::vec4 TextColor{0.94f, 0.97f, 1.0f, 1.0f};
-inline constexpr glm::vec4 SoftTextColor{0.70f, 0.82f, 0.92f, 1.0f};
+inline constexpr glm::vec4 SoftTextColor{0.80f, 0.88f, 0.96f, 1.0f};
 inline constexpr glm::vec4 HeartColor{1.0f, 0.52f, 0.66f, 1.0f};
 inline constexpr glm::vec4 DiamondColor{0.50f, 0.88f, 1.0f, 1.0f};
 
@@ -35,6 +37,8 @@ inline constexpr float SheetRadius = 24.0f;
 inline constexpr float CardRadius = 16.0f;
 inline constexpr float ButtonRadius = 14.0f;
 
+/// The look of Panel's panels: the corner radius, a soft shadow and a faint light border.
+engine::RoundedPanel::Style PanelStyle(float radius = SheetRadius);
 /// An empty UI object under parent, filling it.
 engine::GameObject* Node(const std::string& name, engine::GameObject* parent);
 /// A rounded, shadowed panel under parent, filling it; place it with RectTransform afterwards.

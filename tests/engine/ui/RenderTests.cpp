@@ -10,6 +10,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTexture.h"
 #include "tests/engine/ui/UiFixture.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -140,6 +141,36 @@ TEST_F(RenderTest, RoundedPanelFillsRoundsItsCornersAndCastsASoftShadow) {
     px = gl.Read();
     EXPECT_EQ(gl.At(px, 270, 480).r, background);
     EXPECT_EQ(gl.At(px, 270, 424).r, background);
+}
+
+TEST_F(RenderTest, RoundedPanelStretchesItsTextureInsideTheRoundedOutline) {
+    // A two-row texture, red above blue, on a 200x100 panel at x 170..370, y 430..530, radius 30,
+    // tinted to half green so the tint shows too.
+    GameObject* go = GameObject::Create("Gradient", &canvas->GetTransform());
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->Place({0, 0}, {0, 0}, {200, 100});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetAnchoredPosition({270, 480});
+    auto* panel = go->AddComponent<RoundedPanel>();
+    panel->SetStyle(RoundedPanel::Style::Flat(30));
+    panel->SetTexture(UiTexture::FromRgba(1, 2, {255, 0, 0, 255, 0, 0, 255, 255}));
+    panel->SetColor({1, 1, 1, 1});
+
+    auto px = Draw();
+    EXPECT_EQ(gl.At(px, 270, 526), glm::ivec4(255, 0, 0, 255)) << "the texture's top row at the top";
+    EXPECT_EQ(gl.At(px, 270, 434), glm::ivec4(0, 0, 255, 255)) << "its bottom row at the bottom";
+    const glm::ivec4 middle = gl.At(px, 270, 480);
+    EXPECT_GT(middle.r, 60);
+    EXPECT_GT(middle.b, 60) << "filtered in between";
+    EXPECT_EQ(Lit(px, {170, 526, 4, 4}), 0) << "corners stay outside the radius";
+
+    panel->SetColor({0.5f, 1, 1, 1});
+    px = Draw();
+    EXPECT_NEAR(gl.At(px, 270, 526).r, 128, 2) << "the colour tints the texture";
+
+    panel->SetTexture(nullptr);
+    px = Draw();
+    EXPECT_EQ(gl.At(px, 270, 526), glm::ivec4(128, 255, 255, 255)) << "no texture: the plain colour";
 }
 
 TEST_F(RenderTest, JapaneseAndEnglishTextDrawGlyphsAndReuseTheirTexture) {
