@@ -7,6 +7,8 @@
 #include <link.h>
 #endif
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -67,6 +69,8 @@ std::optional<std::string> Platform::Init(const PlatformOptions& options) {
         !std::getenv("SDL_VIDEODRIVER"))
         return prog + ": cannot open a window (no display found); run with --headless to play without one";
 #endif
+    // SDL holds the screen saver off for as long as a window exists; the game decides instead.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::string reason = SdlError();
         if (_options.headless) return prog + ": cannot start the headless display (" + reason + ")";
@@ -97,6 +101,8 @@ std::optional<std::string> Platform::Init(const PlatformOptions& options) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (_options.headless) flags |= SDL_WINDOW_HIDDEN;
     const int w = std::max(_options.width, 1), h = std::max(_options.height, 1);
+    // Made hidden and shown once placed, so it does not appear first at the wrong size.
+    if (!_options.headless) flags |= SDL_WINDOW_HIDDEN;
     _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!_window) {
         std::string reason = SdlError();
@@ -117,6 +123,11 @@ std::optional<std::string> Platform::Init(const PlatformOptions& options) {
         Close();
         return prog + ": OpenGL 3.3 is not available (the driver offers " + std::to_string(major) + "." +
                std::to_string(minor) + ")";
+    }
+    if (!_options.headless) {
+        PlaceWindow();
+        SDL_ShowWindow(_window);
+        if (_options.fullscreen) SetFullscreen(true);
     }
     PinLoadedLibraries();
     GlContext::NotifyCreated(false);
@@ -159,6 +170,113 @@ glm::ivec2 Platform::DrawableSize() const {
     return {w, h};
 }
 
+namespace {
+
+std::vector<WindowRect> UsableAreas() {
+    std::vector<WindowRect> areas;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+            areas.push_back({r.x, r.y, r.w, r.h});
+    }
+    return areas;
+}
+
+// The desktop's scale in window coordinates. Wayland (and macOS) scale a window themselves and
+// hand a larger drawable to a high-DPI window, so only X11 needs the scale applied to the size.
+float WindowScale(int display) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "x11") return 1.0f;
+    float ddpi = 0.0f;
+    if (SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0) ddpi = 0.0f;
+    return WindowPlacement::DesktopScale(std::getenv("GDK_SCALE"), ddpi);
+}
+
+}  // namespace
+
+void Platform::PlaceWindow() {
+    const std::vector<WindowRect> areas = UsableAreas();
+    int display = std::max(SDL_GetWindowDisplayIndex(_window), 0);
+    std::optional<WindowRect> place;
+    if (_options.savedWindow) place = WindowPlacement::Restore(*_options.savedWindow, areas);
+    if (place) {
+        for (size_t i = 0; i < areas.size(); ++i) {
+            const WindowRect& a = areas[i];
+            if (place->x >= a.x && place->x < a.x + a.w && place->y >= a.y && place->y < a.y + a.h)
+                display = static_cast<int>(i);
+        }
+    }
+    const WindowRect usable =
+        static_cast<size_t>(display) < areas.size() ? areas[static_cast<size_t>(display)] : WindowRect{0, 0, 0, 0};
+    const float scale = WindowScale(display);
+    if (!place && _options.fitToDisplay && usable.w > 0) place = WindowPlacement::FitFirst(usable, scale);
+    if (place) {
+        SDL_SetWindowSize(_window, place->w, place->h);
+        SDL_SetWindowPosition(_window, place->x, place->y);
+    } else if (usable.w > 0) {
+        // A size asked for on the command line: centred, and moved down if the title bar would be off screen.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(_window, &w, &h);
+        const int y = std::max(usable.y + WindowPlacement::TitleBarAllowance, usable.y + (usable.h - h) / 2);
+        SDL_SetWindowPosition(_window, usable.x + std::max(0, (usable.w - w) / 2), y);
+    }
+    const WindowRect min = WindowPlacement::MinimumSize(usable, scale);
+    SDL_SetWindowMinimumSize(_window, min.w, min.h);
+    RememberBounds();
+}
+
+void Platform::RememberBounds() {
+    if (!_window || IsFullscreen()) return;
+    const Uint32 flags = SDL_GetWindowFlags(_window);
+    if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+    WindowRect r;
+    SDL_GetWindowPosition(_window, &r.x, &r.y);
+    SDL_GetWindowSize(_window, &r.w, &r.h);
+    if (r.w > 0 && r.h > 0) _normalBounds = r;
+}
+
+bool Platform::IsFullscreen() const { return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void Platform::SetFullscreen(bool fullscreen) {
+    if (!_window || _options.headless || fullscreen == IsFullscreen()) return;
+    if (fullscreen) RememberBounds();
+    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning(_options.programName + ": cannot change to " + (fullscreen ? "fullscreen" : "a window") + " (" +
+                     SdlError() + ")");
+    UpdateScreenSize();
+}
+
+void Platform::Raise() {
+    if (!_window || _options.headless) return;
+    if (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(_window);
+    SDL_ShowWindow(_window);
+    SDL_RaiseWindow(_window);
+}
+
+bool Platform::ScreenSaverHeldOff(bool visible, bool focused, bool fullscreen, bool appreciation) {
+    return visible && (focused || fullscreen) && appreciation;
+}
+
+void Platform::UpdateScreenSaver(bool appreciation) {
+    const bool hold =
+        !_options.headless && _window && ScreenSaverHeldOff(!IsSuspended(), _focused, IsFullscreen(), appreciation);
+    if (hold == _screenSaverHeldOff) return;
+    _screenSaverHeldOff = hold;
+    if (hold)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+void Platform::ShowFatalError(const std::string& title, const std::string& message) {
+    if (::isatty(STDERR_FILENO) == 1) return;
+    // Runs that asked for no visible window (tests, scripted runs) never block on a box.
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"))
+        if (std::string(driver) == "offscreen" || std::string(driver) == "dummy") return;
+    // Works without SDL started; with no display at all it fails quietly and the line is all there is.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+}
+
 void Platform::UpdateScreenSize() {
     glm::ivec2 size = DrawableSize();
     if (size.x > 0 && size.y > 0) Screen::SetSize(size.x, size.y);
@@ -187,6 +305,10 @@ void Platform::HandleEvent(const SDL_Event& e, Runtime& runtime) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
                     UpdateScreenSize();
+                    RememberBounds();
+                    break;
+                case SDL_WINDOWEVENT_MOVED:
+                    RememberBounds();
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     _minimised = true;
@@ -278,6 +400,7 @@ int Platform::Run(Runtime& runtime) {
             if (runtime.QuitRequested()) break;
             // Nothing to show and the game is paused: sleep until the window system says something.
             SDL_WaitEventTimeout(nullptr, 100);
+            if (_options.whileSuspended) _options.whileSuspended();
             last = Clock::now();
             _pacer.Restart();
             continue;

@@ -1,0 +1,44 @@
+#pragma once
+// Where the first window goes and how big it is, free of SDL so it can be worked out for any
+// display: the game is a portrait 9:16 picture, 540x960 at a desktop scale of 1, made smaller (in
+// proportion) when the display's usable area (the screen less its panels) cannot hold it, and
+// placed fully inside that area with room left above for the window manager's title bar.
+//
+// A remembered window comes back where it was when that still lies on a display; one left on a
+// display that is gone, or larger than the display it is on now, is pulled back inside.
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+struct WindowRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    friend bool operator==(const WindowRect&, const WindowRect&) = default;
+};
+
+struct WindowPlacement {
+    static constexpr int BaseWidth = 540;
+    static constexpr int BaseHeight = 960;
+    /// The smallest window (at scale 1) every screen still lays out in: the store's rows, the
+    /// settings' rows and the dialogs keep their buttons apart and the header and footer both
+    /// stay in view. Narrower than this the footer's six buttons no longer fit side by side.
+    static constexpr int MinWidth = 360;
+    static constexpr int MinHeight = 480;
+    /// Height kept free above the window for a title bar, which the usable area does not include.
+    static constexpr int TitleBarAllowance = 40;
+
+    /// The first window on a display whose usable area is `usable`, at desktop scale `scale`
+    /// (1 normal, 2 for a doubled desktop).
+    [[nodiscard]] static WindowRect FitFirst(const WindowRect& usable, float scale);
+    /// The minimum window size at `scale`, never larger than what `usable` can hold.
+    [[nodiscard]] static WindowRect MinimumSize(const WindowRect& usable, float scale);
+    /// A remembered window on today's displays' usable areas: kept when its centre is on one of
+    /// them (moved and shrunk only as needed to lie inside it), else nothing (fit afresh).
+    [[nodiscard]] static std::optional<WindowRect> Restore(const WindowRect& saved,
+                                                           const std::vector<WindowRect>& usableAreas);
+    /// The desktop scale: GDK_SCALE when set to a whole number from 1 to 8, else the display's dots
+    /// per inch over 96 (X11 reports Xft.dpi there) rounded to a quarter, within 1..4. `dpi` 0: unknown.
+    [[nodiscard]] static float DesktopScale(const char* gdkScale, float dpi);
+};
+
+}  // namespace engine
