@@ -243,6 +243,8 @@ void Platform::SetFullscreen(bool fullscreen) {
     if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::Warning(_options.programName + ": cannot change to " + (fullscreen ? "fullscreen" : "a window") + " (" +
                      SdlError() + ")");
+    else
+        Log::Info(fullscreen ? "window: fullscreen" : "window: back to a window");
     UpdateScreenSize();
 }
 
