@@ -19,11 +19,12 @@ struct WindowRect {
 struct WindowPlacement {
     static constexpr int BaseWidth = 540;
     static constexpr int BaseHeight = 960;
-    /// The smallest window (at scale 1) every screen still lays out in: the store's rows, the
-    /// settings' rows and the dialogs keep their buttons apart and the header and footer both
-    /// stay in view. Narrower than this the footer's six buttons no longer fit side by side.
+    /// The smallest window (at scale 1) every screen still lays out in: two thirds of the usual
+    /// size. The settings sheet is the tallest screen (nine rows and the close button over the
+    /// whole height); below 640 high its lower rows run into the page links. Narrower than 360
+    /// the footer's buttons and the store's prices crowd their labels.
     static constexpr int MinWidth = 360;
-    static constexpr int MinHeight = 480;
+    static constexpr int MinHeight = 640;
     /// Height kept free above the window for a title bar, which the usable area does not include.
     static constexpr int TitleBarAllowance = 40;
 

@@ -12,10 +12,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/StorageError.h"
-#include "engine/ui/Button.h"
 #include "game/app/Shortcuts.h"
 #include "game/presentation/FooterMenuPresenter.h"
-#include "game/presentation/FooterMenuView.h"
 #include "game/presentation/ViewingSettings.h"
 
 namespace Aquarium::App {
@@ -33,8 +31,7 @@ bool InAppreciationMode(engine::Runtime& rt) {
 // Dims to the tank alone as the skin button does, so the mode's own rules (the touch guard) apply.
 void EnterAppreciationMode(engine::Runtime& rt) {
     FooterMenuPresenter* footer = Footer(rt);
-    if (!footer || footer->CurrentMode() != FooterMenuPresenter::Mode::Normal || !footer->view) return;
-    if (engine::Button* skin = footer->view->SkinButton()) skin->Click();
+    if (footer && footer->CurrentMode() == FooterMenuPresenter::Mode::Normal) footer->EnterAppreciationMode();
 }
 
 // The player pressed, touched, scrolled or typed this frame.

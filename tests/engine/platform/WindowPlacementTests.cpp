@@ -47,8 +47,8 @@ TEST(WindowPlacement, TheFirstWindowIsTheLargestPortraitThatFitsTheUsableArea) {
 }
 
 TEST(WindowPlacement, TheMinimumSizeScalesAndNeverExceedsTheDisplay) {
-    EXPECT_EQ(WindowPlacement::MinimumSize({0, 0, 1920, 1080}, 1.0f), (WindowRect{0, 0, 360, 480}));
-    EXPECT_EQ(WindowPlacement::MinimumSize({0, 0, 3840, 2160}, 2.0f), (WindowRect{0, 0, 720, 960}));
+    EXPECT_EQ(WindowPlacement::MinimumSize({0, 0, 1920, 1080}, 1.0f), (WindowRect{0, 0, 360, 640}));
+    EXPECT_EQ(WindowPlacement::MinimumSize({0, 0, 3840, 2160}, 2.0f), (WindowRect{0, 0, 720, 1280}));
     EXPECT_EQ(WindowPlacement::MinimumSize({0, 0, 320, 480}, 1.0f), (WindowRect{0, 0, 320, 440}));
 }
 
