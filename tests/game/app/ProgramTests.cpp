@@ -102,13 +102,21 @@ TEST(Program, OptionBoundsAreInclusive) {
     EXPECT_TRUE(parsed.options.verbose);
 }
 
-TEST(Program, HelpAndVersionExitZero) {
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(GameProgram::Run({"--help"}), 0);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("--data-dir"), std::string::npos);
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(GameProgram::Run({"--version"}), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("ondelle ", 0), 0u);
+TEST(Program, HelpAndVersionExitZeroUnderTheirShortNamesToo) {
+    for (const char* help : {"--help", "-h"}) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(GameProgram::Run({help}), 0);
+        const std::string text = testing::internal::GetCapturedStdout();
+        // Options, keys, files, environment and where bugs go.
+        for (const char* part : {"--data-dir", "Ctrl+Q", "F11", "Tab", "save.db", "ondelle.log", "XDG_DATA_HOME",
+                                 "ONDELLE_HOUSE_AD_URL", "Report bugs"})
+            EXPECT_NE(text.find(part), std::string::npos) << help << " says nothing of " << part;
+    }
+    for (const char* version : {"--version", "-V"}) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(GameProgram::Run({version}), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("ondelle ", 0), 0u) << version;
+    }
 }
 
 TEST(Program, FirstHeadlessRunWritesTheInitialRecordsAndTheLeaveTime) {
