@@ -332,6 +332,10 @@ void Platform::HandleEvent(const SDL_Event& e, Runtime& runtime) {
                 // Focus only sets the frame rate: the game and its music go on behind other windows.
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     _focused = false;
+                    if (_screenSaverHeldOff && !IsFullscreen()) {
+                        _screenSaverHeldOff = false;
+                        SDL_EnableScreenSaver();
+                    }
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     _focused = true;
@@ -348,7 +352,14 @@ void Platform::HandleEvent(const SDL_Event& e, Runtime& runtime) {
     }
 }
 
-void Platform::UpdateSuspended(Runtime& runtime) { SetPaused(runtime, IsSuspended()); }
+void Platform::UpdateSuspended(Runtime& runtime) {
+    SetPaused(runtime, IsSuspended());
+    // No frame runs while minimised to say so: the screen saver is let go here.
+    if (IsSuspended() && _screenSaverHeldOff) {
+        _screenSaverHeldOff = false;
+        SDL_EnableScreenSaver();
+    }
+}
 
 void Platform::PumpEvents(Runtime& runtime) {
     Input::NewFrame();
