@@ -79,7 +79,7 @@ std::string ProgramUsage() {
            "  LC_ALL, LC_MESSAGES, LANG  the text language when --lang is not given\n"
            "  GDK_SCALE          the desktop scale of the window on X11 (else Xft.dpi)\n"
            "  ONDELLE_ASSET_DIR  where the game's data files are read from\n"
-           "  ONDELLE_HOUSE_AD_URL  the server house adverts are asked for (none unless set)\n"
+           "  ONDELLE_HOUSE_AD_URL  the server the house adverts are asked for\n"
            "  SDL_VIDEODRIVER, SDL_AUDIODRIVER  the window and sound systems SDL uses\n"
            "\n"
            "Report bugs to the project's issue tracker, with ondelle.log attached.\n";
