@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # A real window under Xvfb: it opens fitted to a small laptop's screen, a scripted tap on the
 # water earns a heart (read from save.db), F11 makes it fullscreen and back, and Ctrl+Q quits with
-# status 0. Usage: scripts/window-smoke.sh path/to/ondelle   (needs xvfb, xdotool, sqlite3)
+# status 0. Usage: scripts/window-smoke.sh path/to/ondelle   (needs xvfb, xdotool, x11-utils, sqlite3;
+# openbox, when installed, is started so that fullscreen is checked on the screen too)
 set -euo pipefail
 
 game=${1:?usage: $0 path/to/ondelle}
 game=$(realpath "$game")
-for tool in Xvfb xdotool sqlite3; do
+for tool in Xvfb xdotool xwininfo sqlite3; do
     command -v "$tool" >/dev/null || { echo "window-smoke: $tool is not installed" >&2; exit 2; }
 done
 
@@ -41,7 +42,7 @@ printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
 export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # Fullscreen is the window manager's to grant: with one installed the screen is checked too,
 # without one only that the game asked for it.
-for wm in openbox twm; do
+for wm in openbox; do
     if command -v "$wm" >/dev/null; then
         "$wm" >/dev/null 2>&1 &
         wm_pid=$!
@@ -60,8 +61,9 @@ geometry() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
 first=$(geometry)
 # The largest 9:16 window below a 40 px title bar allowance on 768 lines: 409x728.
 [[ $first == 409x728 ]] || fail "the first window is $first, not 409x728"
-position=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p')
-read -r x y <<<"$position"
+# Where the window itself is (a window manager's frame adds its title bar above it).
+x=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
+y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
 ((x >= 0 && y >= 0 && x + 409 <= 1366 && y + 728 <= 768)) || fail "the window is not fully on screen (at $x,$y)"
 
 hearts() { sqlite3 "$work/data/save.db" "select value from records where key='SatietyPoint'" 2>/dev/null || true; }

@@ -100,10 +100,13 @@ std::optional<std::string> Platform::Init(const PlatformOptions& options) {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (_options.headless) flags |= SDL_WINDOW_HIDDEN;
-    const int w = std::max(_options.width, 1), h = std::max(_options.height, 1);
-    // Made hidden and shown once placed, so it does not appear first at the wrong size.
-    if (!_options.headless) flags |= SDL_WINDOW_HIDDEN;
-    _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    // Made where it belongs, at its size: window managers place a window when it is first shown
+    // and do not all follow later moves.
+    WindowRect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                     std::max(_options.width, 1), std::max(_options.height, 1)};
+    WindowRect minimum{0, 0, 0, 0};
+    if (!_options.headless) PlaceWindow(place, minimum);
+    _window = SDL_CreateWindow(_options.title.c_str(), place.x, place.y, place.w, place.h, flags);
     if (!_window) {
         std::string reason = SdlError();
         Close();
@@ -125,8 +128,8 @@ std::optional<std::string> Platform::Init(const PlatformOptions& options) {
                std::to_string(minor) + ")";
     }
     if (!_options.headless) {
-        PlaceWindow();
-        SDL_ShowWindow(_window);
+        if (minimum.w > 0 && minimum.h > 0) SDL_SetWindowMinimumSize(_window, minimum.w, minimum.h);
+        RememberBounds();
         if (_options.fullscreen) SetFullscreen(true);
     }
     PinLoadedLibraries();
@@ -194,34 +197,47 @@ float WindowScale(int display) {
 
 }  // namespace
 
-void Platform::PlaceWindow() {
+void Platform::PlaceWindow(WindowRect& place, WindowRect& minimum) const {
     const std::vector<WindowRect> areas = UsableAreas();
-    int display = std::max(SDL_GetWindowDisplayIndex(_window), 0);
-    std::optional<WindowRect> place;
-    if (_options.savedWindow) place = WindowPlacement::Restore(*_options.savedWindow, areas);
-    if (place) {
+    size_t display = 0;
+    std::optional<WindowRect> saved;
+    if (_options.savedWindow) saved = WindowPlacement::Restore(*_options.savedWindow, areas);
+    if (saved) {
         for (size_t i = 0; i < areas.size(); ++i) {
             const WindowRect& a = areas[i];
-            if (place->x >= a.x && place->x < a.x + a.w && place->y >= a.y && place->y < a.y + a.h)
-                display = static_cast<int>(i);
+            if (saved->x >= a.x && saved->x < a.x + a.w && saved->y >= a.y && saved->y < a.y + a.h) display = i;
         }
     }
-    const WindowRect usable =
-        static_cast<size_t>(display) < areas.size() ? areas[static_cast<size_t>(display)] : WindowRect{0, 0, 0, 0};
-    const float scale = WindowScale(display);
-    if (!place && _options.fitToDisplay && usable.w > 0) place = WindowPlacement::FitFirst(usable, scale);
-    if (place) {
-        SDL_SetWindowSize(_window, place->w, place->h);
-        SDL_SetWindowPosition(_window, place->x, place->y);
-    } else if (usable.w > 0) {
-        // A size asked for on the command line: centred, and moved down if the title bar would be off screen.
-        int w = 0, h = 0;
-        SDL_GetWindowSize(_window, &w, &h);
-        const int y = std::max(usable.y + WindowPlacement::TitleBarAllowance, usable.y + (usable.h - h) / 2);
-        SDL_SetWindowPosition(_window, usable.x + std::max(0, (usable.w - w) / 2), y);
+    if (display >= areas.size()) return;  // no display reported: SDL centres it
+    const WindowRect& usable = areas[display];
+    const float scale = WindowScale(static_cast<int>(display));
+    minimum = WindowPlacement::MinimumSize(usable, scale);
+    if (saved) {
+        place = *saved;
+    } else if (_options.fitToDisplay) {
+        place = WindowPlacement::FitFirst(usable, scale);
+    } else {
+        // A size asked for on the command line: centred, moved down if the title bar would be off screen.
+        place.x = usable.x + std::max(0, (usable.w - place.w) / 2);
+        place.y = std::max(usable.y + WindowPlacement::TitleBarAllowance, usable.y + (usable.h - place.h) / 2);
     }
-    const WindowRect min = WindowPlacement::MinimumSize(usable, scale);
-    SDL_SetWindowMinimumSize(_window, min.w, min.h);
+}
+
+void Platform::KeepFrameOnScreen() {
+    // Once: the frame is known only after the window manager has taken the window.
+    if (_frameChecked || !_window || _options.headless || IsFullscreen()) return;
+    WindowPlacement::Borders b;
+    if (SDL_GetWindowBordersSize(_window, &b.top, &b.left, &b.bottom, &b.right) != 0) return;
+    _frameChecked = true;
+    SDL_Rect u{};
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &u) != 0) return;
+    WindowRect now;
+    SDL_GetWindowPosition(_window, &now.x, &now.y);
+    SDL_GetWindowSize(_window, &now.w, &now.h);
+    const WindowRect fixed = WindowPlacement::FrameInside(now, b, {u.x, u.y, u.w, u.h});
+    if (fixed.w != now.w || fixed.h != now.h) SDL_SetWindowSize(_window, fixed.w, fixed.h);
+    if (fixed.x != now.x || fixed.y != now.y) SDL_SetWindowPosition(_window, fixed.x, fixed.y);
     RememberBounds();
 }
 
@@ -328,6 +344,9 @@ void Platform::HandleEvent(const SDL_Event& e, Runtime& runtime) {
                 case SDL_WINDOWEVENT_SHOWN:
                     _hidden = false;
                     UpdateSuspended(runtime);
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    KeepFrameOnScreen();
                     break;
                 // Focus only sets the frame rate: the game and its music go on behind other windows.
                 case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -126,8 +126,10 @@ public:
 private:
     void HandleEvent(const SDL_Event& event, Runtime& runtime);
     void UpdateScreenSize();
-    void PlaceWindow();
+    /// Where the window goes and its smallest size, on the display it opens on.
+    void PlaceWindow(WindowRect& place, WindowRect& minimum) const;
     void RememberBounds();
+    void KeepFrameOnScreen();
     void SetPaused(Runtime& runtime, bool paused);
     void UpdateSuspended(Runtime& runtime);
     void WaitForNextFrame();
@@ -143,6 +145,7 @@ private:
     bool _hidden = false;
     bool _focused = true;  // a new window is given the focus; SDL only reports changes
     bool _screenSaverHeldOff = false;
+    bool _frameChecked = false;
     WindowRect _normalBounds;
     std::vector<SdlEventCapturer*> _capturers;
     FramePacer _pacer;

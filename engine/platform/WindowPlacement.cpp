@@ -32,10 +32,17 @@ WindowRect WindowPlacement::FitFirst(const WindowRect& usable, float scale) {
     }
     w = std::max(w, 1);
     h = std::max(h, 1);
-    WindowRect r{usable.x + (availW - w) / 2, 0, w, h};
-    // Centred in the usable area, the title bar's allowance counted above the window.
-    const int allowance = usable.h - availH;
-    r.y = usable.y + allowance + (availH - h) / 2;
+    // Centred in the usable area with the title bar's allowance under it: window managers put the
+    // frame's top-left at the asked place, so the title bar pushes the window itself down.
+    return {usable.x + (availW - w) / 2, usable.y + (availH - h) / 2, w, h};
+}
+
+WindowRect WindowPlacement::FrameInside(const WindowRect& client, const Borders& b, const WindowRect& usable) {
+    WindowRect r = client;
+    r.h = std::min(r.h, std::max(usable.h - b.top - b.bottom, 1));
+    r.w = std::min(r.w, std::max(usable.w - b.left - b.right, 1));
+    r.x = std::clamp(r.x, usable.x + b.left, std::max(usable.x + b.left, usable.x + usable.w - b.right - r.w));
+    r.y = std::clamp(r.y, usable.y + b.top, std::max(usable.y + b.top, usable.y + usable.h - b.bottom - r.h));
     return r;
 }
 

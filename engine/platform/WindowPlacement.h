@@ -2,7 +2,8 @@
 // Where the first window goes and how big it is, free of SDL so it can be worked out for any
 // display: the game is a portrait 9:16 picture, 540x960 at a desktop scale of 1, made smaller (in
 // proportion) when the display's usable area (the screen less its panels) cannot hold it, and
-// placed fully inside that area with room left above for the window manager's title bar.
+// placed fully inside that area with room left for the window manager's title bar. Once the window
+// is shown and its frame is known, FrameInside corrects what the guess of the title bar missed.
 //
 // A remembered window comes back where it was when that still lies on a display; one left on a
 // display that is gone, or larger than the display it is on now, is pulled back inside.
@@ -25,12 +26,21 @@ struct WindowPlacement {
     /// the footer's buttons and the store's prices crowd their labels.
     static constexpr int MinWidth = 360;
     static constexpr int MinHeight = 640;
-    /// Height kept free above the window for a title bar, which the usable area does not include.
+    /// Height kept free for a title bar (and the frame's lower edge), which the usable area counts
+    /// as the window's.
     static constexpr int TitleBarAllowance = 40;
 
     /// The first window on a display whose usable area is `usable`, at desktop scale `scale`
     /// (1 normal, 2 for a doubled desktop).
     [[nodiscard]] static WindowRect FitFirst(const WindowRect& usable, float scale);
+    /// The window manager's frame around a window, once it is known.
+    struct Borders {
+        int top = 0, left = 0, bottom = 0, right = 0;
+    };
+    /// `client` (the window without its frame) moved, and made shorter or narrower only if it
+    /// must, so that the window and its frame lie inside `usable`.
+    [[nodiscard]] static WindowRect FrameInside(const WindowRect& client, const Borders& borders,
+                                                const WindowRect& usable);
     /// The minimum window size at `scale`, never larger than what `usable` can hold.
     [[nodiscard]] static WindowRect MinimumSize(const WindowRect& usable, float scale);
     /// A remembered window on today's displays' usable areas: kept when its centre is on one of

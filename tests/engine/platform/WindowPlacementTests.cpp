@@ -39,11 +39,25 @@ TEST(WindowPlacement, TheFirstWindowIsTheLargestPortraitThatFitsTheUsableArea) {
         EXPECT_EQ(r.w, c.w);
         EXPECT_EQ(r.h, c.h);
         if (c.usable.w == 0) continue;
-        EXPECT_TRUE(Inside(r, c.usable)) << r.x << "," << r.y;
-        EXPECT_GE(r.y - c.usable.y, static_cast<int>(WindowPlacement::TitleBarAllowance * c.scale))
-            << "room for the title bar above";
+        // With its title bar (which pushes it down) it still lies inside.
+        const int title = static_cast<int>(WindowPlacement::TitleBarAllowance * c.scale);
+        EXPECT_TRUE(Inside({r.x, r.y, r.w, r.h + title}, c.usable)) << r.x << "," << r.y;
         EXPECT_NEAR(static_cast<double>(r.w) / r.h, 9.0 / 16.0, 0.005);
     }
+}
+
+TEST(WindowPlacement, OnceTheFrameIsKnownTheWindowIsMovedOrShortenedToFitWithIt) {
+    const WindowRect screen{0, 0, 1366, 768};
+    const WindowPlacement::Borders openbox{20, 1, 5, 1};
+    // Asked for at y 20, the frame put it at 40: its bottom edge ran 5 px off the screen.
+    EXPECT_EQ(WindowPlacement::FrameInside({478, 40, 409, 728}, openbox, screen), (WindowRect{478, 35, 409, 728}));
+    // Already inside: untouched.
+    EXPECT_EQ(WindowPlacement::FrameInside({100, 100, 409, 600}, openbox, screen), (WindowRect{100, 100, 409, 600}));
+    // Too tall for the screen with its frame: as tall as fits, at the top.
+    EXPECT_EQ(WindowPlacement::FrameInside({0, -56, 540, 960}, openbox, screen), (WindowRect{1, 20, 540, 743}));
+    // Off the right edge and a panel on the left.
+    EXPECT_EQ(WindowPlacement::FrameInside({1300, 100, 300, 400}, {}, {64, 0, 1302, 768}),
+              (WindowRect{1066, 100, 300, 400}));
 }
 
 TEST(WindowPlacement, TheMinimumSizeScalesAndNeverExceedsTheDisplay) {
