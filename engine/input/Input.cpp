@@ -29,6 +29,8 @@ struct State {
     std::array<bool, MouseButtons> held{}, down{}, up{};
     float scroll = 0.0f;
     std::array<bool, static_cast<size_t>(Key::Count)> keyHeld{}, keyDown{}, keyUp{};
+    // The modifiers of each key's first press this frame.
+    std::array<KeyMods, static_cast<size_t>(Key::Count)> keyDownMods{};
     std::optional<long long> mouseFinger;  // the real finger that drives the mouse
     // Routing.
     std::array<InputCapturer*, 4> capturers{};  // by InputCapture slot
@@ -208,11 +210,22 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
            });
 }
 
-void SetKey(Key key, bool pressed) {
+// The modifiers held right now by their own keys: what a scripted press (which carries none) goes with.
+KeyMods HeldMods(const State& s) {
+    auto held = [&](Key k) { return s.keyHeld[KeyIndex(k)]; };
+    KeyMods mods = KeyMods::None;
+    if (held(Key::LeftShift) || held(Key::RightShift)) mods = mods | KeyMods::Shift;
+    if (held(Key::LeftControl) || held(Key::RightControl)) mods = mods | KeyMods::Control;
+    if (held(Key::LeftAlt) || held(Key::RightAlt)) mods = mods | KeyMods::Alt;
+    return mods;
+}
+
+void SetKey(Key key, bool pressed, KeyMods mods = KeyMods::None) {
     if (key == Key::None || key == Key::Count) return;
     State& s = S();
     size_t i = KeyIndex(key);
     if (pressed) {
+        if (!s.keyHeld[i] && !s.keyDown[i]) s.keyDownMods[i] = mods | HeldMods(s);
         if (!s.keyHeld[i]) s.keyDown[i] = true;  // auto-repeat is not a new press
         s.keyHeld[i] = true;
     } else {
@@ -268,6 +281,7 @@ void Input::NewFrame() {
     s.scroll = 0.0f;
     s.keyDown.fill(false);
     s.keyUp.fill(false);
+    s.keyDownMods.fill(KeyMods::None);
     s.scrollCapture = InputCapture::None;
     s.dirty = true;
 }
@@ -304,7 +318,7 @@ void Input::ProcessEvent(const InputEvent& e) {
         case T::KeyUp:
             // A key typed into the debug panel is not also a game key; its release still lands,
             // so a key held before the panel took focus does not stick.
-            if (!e.captured || e.type == T::KeyUp) SetKey(e.key, e.type == T::KeyDown);
+            if (!e.captured || e.type == T::KeyUp) SetKey(e.key, e.type == T::KeyDown, e.mods);
             break;
         case T::CancelTouches:
             CancelTouches();
@@ -420,6 +434,15 @@ bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < MouseButtons && S().u
 float Input::MouseScrollDelta() { return S().scroll; }
 
 bool Input::GetKeyDown(Key key) { return key != Key::None && key < Key::Count && S().keyDown[KeyIndex(key)]; }
+bool Input::AnyKeyDown() {
+    const auto& down = S().keyDown;
+    return std::any_of(down.begin(), down.end(), [](bool d) { return d; });
+}
+
+bool Input::GetKeyDown(Key key, KeyMods mods) {
+    if (!GetKeyDown(key)) return false;
+    return S().keyDownMods[KeyIndex(key)] == mods;
+}
 bool Input::GetKey(Key key) { return key != Key::None && key < Key::Count && S().keyHeld[KeyIndex(key)]; }
 bool Input::GetKeyUp(Key key) { return key != Key::None && key < Key::Count && S().keyUp[KeyIndex(key)]; }
 
@@ -459,6 +482,13 @@ void Input::InjectPointerDown(float x, float y) { Feed(InputEvent::Type::MouseDo
 void Input::InjectPointerMove(float x, float y) { Feed(InputEvent::Type::MouseMove, {x, y}); }
 void Input::InjectPointerUp(float x, float y) { Feed(InputEvent::Type::MouseUp, {x, y}); }
 void Input::InjectKeyDown(Key key) { Feed(InputEvent::Type::KeyDown, {}, 0.0f, key); }
+void Input::InjectKeyDown(Key key, KeyMods mods) {
+    InputEvent e;
+    e.type = InputEvent::Type::KeyDown;
+    e.key = key;
+    e.mods = mods;
+    Input::ProcessEvent(e);
+}
 void Input::InjectKeyUp(Key key) { Feed(InputEvent::Type::KeyUp, {}, 0.0f, key); }
 void Input::InjectScroll(float notches) { Feed(InputEvent::Type::Scroll, {}, notches); }
 

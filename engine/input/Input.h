@@ -101,10 +101,16 @@ public:
 
     /// Key went down this frame.
     [[nodiscard]] static bool GetKeyDown(Key key);
+    /// Key went down this frame with exactly these modifiers held at the press (Ctrl+Q, Shift+Tab,
+    /// plain M: KeyMods::None). Read from the press itself, so a chord pressed and let go within
+    /// one frame still counts; left and right modifiers are the same.
+    [[nodiscard]] static bool GetKeyDown(Key key, KeyMods mods);
     /// Key is held.
     [[nodiscard]] static bool GetKey(Key key);
     /// Key went up this frame.
     [[nodiscard]] static bool GetKeyUp(Key key);
+    /// Any key went down this frame (the player is there).
+    [[nodiscard]] static bool AnyKeyDown();
     /// "LeftShift", "Escape", "Space", "A" / "a", "Alpha1" / "1", "F1"...; Key::None when unknown.
     [[nodiscard]] static Key KeyFromName(std::string_view name);
     /// The canonical name of a key ("LeftShift").
@@ -125,6 +131,8 @@ public:
     /// Left button up at (x, y): ends the mouse's touch.
     static void InjectPointerUp(float x, float y);
     static void InjectKeyDown(Key key);
+    /// A press that comes with modifiers the window system reported (not pressed as keys).
+    static void InjectKeyDown(Key key, KeyMods mods);
     static void InjectKeyUp(Key key);
     /// Wheel notches (positive away from the user).
     static void InjectScroll(float notches);

@@ -26,6 +26,10 @@ struct InputEvent {
     glm::vec2 position{0.0f};
     float amount = 0.0f;  // Scroll
     Key key = Key::None;  // KeyDown/Up
+    /// KeyDown: the modifiers the window system reported with the press. A quick chord (Ctrl
+    /// down, Q down, Q up, Ctrl up) can fit in one frame, so the held state after the frame
+    /// cannot tell it; the press itself can.
+    KeyMods mods = KeyMods::None;
     /// Set by the platform when a consumer ahead of the game (the debug panel) took the event:
     /// a touch or press it begins is marked captured; captured keys and wheel notches are dropped.
     bool captured = false;

@@ -72,4 +72,15 @@ enum class Key {
     Count
 };
 
+/// Modifier keys held when a key went down, as a set of bits.
+enum class KeyMods : unsigned { None = 0, Shift = 1, Control = 2, Alt = 4 };
+
+constexpr KeyMods operator|(KeyMods a, KeyMods b) {
+    return static_cast<KeyMods>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr KeyMods operator&(KeyMods a, KeyMods b) {
+    return static_cast<KeyMods>(static_cast<unsigned>(a) & static_cast<unsigned>(b));
+}
+constexpr bool Any(KeyMods mods) { return mods != KeyMods::None; }
+
 }  // namespace engine

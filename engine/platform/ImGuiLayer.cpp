@@ -141,7 +141,7 @@ bool ImGuiLayer::CaptureEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const bool down = e.type == SDL_KEYDOWN;
-            if (e.key.keysym.sym == SDLK_F12) {
+            if (e.key.keysym.sym == SDLK_F12 && _toggleKey) {
                 if (down && !e.key.repeat) _f12 = true;
                 return true;
             }

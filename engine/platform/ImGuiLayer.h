@@ -6,8 +6,9 @@
 //
 // Input: as an SdlEventCapturer it takes a press that lands on the panel (and the drag and
 // release that follow it), wheel turns over it, and keys while one of its fields is being typed
-// into; everything else goes on to the game. Operations pressed on the panel are posted to the
-// runtime, so they run at the frame's posted-calls phase like any other hand-over.
+// into; everything else goes on to the game. F12 is the panel's only while the toggle key is
+// on (a run with the panel asked for, or a testers' build): players' F12 is an ordinary key. Operations pressed on the
+// panel are posted to the runtime, so they run at the frame's posted-calls phase like any other hand-over.
 //
 // Make it after the platform's GL context and drop it before the context goes; without a context
 // (tests) the panel is laid out but not drawn.
@@ -32,6 +33,8 @@ public:
     ImGuiLayer& operator=(const ImGuiLayer&) = delete;
 
     bool CaptureEvent(const SDL_Event& event) override;
+    /// Whether F12 opens and closes the panel (off by default).
+    void SetToggleKeyEnabled(bool enabled) { _toggleKey = enabled; }
 
     /// Lays out this frame's panel (when the runtime's DebugPanel is open) for a drawable of
     /// `size` pixels and draws it when a GL context is current.
@@ -51,6 +54,7 @@ private:
     std::vector<Rect> _windows;  // where the panel's windows were drawn last frame
     bool _pressOnPanel = false;
     bool _f12 = false;  // F12 was pressed since the last frame
+    bool _toggleKey = false;
 };
 
 }  // namespace engine

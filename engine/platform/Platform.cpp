@@ -7,6 +7,8 @@
 #include <link.h>
 #endif
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -67,6 +69,8 @@ std::optional<std::string> Platform::Init(const PlatformOptions& options) {
         !std::getenv("SDL_VIDEODRIVER"))
         return prog + ": cannot open a window (no display found); run with --headless to play without one";
 #endif
+    // SDL holds the screen saver off for as long as a window exists; the game decides instead.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::string reason = SdlError();
         if (_options.headless) return prog + ": cannot start the headless display (" + reason + ")";
@@ -96,8 +100,13 @@ std::optional<std::string> Platform::Init(const PlatformOptions& options) {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (_options.headless) flags |= SDL_WINDOW_HIDDEN;
-    const int w = std::max(_options.width, 1), h = std::max(_options.height, 1);
-    _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    // Made where it belongs, at its size: window managers place a window when it is first shown
+    // and do not all follow later moves.
+    WindowRect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                     std::max(_options.width, 1), std::max(_options.height, 1)};
+    WindowRect minimum{0, 0, 0, 0};
+    if (!_options.headless) PlaceWindow(place, minimum);
+    _window = SDL_CreateWindow(_options.title.c_str(), place.x, place.y, place.w, place.h, flags);
     if (!_window) {
         std::string reason = SdlError();
         Close();
@@ -117,6 +126,11 @@ std::optional<std::string> Platform::Init(const PlatformOptions& options) {
         Close();
         return prog + ": OpenGL 3.3 is not available (the driver offers " + std::to_string(major) + "." +
                std::to_string(minor) + ")";
+    }
+    if (!_options.headless) {
+        if (minimum.w > 0 && minimum.h > 0) SDL_SetWindowMinimumSize(_window, minimum.w, minimum.h);
+        RememberBounds();
+        if (_options.fullscreen) SetFullscreen(true);
     }
     PinLoadedLibraries();
     GlContext::NotifyCreated(false);
@@ -159,6 +173,128 @@ glm::ivec2 Platform::DrawableSize() const {
     return {w, h};
 }
 
+namespace {
+
+std::vector<WindowRect> UsableAreas() {
+    std::vector<WindowRect> areas;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+            areas.push_back({r.x, r.y, r.w, r.h});
+    }
+    return areas;
+}
+
+// The desktop's scale in window coordinates. Wayland (and macOS) scale a window themselves and
+// hand a larger drawable to a high-DPI window, so only X11 needs the scale applied to the size.
+float WindowScale(int display) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "x11") return 1.0f;
+    float ddpi = 0.0f;
+    if (SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0) ddpi = 0.0f;
+    return WindowPlacement::DesktopScale(std::getenv("GDK_SCALE"), ddpi);
+}
+
+}  // namespace
+
+void Platform::PlaceWindow(WindowRect& place, WindowRect& minimum) const {
+    const std::vector<WindowRect> areas = UsableAreas();
+    size_t display = 0;
+    std::optional<WindowRect> saved;
+    if (_options.savedWindow) saved = WindowPlacement::Restore(*_options.savedWindow, areas);
+    if (saved) {
+        for (size_t i = 0; i < areas.size(); ++i) {
+            const WindowRect& a = areas[i];
+            if (saved->x >= a.x && saved->x < a.x + a.w && saved->y >= a.y && saved->y < a.y + a.h) display = i;
+        }
+    }
+    if (display >= areas.size()) return;  // no display reported: SDL centres it
+    const WindowRect& usable = areas[display];
+    const float scale = WindowScale(static_cast<int>(display));
+    minimum = WindowPlacement::MinimumSize(usable, scale);
+    if (saved) {
+        place = *saved;
+    } else if (_options.fitToDisplay) {
+        place = WindowPlacement::FitFirst(usable, scale);
+    } else {
+        // A size asked for on the command line: centred, moved down if the title bar would be off screen.
+        place.x = usable.x + std::max(0, (usable.w - place.w) / 2);
+        place.y = std::max(usable.y + WindowPlacement::TitleBarAllowance, usable.y + (usable.h - place.h) / 2);
+    }
+}
+
+void Platform::KeepFrameOnScreen() {
+    // Once: the frame is known only after the window manager has taken the window.
+    if (_frameChecked || !_window || _options.headless || IsFullscreen()) return;
+    WindowPlacement::Borders b;
+    if (SDL_GetWindowBordersSize(_window, &b.top, &b.left, &b.bottom, &b.right) != 0) return;
+    _frameChecked = true;
+    SDL_Rect u{};
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &u) != 0) return;
+    WindowRect now;
+    SDL_GetWindowPosition(_window, &now.x, &now.y);
+    SDL_GetWindowSize(_window, &now.w, &now.h);
+    const WindowRect fixed = WindowPlacement::FrameInside(now, b, {u.x, u.y, u.w, u.h});
+    if (fixed.w != now.w || fixed.h != now.h) SDL_SetWindowSize(_window, fixed.w, fixed.h);
+    if (fixed.x != now.x || fixed.y != now.y) SDL_SetWindowPosition(_window, fixed.x, fixed.y);
+    RememberBounds();
+}
+
+void Platform::RememberBounds() {
+    if (!_window || IsFullscreen()) return;
+    const Uint32 flags = SDL_GetWindowFlags(_window);
+    if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+    WindowRect r;
+    SDL_GetWindowPosition(_window, &r.x, &r.y);
+    SDL_GetWindowSize(_window, &r.w, &r.h);
+    if (r.w > 0 && r.h > 0) _normalBounds = r;
+}
+
+bool Platform::IsFullscreen() const { return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void Platform::SetFullscreen(bool fullscreen) {
+    if (!_window || _options.headless || fullscreen == IsFullscreen()) return;
+    if (fullscreen) RememberBounds();
+    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning(_options.programName + ": cannot change to " + (fullscreen ? "fullscreen" : "a window") + " (" +
+                     SdlError() + ")");
+    else
+        Log::Info(fullscreen ? "window: fullscreen" : "window: back to a window");
+    UpdateScreenSize();
+}
+
+void Platform::Raise() {
+    if (!_window || _options.headless) return;
+    if (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(_window);
+    SDL_ShowWindow(_window);
+    SDL_RaiseWindow(_window);
+}
+
+bool Platform::ScreenSaverHeldOff(bool visible, bool focused, bool fullscreen, bool appreciation) {
+    return visible && (focused || fullscreen) && appreciation;
+}
+
+void Platform::UpdateScreenSaver(bool appreciation) {
+    const bool hold =
+        !_options.headless && _window && ScreenSaverHeldOff(!IsSuspended(), _focused, IsFullscreen(), appreciation);
+    if (hold == _screenSaverHeldOff) return;
+    _screenSaverHeldOff = hold;
+    if (hold)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+void Platform::ShowFatalError(const std::string& title, const std::string& message) {
+    if (::isatty(STDERR_FILENO) == 1) return;
+    // Runs that asked for no visible window (tests, scripted runs) never block on a box.
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"))
+        if (std::string(driver) == "offscreen" || std::string(driver) == "dummy") return;
+    // Works without SDL started; with no display at all it fails quietly and the line is all there is.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+}
+
 void Platform::UpdateScreenSize() {
     glm::ivec2 size = DrawableSize();
     if (size.x > 0 && size.y > 0) Screen::SetSize(size.x, size.y);
@@ -187,6 +323,10 @@ void Platform::HandleEvent(const SDL_Event& e, Runtime& runtime) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
                     UpdateScreenSize();
+                    RememberBounds();
+                    break;
+                case SDL_WINDOWEVENT_MOVED:
+                    RememberBounds();
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     _minimised = true;
@@ -205,9 +345,16 @@ void Platform::HandleEvent(const SDL_Event& e, Runtime& runtime) {
                     _hidden = false;
                     UpdateSuspended(runtime);
                     break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    KeepFrameOnScreen();
+                    break;
                 // Focus only sets the frame rate: the game and its music go on behind other windows.
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     _focused = false;
+                    if (_screenSaverHeldOff && !IsFullscreen()) {
+                        _screenSaverHeldOff = false;
+                        SDL_EnableScreenSaver();
+                    }
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     _focused = true;
@@ -224,7 +371,14 @@ void Platform::HandleEvent(const SDL_Event& e, Runtime& runtime) {
     }
 }
 
-void Platform::UpdateSuspended(Runtime& runtime) { SetPaused(runtime, IsSuspended()); }
+void Platform::UpdateSuspended(Runtime& runtime) {
+    SetPaused(runtime, IsSuspended());
+    // No frame runs while minimised to say so: the screen saver is let go here.
+    if (IsSuspended() && _screenSaverHeldOff) {
+        _screenSaverHeldOff = false;
+        SDL_EnableScreenSaver();
+    }
+}
 
 void Platform::PumpEvents(Runtime& runtime) {
     Input::NewFrame();
@@ -278,6 +432,7 @@ int Platform::Run(Runtime& runtime) {
             if (runtime.QuitRequested()) break;
             // Nothing to show and the game is paused: sleep until the window system says something.
             SDL_WaitEventTimeout(nullptr, 100);
+            if (_options.whileSuspended) _options.whileSuspended();
             last = Clock::now();
             _pacer.Restart();
             continue;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/platform/FramePacer.h"
+#include "engine/platform/WindowPlacement.h"
 #include "engine/reactive/Subscription.h"
 
 struct SDL_Window;
@@ -37,6 +38,11 @@ struct PlatformOptions {
     bool headless = false;
     int width = 540;  // window size in screen coordinates
     int height = 960;
+    /// A windowed run without a size asked for: fit the window to its display (WindowPlacement),
+    /// or bring back `savedWindow` where it still lies on a display. Otherwise width x height.
+    bool fitToDisplay = false;
+    std::optional<WindowRect> savedWindow;
+    bool fullscreen = false;      // windowed runs: start fullscreen on the window's display
     long long frameLimit = 0;     // frames to run; 0 = until a quit is requested
     float fixedDeltaTime = 0.0f;  // seconds per frame; 0 = real elapsed time, clamped
     float maxDeltaTime = 0.1f;    // clamp of real elapsed time (a stall is not a leap in game time)
@@ -51,6 +57,8 @@ struct PlatformOptions {
     /// Called when the application goes to the background (true) or comes back (false), after
     /// the components have heard it: the audio device pauses here.
     std::function<void(bool paused)> onPause;
+    /// Called every tenth of a second or so while the window is minimised and no frame runs.
+    std::function<void()> whileSuspended;
 };
 
 class Platform {
@@ -90,6 +98,26 @@ public:
     /// Shows the frame drawn so far.
     void Present();
 
+    [[nodiscard]] bool IsFullscreen() const;
+    /// Fullscreen on the window's display at the desktop's resolution, or back to the window it was.
+    void SetFullscreen(bool fullscreen);
+    /// The window's size and place when not fullscreen (what to remember for the next start).
+    [[nodiscard]] WindowRect NormalBounds() const { return _normalBounds; }
+    /// Brings the window up: restored from minimised and raised over the others where the window
+    /// manager allows.
+    void Raise();
+    /// Whether the screen saver should be held off: only while the window can be seen (not minimised
+    /// or hidden), is focused or fullscreen, and shows the tank alone (appreciation mode).
+    [[nodiscard]] static bool ScreenSaverHeldOff(bool visible, bool focused, bool fullscreen, bool appreciation);
+    /// Applies the rule above with the game's current `appreciation` state; changes the system's
+    /// screen saver only when the answer changes.
+    void UpdateScreenSaver(bool appreciation);
+    [[nodiscard]] bool ScreenSaverIsHeldOff() const { return _screenSaverHeldOff; }
+
+    /// Says a fatal error where a player launching from the desktop menu sees it: with no terminal
+    /// on stderr, SDL's message box as well (the caller still writes the line).
+    static void ShowFatalError(const std::string& title, const std::string& message);
+
     [[nodiscard]] bool IsHeadless() const { return _options.headless; }
     [[nodiscard]] GlRenderer& Renderer() { return *_renderer; }
     /// Size of the drawable surface in pixels (larger than the window on high-DPI screens).
@@ -98,6 +126,10 @@ public:
 private:
     void HandleEvent(const SDL_Event& event, Runtime& runtime);
     void UpdateScreenSize();
+    /// Where the window goes and its smallest size, on the display it opens on.
+    void PlaceWindow(WindowRect& place, WindowRect& minimum) const;
+    void RememberBounds();
+    void KeepFrameOnScreen();
     void SetPaused(Runtime& runtime, bool paused);
     void UpdateSuspended(Runtime& runtime);
     void WaitForNextFrame();
@@ -112,6 +144,9 @@ private:
     bool _minimised = false;
     bool _hidden = false;
     bool _focused = true;  // a new window is given the focus; SDL only reports changes
+    bool _screenSaverHeldOff = false;
+    bool _frameChecked = false;
+    WindowRect _normalBounds;
     std::vector<SdlEventCapturer*> _capturers;
     FramePacer _pacer;
 };

@@ -38,6 +38,7 @@ Key KeyFromSdl(SDL_Keycode k) {
         case SDLK_ESCAPE:
             return Key::Escape;
         case SDLK_RETURN:
+        case SDLK_KP_ENTER:
             return Key::Return;
         case SDLK_TAB:
             return Key::Tab;
@@ -68,6 +69,14 @@ Key KeyFromSdl(SDL_Keycode k) {
         default:
             return Key::None;
     }
+}
+
+KeyMods ModsFromSdl(Uint16 mod) {
+    KeyMods out = KeyMods::None;
+    if (mod & KMOD_SHIFT) out = out | KeyMods::Shift;
+    if (mod & KMOD_CTRL) out = out | KeyMods::Control;
+    if (mod & KMOD_ALT) out = out | KeyMods::Alt;
+    return out;
 }
 
 InputEvent Make(InputEvent::Type type, glm::vec2 position = {}) {
@@ -133,6 +142,7 @@ std::optional<InputEvent> SdlEventTranslator::Translate(const SDL_Event& e) {
             if (key == Key::None) return std::nullopt;
             InputEvent out = Make(e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp);
             out.key = key;
+            out.mods = ModsFromSdl(e.key.keysym.mod);
             return out;
         }
         case SDL_APP_WILLENTERBACKGROUND:

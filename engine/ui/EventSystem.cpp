@@ -160,6 +160,10 @@ void EventSystem::Dispatch() {
         return true;
     });
     DispatchScroll();
+    bool pressed = false;
+    for (const Touch& t : Input::Touches())
+        pressed = pressed || (t.phase == TouchPhase::Began && t.capturedBy != InputCapture::Panel);
+    _focus.Update(pressed);
 }
 
 void EventSystem::Press(int id, const PointerEventData& e) {

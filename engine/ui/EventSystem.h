@@ -16,7 +16,8 @@
 //   Ended   OnPointerUp to the pressed widget; OnPointerClick when the click handler under the
 //           pointer now is the one under it at the press; OnEndDrag if dragging.
 //   Canceled  OnPointerUp and OnEndDrag, never a click.
-// Wheel notches go to the first scroll handler under the mouse.
+// Wheel notches go to the first scroll handler under the mouse. Then the keyboard's focus moves or
+// presses (KeyboardFocus).
 //
 // Hit-testing: top-most first (canvas sort order, then later in the hierarchy). A graphic is a
 // target when it is active and enabled, RaycastTarget is set, no CanvasGroup above turns
@@ -31,6 +32,7 @@
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "engine/reactive/Subscription.h"
+#include "engine/ui/KeyboardFocus.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace engine {
@@ -58,6 +60,8 @@ public:
     /// The centre (screen pixels) of the top-most active, interactable UI object named `path`:
     /// "B", or "A/B" for a B with an ancestor named A at any depth ("A/B/C" likewise).
     [[nodiscard]] std::optional<glm::vec2> FindElementCenter(std::string_view path) const;
+    /// Tab, the arrows, Return and Space over the top-most screen's widgets.
+    [[nodiscard]] KeyboardFocus& Focus() { return _focus; }
     /// Walks of the UI made to hit-test (routing and Raycast), since this event system was made.
     [[nodiscard]] long long HitTestCount() const { return _hitTests; }
 
@@ -91,6 +95,7 @@ private:
     std::map<int, PointerState> _pointers;
     std::vector<std::pair<glm::vec2, Ref<GameObject>>> _routedHits;
     mutable long long _hitTests = 0;
+    KeyboardFocus _focus;
     Subscription _dispatch;
 };
 

@@ -2,7 +2,9 @@
 // The program's log file: every log line of a run goes to "ondelle.log" in the data folder,
 // whatever the terminal shows. It stays small: at start the previous runs' files move one step
 // down (ondelle.log -> ondelle.1.log -> ... -> ondelle.3.log, the oldest dropped) and a run
-// stops writing once its file reaches MaxBytes.
+// stops writing once its file reaches MaxBytes. Each line starts with the local time to the
+// millisecond; the console's colour mark-up is left out of the file.
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -34,6 +36,12 @@ public:
     [[nodiscard]] const std::string& Error() const { return _error; }
     /// The path of the numbered file of an older run (1: the run before), or of this run (0).
     [[nodiscard]] static std::filesystem::path RunFile(const std::filesystem::path& folder, int run);
+
+    /// "2027-01-02 21:56:11.123" in local time.
+    [[nodiscard]] static std::string Timestamp(std::chrono::system_clock::time_point when);
+    /// One line of the file, newline included.
+    [[nodiscard]] static std::string FormatLine(std::chrono::system_clock::time_point when, engine::LogLevel level,
+                                                std::string_view message);
 
 private:
     void Write(engine::LogLevel level, std::string_view message);

@@ -41,10 +41,13 @@ bool ValidLanguage(const std::string& lang) {
 std::string ProgramUsage() {
     return "usage: ondelle [--data-dir DIR] [--lang ja|en|NAME] [--window WxH] [--headless] [--frames N]\n"
            "               [--fixed-dt S] [--seed N] [--now YYYY-MM-DDTHH:MM:SS] [--input FILE] [--screenshot FILE]\n"
-           "               [--ads test|nofill|instant] [--debug-panel] [--verbose] [--help] [--version]\n"
+           "               [--ads test|nofill|instant] [--debug-panel] [--verbose] [-h|--help] [-V|--version]\n"
+           "A jellyfish aquarium to keep and look at.\n"
+           "\n"
+           "Options:\n"
            "  --data-dir DIR     where the save file and preferences live (default $XDG_DATA_HOME/ondelle)\n"
            "  --lang LANG        text language (ja, en, or a system language name)\n"
-           "  --window WxH       window size in pixels (default 540x960)\n"
+           "  --window WxH       window size in pixels (default: fitted to the screen, then as last left)\n"
            "  --headless         no window and no sound device\n"
            "  --frames N         run N frames, then quit normally\n"
            "  --fixed-dt S       every frame advances game time and the clock by S seconds\n"
@@ -53,8 +56,33 @@ std::string ProgramUsage() {
            "  --input FILE       replay an input script (lines: <frame> <action> [args])\n"
            "  --screenshot FILE  write a PNG of the last frame\n"
            "  --ads MODE         simulated adverts: test, nofill or instant\n"
-           "  --debug-panel      show the testers' options panel\n"
-           "  --verbose          show every log line on the terminal, not only warnings and errors\n";
+           "  --debug-panel      show the testers' options panel (F12 opens and closes it)\n"
+           "  --verbose          show every log line on the terminal, not only warnings and errors\n"
+           "  -h, --help         show this help and quit\n"
+           "  -V, --version      show the version and quit\n"
+           "\n"
+           "Keys:\n"
+           "  Ctrl+Q             quit\n"
+           "  F11, Alt+Enter     fullscreen on and off\n"
+           "  M                  sound off and on\n"
+           "  Esc                close the top-most dialog or screen\n"
+           "  Tab, Shift+Tab     move between buttons (also the arrow keys); Return or Space presses\n"
+           "\n"
+           "Files (in the data folder):\n"
+           "  save.db            the aquarium: jellyfish, money, hearts\n"
+           "  prefs.db           volumes, window, sleep timer, reduced motion\n"
+           "  ondelle.log        this run's log (ondelle.1.log .. ondelle.3.log: the runs before)\n"
+           "  Move the folder away to start afresh.\n"
+           "\n"
+           "Environment:\n"
+           "  XDG_DATA_HOME      parent of the data folder (default ~/.local/share)\n"
+           "  LC_ALL, LC_MESSAGES, LANG  the text language when --lang is not given\n"
+           "  GDK_SCALE          the desktop scale of the window on X11 (else Xft.dpi)\n"
+           "  ONDELLE_ASSET_DIR  where the game's data files are read from\n"
+           "  ONDELLE_HOUSE_AD_URL  the server the house adverts are asked for\n"
+           "  SDL_VIDEODRIVER, SDL_AUDIODRIVER  the window and sound systems SDL uses\n"
+           "\n"
+           "Report bugs to the project's issue tracker, with ondelle.log attached.\n";
 }
 
 ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
@@ -76,6 +104,7 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
                  h < 64 || w > 8192 || h > 8192)
                  return "--window: expected WxH between 64 and 8192, got " + v;
              o.windowWidth = static_cast<int>(w);
+             o.windowGiven = true;
              o.windowHeight = static_cast<int>(h);
              return "";
          }},
@@ -128,6 +157,8 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
 
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
+        if (name == "-h") name = "--help";
+        if (name == "-V") name = "--version";
         std::optional<std::string> inlineValue;
         if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
             inlineValue = name.substr(eq + 1);

@@ -2,7 +2,7 @@
 // The program's command line:
 //   ondelle [--data-dir DIR] [--lang ja|en|NAME] [--window WxH] [--headless] [--frames N]
 //           [--fixed-dt S] [--seed N] [--now YYYY-MM-DDTHH:MM:SS] [--input FILE] [--screenshot FILE]
-//           [--ads test|nofill|instant] [--debug-panel] [--verbose] [--help] [--version]
+//           [--ads test|nofill|instant] [--debug-panel] [--verbose] [-h|--help] [-V|--version]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +17,7 @@ struct ProgramOptions {
     std::optional<std::string> lang;
     int windowWidth = 540;
     int windowHeight = 960;
+    bool windowGiven = false;  // --window: that size, not the one fitted to the display or remembered
     bool headless = false;
     long long frames = 0;  // 0: run until the player quits
     double fixedDt = 0.0;  // 0: real elapsed time, else MinFixedDt..MaxFixedDt

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Motion.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
@@ -61,7 +62,8 @@ public:
 
     void Update() override {
         const float t = static_cast<float>(engine::Time::GameTime());
-        const float swing = 4.0f * std::sin(0.21f * t + phase) + 1.5f * std::sin(0.53f * t + 2.0f * phase);
+        const float swing = engine::Motion::SwayScale() *
+                            (4.0f * std::sin(0.21f * t + phase) + 1.5f * std::sin(0.53f * t + 2.0f * phase));
         GetTransform().SetLocalRotation(engine::Mathf::Euler(euler + glm::vec3(0.0f, 0.0f, swing)));
         if (material) {
             glm::vec4 c = material->Color();
@@ -88,7 +90,7 @@ public:
         for (size_t i = 0; i < moved.size(); ++i) {
             const float h = sway[i].x;
             if (h <= 0.0f) continue;
-            const float bend = amount * sway[i].y * h * h, phase = sway[i].z;
+            const float bend = amount * engine::Motion::DriftScale() * sway[i].y * h * h, phase = sway[i].z;
             moved[i].x += bend * std::sin(0.9f * t + phase - 1.6f * h);
             moved[i].z += 0.4f * bend * std::sin(0.6f * t + 1.3f * phase - 1.2f * h);
         }

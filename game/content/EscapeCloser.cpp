@@ -4,7 +4,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "game/presentation/AdditionalPointView.h"
 #include "game/presentation/DialogView.h"
+#include "game/presentation/TreasureBoxDialogView.h"
+#include "game/presentation/WelcomeBackView.h"
 
 namespace Aquarium::Content {
 namespace {
@@ -37,6 +40,14 @@ bool EscapeCloser::CloseTopMost() {
         if (!view->GetGameObject().ActiveInHierarchy()) continue;
         if (Press(view->NoButton()) || Press(view->OKButton())) return true;
     }
+    // The reward dialogs, the day's first one included: as their plain choice (no video).
+    auto& rt = engine::Runtime::Current();
+    for (auto* view : rt.FindObjectsOfType<Presentation::TreasureBoxDialogView>())
+        if (view->GetGameObject().ActiveInHierarchy() && Press(view->DiscardButton())) return true;
+    for (auto* view : rt.FindObjectsOfType<Presentation::AdditionalPointView>())
+        if (view->GetGameObject().ActiveInHierarchy() && Press(view->CloseButton())) return true;
+    for (auto* view : rt.FindObjectsOfType<Presentation::WelcomeBackView>())
+        if (view->GetGameObject().ActiveInHierarchy() && Press(view->CollectButton())) return true;
     return PressIn("StoreScreen", "BackButton") || PressIn("SettingScreen", "CloseButton") ||
            PressIn("FooterMenu", "MenuCloseButton");
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Esc closes what is on top: the newest dialog (as its No, or its OK), else the store, else the
-// settings (as their back and close buttons, so their rules run), else the open menu panel.
+// Esc closes what is on top: the newest dialog (as its No, or its OK), else a reward dialog (the
+// treasure box's, the video bonus's, the day's welcome: as their choice without a video), else the
+// store, else the settings (as their back and close buttons, so their rules run), else the open
+// menu panel.
 #include "engine/core/Component.h"
 
 namespace Aquarium::Content {

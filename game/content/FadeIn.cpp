@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Motion.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -23,7 +24,8 @@ void FadeIn::Update() {
         _fading = false;
         return;
     }
-    group->SetAlpha(seconds > 0.0f ? std::min(1.0f, group->Alpha() + engine::Time::DeltaTime() / seconds) : 1.0f);
+    const float length = engine::Motion::FadeSeconds(seconds);
+    group->SetAlpha(length > 0.0f ? std::min(1.0f, group->Alpha() + engine::Time::DeltaTime() / length) : 1.0f);
     _fading = group->Alpha() < 1.0f;
 }
 

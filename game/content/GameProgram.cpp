@@ -26,10 +26,12 @@
 #include "engine/storage/SaveFile.h"
 #include "engine/storage/StorageError.h"
 #include "engine/ui/Font.h"
+#include "game/app/DesktopSession.h"
 #include "game/app/LogFile.h"
 #include "game/app/ProgramOptions.h"
 #include "game/app/QuitPathGuard.h"
 #include "game/app/QuitSignals.h"
+#include "game/app/RaiseRequest.h"
 #include "game/app/StartupHooks.h"
 #include "game/content/SceneContent.h"
 #include "game/debug/DebugOptions.h"
@@ -45,6 +47,7 @@ engine::PlatformOptions PlatformOptionsFor(const App::ProgramOptions& options) {
     p.headless = options.headless;
     p.width = options.windowWidth;
     p.height = options.windowHeight;
+    p.fitToDisplay = !options.headless && !options.windowGiven;
     p.frameLimit = options.frames;
     p.fixedDeltaTime = static_cast<float>(options.fixedDt);
     if (options.screenshotFile) p.screenshotPath = *options.screenshotFile;
@@ -52,12 +55,19 @@ engine::PlatformOptions PlatformOptionsFor(const App::ProgramOptions& options) {
     return p;
 }
 
-// Ctrl+Q quits like closing the window (desktop builds have no back button to leave by).
-bool CtrlQPressed() {
-    const bool ctrl =
-        engine::Input::GetKey(engine::Key::LeftControl) || engine::Input::GetKey(engine::Key::RightControl);
-    return ctrl && engine::Input::GetKeyDown(engine::Key::Q);
+// A fatal line on stderr, and in a message box when nobody is watching a terminal (a start from
+// the desktop menu).
+void Fatal(const std::string& line, bool headless) {
+    std::cerr << line << "\n";
+    if (!headless) engine::Platform::ShowFatalError("Ondelle", line);
 }
+
+// Testers' builds open the panel with F12 without asking for it.
+#ifdef ONDELLE_TESTER_BUILD
+constexpr bool TesterBuild = true;
+#else
+constexpr bool TesterBuild = false;
+#endif
 
 // The terminal shows warnings and errors (every line with --verbose) while the game runs; a
 // program run in-process by a test leaves the level as it found it.
@@ -107,17 +117,19 @@ int GameProgram::Run(const std::vector<std::string>& args) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {
-        std::cerr << "ondelle: cannot create the data folder " << dataDir << ": " << ec.message() << "\n";
+        Fatal("ondelle: cannot create the data folder " + dataDir.string() + ": " + ec.message(), options.headless);
         return 1;
     }
     // Before anything in the folder is touched, the log file included: it belongs to the game that holds it.
     engine::DataFolderLock folderLock(dataDir);
     if (folderLock.GetStatus() == engine::DataFolderLock::Status::Busy) {
-        std::cerr << "Ondelle is already running with data folder " << dataDir.string() << "\n";
+        // The running game comes to the front if it can; this one still says why it stops.
+        (void)App::RaiseRequest::Send(dataDir);
+        Fatal("Ondelle is already running with data folder " + dataDir.string(), options.headless);
         return 1;
     }
     if (!folderLock.Held()) {
-        std::cerr << "ondelle: " << folderLock.Error() << "\n";
+        Fatal("ondelle: " + folderLock.Error(), options.headless);
         return 1;
     }
     ConsoleLevelScope consoleLevel(options.verbose);
@@ -174,18 +186,32 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         engine::Preferences preferences(dataDir / "prefs.db");
         Aquarium::SaveDataManager::CheckSaveFile(saveFile);
 
+        App::DesktopSession desktop(dataDir, preferences);
         engine::PlatformOptions platformOptions = PlatformOptionsFor(options);
+        if (platformOptions.fitToDisplay) {
+            platformOptions.savedWindow = desktop.SavedWindow();
+            platformOptions.fullscreen = desktop.SavedFullscreen();
+        }
+        if (!options.headless) desktop.AskDesktopForReducedMotion();
         engine::AudioSystem audio;
         platformOptions.onPause = [&audio](bool paused) { audio.SetPaused(paused); };
         engine::Runtime* running = nullptr;    // set once the runtime exists, before the first frame
         std::function<void(float)> drawPanel;  // set once the panel exists; draws over the stepped frame
         platformOptions.beforeStep = [&script, &running](long long frame) {
             if (script) script->ApplyFrame(frame);
-            if (running && (App::QuitSignals::Requested() || CtrlQPressed())) running->RequestQuit();
+            if (running && App::QuitSignals::Requested()) {
+                engine::Log::Info("ondelle: quit on a signal");
+                running->RequestQuit();
+            }
         };
-        platformOptions.onAdvance = [clock = manualClock.get(), &running, &drawPanel, &saveFile,
-                                     &preferences](float dt) {
+        platformOptions.whileSuspended = [&desktop] { desktop.WhileSuspended(); };
+        platformOptions.onAdvance = [clock = manualClock.get(), &running, &drawPanel, &saveFile, &preferences,
+                                     &desktop](float dt) {
             if (drawPanel) drawPanel(dt);
+            if (desktop.Frame(dt) && running) {
+                engine::Log::Info("ondelle: quit with Ctrl+Q");
+                running->RequestQuit();
+            }
             if (clock) clock->Advance(dt);
             // A failed write was logged where it happened; stop through the normal quit path.
             if (running && (saveFile.WriteFailure() || preferences.WriteFailure())) running->RequestQuit();
@@ -193,18 +219,19 @@ int GameProgram::Run(const std::vector<std::string>& args) {
 
         engine::Platform platform;
         if (auto error = platform.Init(platformOptions)) {
-            std::cerr << *error << "\n";
+            Fatal(*error, options.headless);
             return 1;
         }
         try {
             (void)engine::Font::Default();
         } catch (const engine::FontError& e) {
-            std::cerr << "ondelle: " << e.what() << "\n";
+            Fatal(std::string("ondelle: ") + e.what(), options.headless);
             return 1;
         }
 
         // Made in the platform's GL context and gone before it; it sees every event before the game.
         engine::ImGuiLayer debugLayer;
+        debugLayer.SetToggleKeyEnabled(options.debugPanel || TesterBuild);
         platform.AddEventCapturer(&debugLayer);
         // Headless runs keep the logging sheet: no clipboard or pictures folder of a desktop to use.
         ShareSheetScope shareSheet(options.headless);
@@ -215,6 +242,7 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         if (auto seed = App::EffectiveSeed(options)) engine::Random::Seed(*seed);
         audio.Start();  // without a device the game runs silent; the audio system says so once
         audio.BindTo(rt.ProjectContainer());
+        desktop.Attach(rt, options.headless ? nullptr : &platform, &audio.Mixer());
         rt.ProjectContainer().BindInstance<engine::SaveFile>(&saveFile);
         rt.ProjectContainer().BindInstance<engine::Preferences>(&preferences);
         rt.ProjectContainer().BindInstance<const App::ProgramOptions>(&options);
@@ -228,12 +256,14 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         Debug::DebugOptions::StartUp(rt);
         rt.Service<engine::DebugPanel>().SetOpen(options.debugPanel);
         const int status = App::QuitPathGuard::Run([&] { return platform.Run(rt); }, [&] { rt.Shutdown(); });
+        desktop.RememberWindow();
+        engine::Log::Info("ondelle: quit (exit status " + std::to_string(status) + ")");
         drawPanel = nullptr;
         platform.RemoveEventCapturer(&debugLayer);
         return saveFile.WriteFailure() || preferences.WriteFailure() ? 1 : status;
     } catch (const engine::StorageError& e) {
         // The one fatal path: stop at once, writing nothing, so the file stays as it was.
-        std::cerr << "ondelle: " << e.what() << "\n";
+        Fatal(std::string("ondelle: ") + e.what(), options.headless);
         return 1;
     }
 }

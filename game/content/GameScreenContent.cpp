@@ -339,6 +339,32 @@ engine::GameObject* BuildSettings(const Screen& s, engine::GameObject* canvas) {
     numberPresenter->_view = numberView;
     numberPresenter->_jellyfishDisplayController = s.parts.displayController;
 
+    // The sleep timer (a button stepping through its choices) and reduced motion (a toggle).
+    engine::Text* sleepCaption = Label("SleepTimerCaption", panel, s.Text("OptionSleepTimerLabel"), 20);
+    sleepCaption->SetAlignment(engine::TextAlign::Left);
+    sleepCaption->SetWrap(false);
+    Span(&sleepCaption->GetGameObject(), {0, 1}, {0, 1}, {28, -486}, {-300, 430});
+    engine::Button* sleepButton = MakeButton("SleepTimerButton", panel, "", 20, QuietButtonColor);
+    Place(&sleepButton->GetGameObject(), {1.0f, 1.0f}, {-30, -432}, {150, 52});
+    view->sleepTimerButton = sleepButton;
+    view->sleepTimerLabel = ButtonLabel(sleepButton);
+
+    engine::Text* motionCaption = Label("ReducedMotionCaption", panel, s.Text("OptionReducedMotionLabel"), 20);
+    motionCaption->SetAlignment(engine::TextAlign::Left);
+    motionCaption->SetWrap(false);
+    Span(&motionCaption->GetGameObject(), {0, 1}, {0, 1}, {28, -552}, {-300, 496});
+    engine::RoundedPanel* motionFace = Panel("ReducedMotionToggle", panel, QuietButtonColor, 1000.0f);
+    Place(&motionFace->GetGameObject(), {1.0f, 1.0f}, {-30, -498}, {116, 52});
+    auto* motionToggle = motionFace->GetGameObject().AddComponent<engine::Toggle>();
+    engine::RoundedPanel* motionCheck = Panel("Checkmark", &motionFace->GetGameObject(), AccentColor, 1000.0f);
+    motionCheck->SetStyle(engine::RoundedPanel::Style::Flat(1000.0f));
+    motionCheck->SetRaycastTarget(false);
+    motionToggle->SetCheckmark(motionCheck);
+    motionToggle->SetTargetGraphic(motionFace);
+    motionToggle->SetIsOnWithoutNotify(false);
+    view->reducedMotionToggle = motionToggle;
+    view->reducedMotionLabel = Label("ReducedMotionLabel", &motionFace->GetGameObject(), "OFF", 20);
+
     SettingLinkButton(panel, "PrivacyButton", s.Text("PrivacyButtonText"), 236);
     SettingLinkButton(panel, "LicenseButton", s.Text("LicenseButtonText"), 168);
     engine::Button* etc = SettingLinkButton(panel, "EtcGameButton", "", 100);

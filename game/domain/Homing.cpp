@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Motion.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -34,7 +35,8 @@ void Homing::Initialize(engine::Transform& homingObjectTransform, engine::Transf
 void Homing::Update() {
     if (!_enable || _state != State::Homing) return;
     engine::Transform& self = GetTransform();
-    const float dt = engine::Time::DeltaTime();
+    // Reduced motion slows the swimming (and its turns) rather than stopping it.
+    const float dt = engine::Time::DeltaTime() * engine::Motion::DriftScale();
 
     const glm::vec3 to = targetPosition - self.Position();
     angleDiff = AngleBetween(to, self.Forward());

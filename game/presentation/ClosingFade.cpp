@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Motion.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -29,7 +30,8 @@ void ClosingFade::Cancel() {
 void ClosingFade::Update() {
     if (!_closing) return;
     auto* group = GetComponent<engine::CanvasGroup>();
-    const float step = seconds > 0.0f ? engine::Time::DeltaTime() / seconds : 1.0f;
+    const float length = engine::Motion::FadeSeconds(seconds);
+    const float step = length > 0.0f ? engine::Time::DeltaTime() / length : 1.0f;
     if (group) group->SetAlpha(std::max(0.0f, group->Alpha() - step));
     if (group && group->Alpha() > 0.0f) return;
     // Shown whole again the next time it opens (an opening fade starts from clear by itself).

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Motion.h"
 #include "engine/core/Time.h"
 #include "engine/di/Container.h"
 #include "engine/ui/Button.h"
@@ -105,7 +106,7 @@ void FooterMenuPresenter::FadeMenusTo(float alpha) { _targetAlpha = alpha; }
 void FooterMenuPresenter::StepFade(engine::GameObject* menu) {
     auto* group = menu ? menu->GetComponent<engine::CanvasGroup>() : nullptr;
     if (!group || group->Alpha() == _targetAlpha) return;
-    float step = engine::Time::DeltaTime() / FadeSeconds;
+    float step = engine::Time::DeltaTime() / engine::Motion::FadeSeconds(FadeSeconds);
     float alpha = group->Alpha() < _targetAlpha ? std::min(_targetAlpha, group->Alpha() + step)
                                                 : std::max(_targetAlpha, group->Alpha() - step);
     group->SetAlpha(alpha);

@@ -51,6 +51,9 @@ public:
     void OnAdClose();
 
     [[nodiscard]] Mode CurrentMode() const { return _mode; }
+    /// Starts the appreciation mode as the skin button does, whether or not the menu is open
+    /// (the sleep timer dims the screen this way).
+    void EnterAppreciationMode() { OnSkinButton(); }
 
 private:
     void OnSkinButton();

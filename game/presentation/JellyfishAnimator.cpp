@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Motion.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -223,7 +224,8 @@ void JellyfishAnimator::Update() {
     const float dt = engine::Time::DeltaTime();
     FollowHeading(dt);
     if (_current < 0) return;
-    _time = std::fmod(_time + dt, _states[_current].period);
+    // Reduced motion holds the bell's pulse still.
+    _time = std::fmod(_time + dt * engine::Motion::SwayScale(), _states[_current].period);
     Pose pose = Sample(_current, _time);
     if (_from >= 0) {
         _fromTime = std::fmod(_fromTime + dt, _states[_from].period);

@@ -8,7 +8,9 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/device/LinkOpener.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -17,6 +19,7 @@
 #include "game/framework/SoundManager.h"
 #include "game/presentation/ClosingFade.h"
 #include "game/presentation/SettingView.h"
+#include "game/presentation/ViewingSettings.h"
 #include "game/save/SaveDataManager.h"
 
 namespace Aquarium::Presentation {
@@ -42,7 +45,10 @@ float SettingPresenter::SliderToDecibels(float value) {
 
 float SettingPresenter::DecibelsToSlider(float decibels) { return std::clamp((decibels + 80.0f) / 80.0f, 0.0f, 1.0f); }
 
-void SettingPresenter::Inject(engine::Container& container) { _saveDataManager = ResolveSaveDataManager(container); }
+void SettingPresenter::Inject(engine::Container& container) {
+    _saveDataManager = ResolveSaveDataManager(container);
+    _preferences = container.TryResolve<engine::Preferences>();
+}
 
 void SettingPresenter::Awake() {
     settingView = GetComponent<SettingView>();
@@ -56,11 +62,16 @@ void SettingPresenter::Awake() {
         Own(v.SoundToggle()->OnValueChanged().Subscribe([this](const bool& on) { OnSoundValueChanged(on); }));
     if (v.BgmSlider()) Own(v.BgmSlider()->OnValueChanged().Subscribe([this](const float& x) { OnChangeBGMVolume(x); }));
     if (v.SeSlider()) Own(v.SeSlider()->OnValueChanged().Subscribe([this](const float& x) { OnChangeSEVolume(x); }));
+    if (engine::Button* sleep = v.sleepTimerButton.Get())
+        Own(sleep->OnClick().Subscribe([this](auto&) { OnSleepTimerButton(); }));
+    if (engine::Toggle* motion = v.reducedMotionToggle.Get())
+        Own(motion->OnValueChanged().Subscribe([this](const bool& on) { OnReducedMotionChanged(on); }));
 }
 
 void SettingPresenter::Show() { ShowScreen(GetGameObject()); }
 
 void SettingPresenter::Initialize() {
+    ShowViewingSettings();
     auto* sound = Framework::SoundManager::Instance();
     engine::AudioMixer* mixer = Mixer();
     if (!sound || !mixer || !settingView) return;
@@ -91,6 +102,38 @@ void SettingPresenter::OnSoundValueChanged(bool on) {
         sound->PlayEnvironmentalSound();
     else
         sound->StopEnvironmentalSound();
+}
+
+std::string SettingPresenter::SleepTimerText(int minutes) const {
+    if (!settingView) return {};
+    if (minutes <= 0) return settingView->LocalizedText("SleepTimerOff", "Off");
+    std::string text = settingView->LocalizedText("SleepTimerMinutes", "{0} min");
+    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(minutes));
+    return text;
+}
+
+void SettingPresenter::ShowViewingSettings() {
+    if (!settingView || !engine::Runtime::HasCurrent()) return;
+    const auto& viewing = engine::Runtime::Current().Service<ViewingSettings>();
+    if (engine::Text* label = settingView->sleepTimerLabel.Get())
+        label->SetText(SleepTimerText(viewing.SleepMinutes()));
+    if (engine::Toggle* motion = settingView->reducedMotionToggle.Get())
+        motion->SetIsOnWithoutNotify(viewing.ReducedMotion());
+    if (engine::Text* label = settingView->reducedMotionLabel.Get())
+        label->SetText(viewing.ReducedMotion() ? "ON" : "OFF");
+}
+
+void SettingPresenter::OnSleepTimerButton() {
+    if (!engine::Runtime::HasCurrent()) return;
+    auto& viewing = engine::Runtime::Current().Service<ViewingSettings>();
+    viewing.SetSleepMinutes(ViewingSettings::NextSleepChoice(viewing.SleepMinutes()), _preferences);
+    ShowViewingSettings();
+}
+
+void SettingPresenter::OnReducedMotionChanged(bool on) {
+    if (!engine::Runtime::HasCurrent()) return;
+    engine::Runtime::Current().Service<ViewingSettings>().SetReducedMotion(on, _preferences);
+    ShowViewingSettings();
 }
 
 void SettingPresenter::Hide() { CloseScreen(GetGameObject()); }

@@ -1,11 +1,15 @@
 #pragma once
 // The settings screen: the music and effect volumes (heard at once through the mixer, stored only
-// when the screen is closed with its close button), the sound toggle, and the three page links.
+// when the screen is closed with its close button), the sound toggle, the sleep timer and reduced
+// motion (both stored at once, beside the volumes), and the three page links.
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+namespace engine {
+class Preferences;
+}
 namespace Aquarium {
 class SaveDataManager;
 }
@@ -37,6 +41,11 @@ public:
     void Initialize();
     void OnChangeBGMVolume(float value);
     void OnChangeSEVolume(float value);
+    /// The sleep timer's button: the next choice (off, 15, 30, 60, 90 minutes, off...).
+    void OnSleepTimerButton();
+    void OnReducedMotionChanged(bool on);
+    /// The sleep timer's label for a choice: "Off", "15 min".
+    [[nodiscard]] std::string SleepTimerText(int minutes) const;
 
 private:
     void OnSoundValueChanged(bool on);
@@ -46,9 +55,11 @@ private:
     void OnPrivacyButton();
     void OnLicenseButton();
     void OnEtcGameButton();
+    void ShowViewingSettings();
 
     engine::Ref<SettingView> settingView;
     engine::Ref<SaveDataManager> _saveDataManager;
+    engine::Preferences* _preferences = nullptr;
 };
 
 }  // namespace Aquarium::Presentation

@@ -22,6 +22,10 @@ void SettingView::Inject(engine::Container& c) {
     _localize = c.TryResolve<Framework::Localize>();
 }
 
+std::string SettingView::LocalizedText(const std::string& key, const std::string& fallback) const {
+    return _localize ? _localize->GetText(key) : fallback;
+}
+
 void SettingView::Awake() {
     if (!_localize) return;
     if (captionText) captionText->SetText(_localize->GetText("OptionCaption"));

@@ -1,6 +1,8 @@
 #pragma once
 // The settings screen's widgets. Most come from the container under their identifiers; the two
 // sliders are set in the scene. Writes the fixed captions when it wakes.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -21,6 +23,11 @@ public:
     // Set in the scene.
     engine::Ref<engine::Slider> bgmSlider;
     engine::Ref<engine::Slider> seSlider;
+    // The sleep timer's row (a button stepping through the choices) and reduced motion's toggle.
+    engine::Ref<engine::Button> sleepTimerButton;
+    engine::Ref<engine::Text> sleepTimerLabel;
+    engine::Ref<engine::Toggle> reducedMotionToggle;
+    engine::Ref<engine::Text> reducedMotionLabel;
 
     void Inject(engine::Container& container) override;
     /// Captions of "OptionCaption", "OptionSoundSettings" and "EtcGameButton".
@@ -34,6 +41,8 @@ public:
     [[nodiscard]] engine::Text* SoundToggleLabel() const { return _soundToggleLabel.Get(); }
     [[nodiscard]] engine::Slider* BgmSlider() const { return bgmSlider.Get(); }
     [[nodiscard]] engine::Slider* SeSlider() const { return seSlider.Get(); }
+    /// The localised text of `key`, or `fallback` without the localisation.
+    [[nodiscard]] std::string LocalizedText(const std::string& key, const std::string& fallback) const;
 
 private:
     engine::Ref<engine::Button> privacyButton;

@@ -116,8 +116,14 @@ TEST_F(ImGuiLayerTest, ADragThatStartsOnThePanelStaysWithIt) {
     EXPECT_FALSE(layer.CaptureEvent(Mouse(SDL_MOUSEBUTTONUP, 300, 900)));
 }
 
-TEST_F(ImGuiLayerTest, F12OpensAndClosesThePanelAndIsNoGameKey) {
+TEST_F(ImGuiLayerTest, F12OpensAndClosesThePanelOnlyWhenTheToggleKeyIsOn) {
     ASSERT_FALSE(Panel().IsOpen());
+    EXPECT_FALSE(layer.CaptureEvent(Key(SDL_KEYDOWN, SDLK_F12))) << "a player's F12 is the game's";
+    layer.CaptureEvent(Key(SDL_KEYUP, SDLK_F12));
+    Frame({});
+    EXPECT_FALSE(Panel().IsOpen());
+
+    layer.SetToggleKeyEnabled(true);
     EXPECT_TRUE(layer.CaptureEvent(Key(SDL_KEYDOWN, SDLK_F12)));
     EXPECT_TRUE(layer.CaptureEvent(Key(SDL_KEYUP, SDLK_F12)));
     Frame({});

@@ -178,3 +178,37 @@ TEST(Platform, AScreenshotThatCannotBeWrittenMakesRunFail) {
     EXPECT_EQ(platform.Run(rt), 1);
     EXPECT_TRUE(logs.HasContaining("cannot write the screenshot /nonexistent-folder/shot.png"));
 }
+
+// A window (on SDL's offscreen driver, chosen outright, so a real one in all but pixels on a
+// screen): the screen saver is the game's to hold off, and minimising or leaving the window lets
+// it go even though no frame runs to say so.
+TEST(Platform, TheScreenSaverIsHeldOffOnlyWhileWatchedAndLetGoWhenMinimisedOrLeft) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::Runtime rt;
+    rt.Scenes().CreateScene("Main");
+    engine::Platform platform;
+    engine::PlatformOptions o;
+    o.width = 64;
+    o.height = 96;
+    o.vsync = false;
+    ASSERT_EQ(platform.Init(o).value_or(""), "");
+    auto pump = [&](Uint8 kind) {
+        SDL_Event e = WindowEvent(kind);
+        SDL_PushEvent(&e);
+        platform.PumpEvents(rt);
+    };
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled()) << "a new window does not stop the screen saver";
+    platform.UpdateScreenSaver(false);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled()) << "menus up: the player is using it, not watching";
+    platform.UpdateScreenSaver(true);
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    pump(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled()) << "a window behind other work";
+    pump(SDL_WINDOWEVENT_FOCUS_GAINED);
+    platform.UpdateScreenSaver(true);
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    pump(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled()) << "minimised";
+    platform.UpdateScreenSaver(true);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled()) << "still minimised";
+}

@@ -117,4 +117,35 @@ TEST_F(SdlInputTest, KeysAndWheelTranslateAndOtherEventsAreNotInput) {
     EXPECT_FALSE(engine::SdlEventTranslator::Translate(unknown)) << "keys the game has no name for";
 }
 
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode sym, Uint16 mod) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+// What `xdotool key ctrl+q` sends: all four events land in one frame, so once the frame's events
+// are in, Ctrl is no longer held; the chord is told by the modifiers the press of Q came with.
+TEST_F(SdlInputTest, AChordPressedAndReleasedWithinOneFrameIsReadFromThePress) {
+    using engine::Key;
+    using engine::KeyMods;
+    Input::NewFrame();
+    Feed(KeyEvent(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL));
+    Feed(KeyEvent(SDL_KEYDOWN, SDLK_q, KMOD_LCTRL));
+    Feed(KeyEvent(SDL_KEYUP, SDLK_q, KMOD_LCTRL));
+    Feed(KeyEvent(SDL_KEYUP, SDLK_LCTRL, KMOD_NONE));
+    EXPECT_FALSE(Input::GetKey(Key::LeftControl)) << "the held state has forgotten Ctrl";
+    EXPECT_TRUE(Input::GetKeyDown(Key::Q, KeyMods::Control));
+    EXPECT_FALSE(Input::GetKeyDown(Key::Q, KeyMods::None));
+
+    Input::NewFrame();
+    EXPECT_FALSE(Input::GetKeyDown(Key::Q, KeyMods::Control)) << "one frame only";
+    Feed(KeyEvent(SDL_KEYDOWN, SDLK_RETURN, KMOD_RALT | KMOD_NUM));  // Num Lock is no modifier of a chord
+    EXPECT_TRUE(Input::GetKeyDown(Key::Return, KeyMods::Alt));
+    Feed(KeyEvent(SDL_KEYDOWN, SDLK_TAB, KMOD_LSHIFT));
+    EXPECT_TRUE(Input::GetKeyDown(Key::Tab, KeyMods::Shift));
+    EXPECT_FALSE(Input::GetKeyDown(Key::Tab, KeyMods::None));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -34,7 +35,12 @@ TEST(LogFile, StartingARunKeepsTheLastRunsAndDropsTheOldest) {
         engine::Log::Warning("careful");
     }
     engine::Log::Info("after the file closed");
-    EXPECT_EQ(Read(dir / "ondelle.log"), "<color=yellow>now</color>\n[warning] careful\n");
+    // Every line stamped with the time; the colour mark-up is the terminal's, not the file's.
+    const std::regex expected(
+        "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} now\n"
+        "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} \\[warning\\] careful\n");
+    const std::string text = Read(dir / "ondelle.log");
+    EXPECT_TRUE(std::regex_match(text, expected)) << text;
     for (int run = 1; run <= LogFile::KeptRuns; ++run)
         EXPECT_EQ(Read(LogFile::RunFile(dir.Path(), run)), "run " + std::to_string(run - 1) + "\n") << run;
     EXPECT_FALSE(std::filesystem::exists(LogFile::RunFile(dir.Path(), LogFile::KeptRuns + 1)));

@@ -103,13 +103,21 @@ TEST(Program, OptionBoundsAreInclusive) {
     EXPECT_TRUE(parsed.options.verbose);
 }
 
-TEST(Program, HelpAndVersionExitZero) {
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(GameProgram::Run({"--help"}), 0);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("--data-dir"), std::string::npos);
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(GameProgram::Run({"--version"}), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("ondelle ", 0), 0u);
+TEST(Program, HelpAndVersionExitZeroUnderTheirShortNamesToo) {
+    for (const char* help : {"--help", "-h"}) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(GameProgram::Run({help}), 0);
+        const std::string text = testing::internal::GetCapturedStdout();
+        // Options, keys, files, environment and where bugs go.
+        for (const char* part : {"--data-dir", "Ctrl+Q", "F11", "Tab", "save.db", "ondelle.log", "XDG_DATA_HOME",
+                                 "ONDELLE_HOUSE_AD_URL", "Report bugs"})
+            EXPECT_NE(text.find(part), std::string::npos) << help << " says nothing of " << part;
+    }
+    for (const char* version : {"--version", "-V"}) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(GameProgram::Run({version}), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("ondelle ", 0), 0u) << version;
+    }
 }
 
 TEST(Program, FirstHeadlessRunWritesTheInitialRecordsAndTheLeaveTime) {
@@ -460,14 +468,16 @@ TEST(Program, EveryLineGoesToTheLogFileAndOnlyWarningsAndErrorsToTheTerminal) {
     const std::vector<std::string> args = {
         "--headless", "--frames",         "5", "--fixed-dt", "0.02", "--input", (dir / "script.txt").string(),
         "--data-dir", dir.Path().string()};
-    const std::string info = "<color=blue>SaveEatFeedNum feedNum=0</color>";
+    const std::string info = "SaveEatFeedNum feedNum=0";  // logged with colour mark-up, which the file leaves out
     const std::string error = "no active UI element named \"NoSuchButton\"";
 
     std::string err;
     ASSERT_EQ(RunCapturingStderr(args, err), 0) << err;
     const std::string log = ReadBytes(dir / "ondelle.log");
-    EXPECT_NE(log.find("\n" + info + "\n"), std::string::npos) << "info lines are kept verbatim:\n" << log;
+    EXPECT_NE(log.find(" " + info + "\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("<color="), std::string::npos) << log;
     EXPECT_NE(log.find("[error] " + (dir / "script.txt").string() + " line 1: " + error), std::string::npos) << log;
+    EXPECT_NE(log.find(" ondelle: quit (exit status 0)\n"), std::string::npos) << "the quit is logged:\n" << log;
     EXPECT_EQ(err.find("SaveEatFeedNum"), std::string::npos) << err;
     EXPECT_NE(err.find(error), std::string::npos) << err;
     for (size_t at = 0, next; at < err.size(); at = next + 1) {
@@ -484,7 +494,14 @@ TEST(Program, EveryLineGoesToTheLogFileAndOnlyWarningsAndErrorsToTheTerminal) {
     ASSERT_EQ(RunCapturingStderr(verbose, err), 0) << err;
     EXPECT_NE(err.find("\nSaveEatFeedNum feedNum=0\n"), std::string::npos) << err;
     EXPECT_EQ(err.find("<color="), std::string::npos) << err;
-    EXPECT_EQ(err, engine::Log::MarkupToConsole(ReadBytes(fresh / "ondelle.log"), false));
+    // The same lines as the file, which adds the time in front of each ("2027-01-02 21:56:11.123 ").
+    std::string unstamped;
+    const std::string freshLog = ReadBytes(fresh / "ondelle.log");
+    for (size_t at = 0, next; at < freshLog.size(); at = next + 1) {
+        next = freshLog.find('\n', at);
+        unstamped += freshLog.substr(at + 24, next - at - 24) + "\n";
+    }
+    EXPECT_EQ(err, unstamped);
 
     // The run before is kept beside the next one.
     ASSERT_EQ(RunCapturingStderr(args, err), 0) << err;

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "engine/ads/AdNetworks.h"
+#include "engine/input/Input.h"
 #include "engine/storage/SaveFile.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/app/StartupHooks.h"
+#include "game/content/EscapeCloser.h"
 #include "game/content/GameProgram.h"
 #include "game/domain/DailyBonus.h"
 #include "game/domain/TreasureBoxSpawner.h"
@@ -259,3 +261,19 @@ TEST_F(DailyBonusRunTest, ABonusLeftInItsDialogIsOfferedAgainOnTheNextRunAndPaid
 }
 
 }  // namespace
+
+// Esc on the day's first dialog is its plain choice; with the dialog gone nothing is left to close.
+TEST_F(RewardFlowTest, EscapeCollectsTheDaysBonusAsItsPlainChoice) {
+    Start(AdSimulationMode::Instant, true);
+    RunFor(0.1);
+    ASSERT_TRUE(Shown("WelcomeBackDialog"));
+    engine::Input::NewFrame();
+    engine::Input::InjectKeyDown(engine::Key::Escape);
+    Frame();
+    engine::Input::NewFrame();
+    engine::Input::InjectKeyUp(engine::Key::Escape);
+    RunFor(0.1);
+    EXPECT_FALSE(Shown("WelcomeBackDialog"));
+    EXPECT_EQ(Money(), 425) << "the single amount: Esc never starts a video";
+    EXPECT_FALSE(Aquarium::Content::EscapeCloser::CloseTopMost());
+}
