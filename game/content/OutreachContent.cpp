@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RoundedPanel.h"
 #include "engine/ui/Text.h"
 #include "game/content/DialogTemplate.h"
@@ -49,9 +50,9 @@ engine::GameObject* DialogRoot(const char* name, engine::GameObject* canvas, glm
 
 VelmarFramework::AndroidReviewDialogPresenter* BuildReviewDialog(engine::GameObject* canvas, const Texts& text) {
     engine::GameObject* panel = nullptr;
-    engine::GameObject* root = DialogRoot("AndroidReviewDialog", canvas, {460, 400}, &panel);
+    engine::GameObject* root = DialogRoot("AndroidReviewDialog", canvas, {460, 440}, &panel);
     engine::Text* message = Label("Description", panel, text("ReviewDialogText", "Enjoying Ondelle?"), 24);
-    Span(&message->GetGameObject(), {0, 0}, {1, 1}, {28, 250}, {28, 28});
+    Span(&message->GetGameObject(), {0, 0}, {1, 1}, {28, 240}, {28, 28});
     auto* view = root->AddComponent<VelmarFramework::AndroidReviewDialogView>();
     view->_reviewButton = MakeButton("ReviewButton", panel, text("ReviewButtonText", "Write a review"));
     Place(&view->_reviewButton->GetGameObject(), {0.5f, 0.0f}, {0, 164}, {360, 60});
@@ -74,18 +75,22 @@ void BuildHouseAd(engine::GameObject* canvas, VelmarFramework::Review* review) {
     root->AddComponent<engine::Canvas>()->SetSortOrder(DialogCanvasSortOrder);
     auto* client = root->AddComponent<VelmarFramework::OwnAd::HttpClient>();
     auto* guard = Panel("TouchGuardPanel", root, BackdropColor);
+    // As tall as the window allows, up to 640 units; a short window shrinks the picture.
     auto* box = Panel("HouseAdDialog", root);
-    Place(&box->GetGameObject(), {0.5f, 0.5f}, {0, 0}, {480, 640});
+    Span(&box->GetGameObject(), {0, 0}, {1, 1}, {20, 20}, {20, 20});
+    engine::RectTransform::Of(box->GetGameObject()).SetMaxSize({480, 640});
     engine::GameObject* panel = &box->GetGameObject();
     client->_touchGuardPanel = &guard->GetGameObject();
     client->_dialog = panel;
     client->_titleText = Label("Title", panel, "", 26);
-    Span(&client->_titleText->GetGameObject(), {0, 1}, {1, 1}, {24, -96}, {24, -16});
+    Span(&client->_titleText->GetGameObject(), {0, 1}, {1, 1}, {24, -92}, {24, 12});
     engine::Image* picture = Fill("Picture", panel, {1, 1, 1, 1});  // shows the advert's picture
-    Place(&picture->GetGameObject(), {0.5f, 1.0f}, {0, -108}, {300, 300});
+    Span(&picture->GetGameObject(), {0, 0}, {1, 1}, {24, 230}, {24, 100});
+    engine::RectTransform::Of(picture->GetGameObject()).SetMaxSize({300, 300});
+    engine::RectTransform::Of(picture->GetGameObject()).SetAspect(1.0f);
     client->_image = picture;
     client->_descriptionText = Label("Description", panel, "", 19, SoftTextColor);
-    Span(&client->_descriptionText->GetGameObject(), {0, 0}, {1, 0}, {24, 100}, {24, -230});
+    Span(&client->_descriptionText->GetGameObject(), {0, 0}, {1, 0}, {24, 96}, {24, -222});
     client->_yesButton = MakeButton("HouseAdYesButton", panel, "Yes");
     Place(&client->_yesButton->GetGameObject(), {0.5f, 0.0f}, {110, 24}, {200, 60});
     client->_yesButtonText = ButtonLabel(client->_yesButton.Get());
@@ -124,7 +129,9 @@ void BuildSharing(engine::Scene& scene, engine::GameObject* canvas, const Texts&
     helper->URL_en = ShareURL_en;
     engine::Text* toast = Label("ShareToast", canvas, "", 18);
     toast->SetRaycastTarget(false);
-    Span(&toast->GetGameObject(), {0, 0}, {1, 0}, {90, 100}, {130, -140});
+    // Above the open footer, so that its button is never on one of the menu's.
+    Span(&toast->GetGameObject(), {0, 0}, {1, 0}, {20, 236}, {110, -296});
+    engine::RectTransform::Of(toast->GetGameObject()).SetMaxSize({420.0f, 0.0f});
     engine::Button* open = MakeButton("ShareOpenButton", &toast->GetGameObject(), text("ShareOpenButtonText", "Open"),
                                       16, QuietButtonColor);
     Place(&open->GetGameObject(), {1.0f, 0.5f}, {84, 0}, {76, 36});  // just right of the text

@@ -1,7 +1,8 @@
 #pragma once
-// Lays out the active children of its object top to bottom at a fixed row height and spacing, and
-// sizes its own rect to hold them (the content of a scroll view). Runs late in the frame so rows
-// added during the frame are placed before the draw.
+// Lays out the active children of its object top to bottom at a fixed row height (or, with
+// rowHeight 0, each at the height its SizeDelta gives) and spacing, and sizes its own rect to hold
+// them (the content of a scroll view). A row added under it takes its place with no other edit. Runs late in the frame
+// so rows added during the frame are placed before the draw.
 #include "engine/core/Component.h"
 
 namespace Aquarium::Content {
