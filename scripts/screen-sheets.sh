@@ -12,7 +12,8 @@
 #   video-bonus       the video bonus panel
 #   video-question    its question before the advert
 #   advert            the full-screen advert that follows
-#   share-toast       the notice after the camera button
+# (The share notice needs a desktop's share sheet, which a headless run has not: the layout test
+# looks at it instead.)
 # Writes OUTDIR/<lang>-<size>/*.png, OUTDIR/screens-<lang>-<size>.jpg and OUTDIR/screens-figures.txt.
 #
 # Every run is headless with a fixed time step and a fixed start time, so the pictures repeat.
@@ -54,7 +55,7 @@ declare -A steps=(
 100 click ShopButton"
     [store-scrolled]="$menu
 100 click ShopButton
-130 move 270 600
+130 move CENTRE
 131 scroll -6"
     [settings]="$menu
 100 click SettingButton"
@@ -67,11 +68,10 @@ declare -A steps=(
 100 click PointButton
 130 click MovieButton
 160 click YesButton"
-    [share-toast]="$collect
-70 click ScreenshotButton"
 )
-declare -A frames=([daily-bonus]=40 [share-toast]=260)
-names=(daily-bonus tank menu store store-scrolled settings video-bonus video-question advert share-toast)
+declare -A frames=([daily-bonus]=40)
+declare -A centre=([540x960]="270 480" [1280x720]="640 360")  # window pixels, origin top left
+names=(daily-bonus tank menu store store-scrolled settings video-bonus video-question advert)
 sizes=(540x960 1280x720)
 langs=(ja en)
 
@@ -84,7 +84,7 @@ shot() {
     local args=(--headless --window "$size" --lang "$lang" --frames "$n" --fixed-dt 0.02 --now "$now" --ads instant
         --data-dir "$dir/data" --screenshot "$out/$lang-$size/$name.png")
     if [[ -n "${steps[$name]}" ]]; then
-        printf '%s\n' "${steps[$name]}" >"$dir/input.txt"
+        printf '%s\n' "${steps[$name]//CENTRE/${centre[$size]}}" >"$dir/input.txt"
         args+=(--input "$dir/input.txt")
     fi
     if ! "$game" "${args[@]}" >"$dir/out.txt" 2>&1; then

@@ -1,10 +1,12 @@
 #include "game/content/GameScreenContent.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/device/LinkOpener.h"
 #include "engine/di/Container.h"
 #include "engine/resources/Resources.h"
@@ -170,11 +172,57 @@ engine::GameObject* BuildFooter(const Screen& s, engine::GameObject* canvas) {
     return footer;
 }
 
+// The store card's shape follows what its presenter shows: a card with a price line (or an owned
+// count) is tall, one without (a track or background already bought) is short, so no card has an
+// empty lower half; a button that says "In use" has the same quiet face on every kind of card; a
+// purchase lights the card up and lets it fade back within HighlightSeconds.
+class ProductRowLayout : public engine::Component {
+public:
+    static constexpr float TallHeight = 136.0f;
+    static constexpr float ShortHeight = 92.0f;
+    static constexpr float HighlightSeconds = 0.8f;
+    static constexpr glm::vec4 HighlightColor{0.24f, 0.50f, 0.66f, 1.0f};
+
+    engine::Ref<engine::RoundedPanel> card;
+
+    engine::Ref<engine::GameObject> price;
+    engine::Ref<engine::GameObject> ownedCount;
+    engine::Ref<engine::RoundedPanel> purchaseFace;
+    engine::Ref<engine::Text> purchaseLabel;
+    std::string inUseText;
+
+    ProductRowLayout() { SetExecutionOrder(-150); }  // before the list stacks the rows
+    void Start() override {
+        if (auto* presenter = GetComponent<Presentation::ProductContentPresenter>())
+            Own(presenter->OnPurchased().Subscribe([this](const auto&) { _highlightLeft = HighlightSeconds; }));
+    }
+    void Update() override {
+        if (!card || _highlightLeft <= 0.0f) return;
+        _highlightLeft = std::max(0.0f, _highlightLeft - engine::Time::DeltaTime());
+        const float t = _highlightLeft / HighlightSeconds;
+        card->SetColor(RowColor + (HighlightColor - RowColor) * (t * t));
+    }
+    void LateUpdate() override {
+        const bool tall = (price && price->ActiveSelf()) || (ownedCount && ownedCount->ActiveSelf());
+        engine::RectTransform& rt = engine::RectTransform::Of(GetGameObject());
+        rt.SetSizeDelta({rt.SizeDelta().x, tall ? TallHeight : ShortHeight});
+        if (!purchaseFace) return;
+        const bool inUse = purchaseLabel && purchaseLabel->GetGameObject().ActiveSelf() && purchaseLabel->Enabled() &&
+                           !inUseText.empty() && purchaseLabel->GetText() == inUseText;
+        purchaseFace->SetColor(inUse ? QuietButtonColor : AccentColor);
+    }
+
+private:
+    float _highlightLeft = 0.0f;
+};
+
 // A card: name and detail lines, the price with its currency icon, the owned count, and the
 // row's action buttons.
-engine::GameObject* BuildProductRow(engine::Transform* parent, const std::string& ownedLabel) {
+engine::GameObject* BuildProductRow(engine::Transform* parent, const std::string& ownedLabel,
+                                    const std::string& inUseLabel) {
     engine::GameObject* row = engine::GameObject::Create("ProductContent", parent);
     engine::RectTransform::Of(*row).Stretch();
+    engine::RectTransform::Of(*row).SetSizeDelta({0.0f, ProductRowLayout::TallHeight});
     auto* card = row->AddComponent<engine::RoundedPanel>();
     card->SetColor(RowColor);
     engine::RoundedPanel::Style cardStyle;
@@ -192,7 +240,7 @@ engine::GameObject* BuildProductRow(engine::Transform* parent, const std::string
     view->detailText = Label("DetailText", row, "", 15, SoftTextColor);
     view->detailText->SetAlignment(engine::TextAlign::Left);
     view->detailText->SetVerticalAlignment(engine::TextVerticalAlign::Top);
-    Span(&view->detailText->GetGameObject(), {0, 0}, {1, 1}, {18, 40}, {176, 44});
+    Span(&view->detailText->GetGameObject(), {0, 1}, {1, 1}, {18, -90}, {176, 44});  // two lines
 
     engine::GameObject* price = Node("Price", row);
     Span(price, {0, 0}, {0, 0}, {16, 8}, {-160, -38});
@@ -226,11 +274,18 @@ engine::GameObject* BuildProductRow(engine::Transform* parent, const std::string
     change->GetGameObject().SetActive(false);
     view->changeButtonText = change;
 
-    engine::Button* select = MakeButton("SelectButton", row, "", 17, QuietButtonColor);
-    Place(&select->GetGameObject(), {1.0f, 0.0f}, {-12, 10}, {148, 44});
+    engine::Button* select = MakeButton("SelectButton", row, "", 20, QuietButtonColor);
+    Place(&select->GetGameObject(), {1.0f, 0.0f}, {-12, 12}, {148, 52});
     view->_jellyfishSelectButton = select;
     view->_jellyfishSelectButtonText = ButtonLabel(select);
     row->AddComponent<Presentation::ProductContentPresenter>();
+    auto* layout = row->AddComponent<ProductRowLayout>();
+    layout->card = card;
+    layout->price = price;
+    layout->ownedCount = owned;
+    layout->purchaseFace = buy->GetGameObject().GetComponent<engine::RoundedPanel>();
+    layout->purchaseLabel = change;
+    layout->inUseText = inUseLabel;
     return row;
 }
 
@@ -282,7 +337,7 @@ engine::GameObject* BuildStore(const Screen& s, engine::GameObject* canvas) {
     auto* scroll = viewport->AddComponent<engine::ScrollRect>();
     engine::GameObject* content = engine::GameObject::Create("Content", &viewport->GetTransform());
     auto* stack = content->AddComponent<VerticalStack>();
-    stack->rowHeight = 136;
+    stack->rowHeight = 0;  // each card as tall as ProductRowLayout makes it
     stack->padding = 12;
     stack->spacing = 10;
     scroll->SetContent(&engine::RectTransform::Of(*content));
@@ -400,6 +455,9 @@ engine::GameObject* BuildSettings(const Screen& s, engine::GameObject* canvas) {
     engine::Button* etc = SettingLinkButton(list, "EtcGameButton", "");
     ButtonLabel(etc)->GetGameObject().SetName("EtcGameButtonText");
     ScrollEdgeFade::AddTo(viewport, scroll, SheetColor);
+    auto* fit = panel->AddComponent<FitHeightToList>();
+    fit->list = stack;
+    fit->chrome = 96 + 72;  // the title above the list, the close button below it
     engine::Button* close = MakeButton("CloseButton", panel, s.Text("CloseButtonText"), 20);
     Place(&close->GetGameObject(), {0.5f, 0.0f}, {0, 12}, {220, 52});
 
@@ -433,10 +491,11 @@ void BindFirst(engine::Scene& scene, engine::Container& c) {
 void BuildGameScreen(engine::Scene& scene, const GameScreenParts& parts) {
     Screen s{parts};
     engine::GameObject* canvas = parts.canvas;
-    std::string ownedLabel = s.Text("JellyfishOwnedLabel");
-    engine::Resources::RegisterTemplate(StoreView::ProductContentTemplatePath, [ownedLabel](engine::Transform* parent) {
-        return BuildProductRow(parent, ownedLabel);
-    });
+    std::string ownedLabel = s.Text("JellyfishOwnedLabel"), inUseLabel = s.Text("SelectButton");
+    engine::Resources::RegisterTemplate(StoreView::ProductContentTemplatePath,
+                                        [ownedLabel, inUseLabel](engine::Transform* parent) {
+                                            return BuildProductRow(parent, ownedLabel, inUseLabel);
+                                        });
 
     engine::GameObject* header = BuildHeader(s, canvas);
     engine::GameObject* footer = BuildFooter(s, canvas);

@@ -24,4 +24,13 @@ void VerticalStack::Arrange() {
     own.SetSizeDelta({0.0f, -y + padding - spacing});
 }
 
+void FitHeightToList::LateUpdate() {
+    VerticalStack* stack = list.Get();
+    if (!stack) return;
+    stack->Arrange();
+    engine::RectTransform& own = engine::RectTransform::Of(GetGameObject());
+    const float height = engine::RectTransform::Of(stack->GetGameObject()).SizeDelta().y + chrome;
+    own.SetMaxSize({own.MaxSize().x, height});
+}
+
 }  // namespace Aquarium::Content
