@@ -28,7 +28,9 @@
 #include "game/content/WindowShapeLayout.h"
 #include "game/domain/BackgroundChanger.h"
 #include "game/domain/JellyfishDisplayController.h"
+#include "game/domain/ShopData.h"
 #include "game/framework/Localize.h"
+#include "game/framework/SoundManager.h"
 #include "game/presentation/ClosingFade.h"
 #include "game/presentation/FooterMenuPresenter.h"
 #include "game/presentation/FooterMenuView.h"
@@ -43,6 +45,8 @@
 #include "game/presentation/SettingView.h"
 #include "game/presentation/StorePresenter.h"
 #include "game/presentation/StoreView.h"
+#include "game/save/Category.h"
+#include "game/save/SaveDataManager.h"
 
 namespace Aquarium::Content {
 namespace {
@@ -172,6 +176,51 @@ engine::GameObject* BuildFooter(const Screen& s, engine::GameObject* canvas) {
     return footer;
 }
 
+// A store track heard for a moment through the music channel, then the player's own track again;
+// leaving the store ends the preview at once.
+class TrackPreview : public engine::Component {
+public:
+    static constexpr float PreviewSeconds = 15.0f;
+
+    /// Starts the track, or ends the preview when it is the one playing.
+    void Toggle(const std::string& track) {
+        if (track == _playing) {
+            End();
+            return;
+        }
+        auto* sound = Framework::SoundManager::Instance();
+        if (!sound) return;
+        sound->PlayBGM(track, true);
+        _playing = track;
+        _left = PreviewSeconds;
+    }
+    [[nodiscard]] const std::string& Playing() const { return _playing; }
+
+    void Update() override {
+        if (_playing.empty()) return;
+        _left -= engine::Time::DeltaTime();
+        if (_left <= 0.0f) End();
+    }
+    void OnDisable() override { End(); }
+
+private:
+    void End() {
+        if (_playing.empty()) return;
+        _playing.clear();
+        auto* sound = Framework::SoundManager::Instance();
+        SaveDataManager* save = SaveDataManager::Instance();
+        std::optional<std::string> own = save ? save->GetCurrentBGM() : std::nullopt;
+        if (!sound) return;
+        if (own && !own->empty())
+            sound->PlayBGM(*own, true);
+        else
+            sound->StopBGM();
+    }
+
+    std::string _playing;
+    float _left = 0.0f;
+};
+
 // The store card's shape follows what its presenter shows: a card with a price line (or an owned
 // count) is tall, one without (a track or background already bought) is short, so no card has an
 // empty lower half; a button that says "In use" has the same quiet face on every kind of card; a
@@ -190,6 +239,13 @@ public:
     engine::Ref<engine::RoundedPanel> purchaseFace;
     engine::Ref<engine::Text> purchaseLabel;
     std::string inUseText;
+    // A track's card: its preview button, in the place of a picture, pushes the words right.
+    engine::Ref<engine::Button> previewButton;
+    engine::Ref<engine::Text> previewIcon;
+    engine::Ref<TrackPreview> preview;
+    engine::Ref<Data::ShopData> catalogue;
+    engine::Ref<engine::Text> nameText;
+    engine::Ref<engine::Text> detailText;
 
     ProductRowLayout() { SetExecutionOrder(-150); }  // before the list stacks the rows
     void Start() override {
@@ -203,6 +259,10 @@ public:
         card->SetColor(RowColor + (HighlightColor - RowColor) * (t * t));
     }
     void LateUpdate() override {
+        ResolveKind();
+        if (previewIcon && preview)
+            previewIcon->SetText(!_track.empty() && preview->Playing() == _track ? engine::Icon::Stop
+                                                                                 : engine::Icon::Play);
         const bool tall = (price && price->ActiveSelf()) || (ownedCount && ownedCount->ActiveSelf());
         engine::RectTransform& rt = engine::RectTransform::Of(GetGameObject());
         rt.SetSizeDelta({rt.SizeDelta().x, tall ? TallHeight : ShortHeight});
@@ -213,13 +273,36 @@ public:
     }
 
 private:
+    // Once the presenter has its product: a track's card shows its preview button.
+    void ResolveKind() {
+        if (_resolved || !catalogue) return;
+        auto* presenter = GetComponent<Presentation::ProductContentPresenter>();
+        if (!presenter || presenter->ProductId() == 0) return;
+        _resolved = true;
+        for (const Data::ShopParam& product : catalogue->Data())
+            if (product.productId == presenter->ProductId() && product.categoryId == Category::BGM) {
+                _track = product.prefabFileName;
+                break;
+            }
+        if (!previewButton) return;
+        previewButton->GetGameObject().SetActive(!_track.empty());
+        if (_track.empty()) return;
+        Own(previewButton->OnClick().Subscribe([this](const auto&) {
+            if (preview) preview->Toggle(_track);
+        }));
+        if (nameText) Span(&nameText->GetGameObject(), {0, 1}, {1, 1}, {86, -44}, {176, 10});
+        if (detailText) Span(&detailText->GetGameObject(), {0, 1}, {1, 1}, {86, -90}, {176, 44});
+    }
+
     float _highlightLeft = 0.0f;
+    bool _resolved = false;
+    std::string _track;
 };
 
 // A card: name and detail lines, the price with its currency icon, the owned count, and the
 // row's action buttons.
 engine::GameObject* BuildProductRow(engine::Transform* parent, const std::string& ownedLabel,
-                                    const std::string& inUseLabel) {
+                                    const std::string& inUseLabel, TrackPreview* preview, Data::ShopData* catalogue) {
     engine::GameObject* row = engine::GameObject::Create("ProductContent", parent);
     engine::RectTransform::Of(*row).Stretch();
     engine::RectTransform::Of(*row).SetSizeDelta({0.0f, ProductRowLayout::TallHeight});
@@ -279,8 +362,20 @@ engine::GameObject* BuildProductRow(engine::Transform* parent, const std::string
     view->_jellyfishSelectButton = select;
     view->_jellyfishSelectButtonText = ButtonLabel(select);
     row->AddComponent<Presentation::ProductContentPresenter>();
+    engine::Button* listen = IconButton("PreviewButton", row, engine::Icon::Play, "", 30, AccentColor);
+    Place(&listen->GetGameObject(), {0.0f, 1.0f}, {16, -14}, {56, 56});
+    listen->GetGameObject().SetActive(false);  // on tracks' cards only
+
     auto* layout = row->AddComponent<ProductRowLayout>();
     layout->card = card;
+    layout->previewButton = listen;
+    for (engine::Transform* child : listen->GetTransform().Children())
+        if (child->GetGameObject().Name() == "Icon")
+            layout->previewIcon = child->GetGameObject().GetComponent<engine::Text>();
+    layout->preview = preview;
+    layout->catalogue = catalogue;
+    layout->nameText = view->nameText;
+    layout->detailText = view->detailText;
     layout->price = price;
     layout->ownedCount = owned;
     layout->purchaseFace = buy->GetGameObject().GetComponent<engine::RoundedPanel>();
@@ -491,18 +586,21 @@ void BindFirst(engine::Scene& scene, engine::Container& c) {
 void BuildGameScreen(engine::Scene& scene, const GameScreenParts& parts) {
     Screen s{parts};
     engine::GameObject* canvas = parts.canvas;
-    std::string ownedLabel = s.Text("JellyfishOwnedLabel"), inUseLabel = s.Text("SelectButton");
-    engine::Resources::RegisterTemplate(StoreView::ProductContentTemplatePath,
-                                        [ownedLabel, inUseLabel](engine::Transform* parent) {
-                                            return BuildProductRow(parent, ownedLabel, inUseLabel);
-                                        });
-
     engine::GameObject* header = BuildHeader(s, canvas);
     engine::GameObject* footer = BuildFooter(s, canvas);
     engine::Button* menuButton = IconButton("MenuButton", canvas, engine::Icon::Menu, "", 34, AccentColor);
     Place(&menuButton->GetGameObject(), {1.0f, 0.0f}, {-22, 28}, {68, 68});
 
     engine::GameObject* store = BuildStore(s, canvas);
+    engine::Ref<TrackPreview> preview(store->AddComponent<TrackPreview>());
+    engine::Ref<Data::ShopData> catalogue;
+    for (engine::GameObject* go : scene.Objects())
+        if (auto* shop = go->GetComponent<Data::ShopData>()) catalogue = shop;
+    std::string ownedLabel = s.Text("JellyfishOwnedLabel"), inUseLabel = s.Text("SelectButton");
+    engine::Resources::RegisterTemplate(
+        StoreView::ProductContentTemplatePath, [ownedLabel, inUseLabel, preview, catalogue](engine::Transform* parent) {
+            return BuildProductRow(parent, ownedLabel, inUseLabel, preview.Get(), catalogue.Get());
+        });
     engine::GameObject* settings = BuildSettings(s, canvas);
     // Above everything else of the screen: the one tap that ends the appreciation mode lands here.
     engine::Image* guardImage = Fill("TouchGuard", canvas, {0, 0, 0, 0});
