@@ -22,5 +22,7 @@ inline constexpr const char* ChevronRight = "\uE5CC";
 inline constexpr const char* Check = "\uE5CA";
 inline constexpr const char* MusicNote = "\uE405";
 inline constexpr const char* VolumeUp = "\uE050";
+inline constexpr const char* Play = "\uE037";
+inline constexpr const char* Stop = "\uE047";
 
 }  // namespace engine::Icon

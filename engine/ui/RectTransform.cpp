@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -44,6 +46,14 @@ Rect RectTransform::ScreenRect() const {
     glm::vec2 boxMin = origin + extent * _anchorMin;
     glm::vec2 boxSize = extent * (_anchorMax - _anchorMin);
     glm::vec2 size = boxSize + _sizeDelta * s;
+    for (int axis = 0; axis < 2; ++axis)
+        if (_maxSize[axis] > 0.0f) size[axis] = std::min(size[axis], _maxSize[axis] * s);
+    if (_aspect > 0.0f && size.x > 0.0f && size.y > 0.0f) {
+        if (size.x > size.y * _aspect)
+            size.x = size.y * _aspect;
+        else
+            size.y = size.x / _aspect;
+    }
     glm::vec2 pivotPoint = boxMin + boxSize * _pivot + _anchoredPosition * s;
     glm::vec2 scale{GetTransform().LocalScale()};
     size *= scale;

@@ -5,6 +5,9 @@
 //   anchor box  = parent rect spanned by AnchorMin..AnchorMax (fractions of the parent)
 //   size        = anchor box size + SizeDelta
 //   pivot point = anchor box origin + anchor box size * Pivot + AnchoredPosition
+//   size        = at most MaxSize on each axis that has one (a stretched panel keeps a readable
+//                 width on a wide window, still placed by its pivot), and with an Aspect
+//                 (width / height) the larger side shrunk to keep it (a picture in a short window)
 //   rect        = size placed so that Pivot (fraction of the rect) sits on the pivot point,
 //                 then scaled about the pivot by the transform's local scale (x, y)
 // AnchoredPosition and SizeDelta are reference units; the root canvas's scale turns them into
@@ -33,6 +36,12 @@ public:
     void SetPivot(glm::vec2 v) { _pivot = v; }
     void SetAnchoredPosition(glm::vec2 v) { _anchoredPosition = v; }
     void SetSizeDelta(glm::vec2 v) { _sizeDelta = v; }
+    /// The largest size in reference units; 0 on an axis leaves that axis unbounded.
+    [[nodiscard]] glm::vec2 MaxSize() const { return _maxSize; }
+    void SetMaxSize(glm::vec2 v) { _maxSize = v; }
+    /// Width over height kept by shrinking one side; 0 keeps none.
+    [[nodiscard]] float Aspect() const { return _aspect; }
+    void SetAspect(float aspect) { _aspect = aspect; }
 
     /// Anchors (0,0)-(1,1), no offsets: fills the parent.
     void Stretch();
@@ -53,6 +62,8 @@ private:
     glm::vec2 _pivot{0.5f};
     glm::vec2 _anchoredPosition{0.0f};
     glm::vec2 _sizeDelta{100.0f};
+    glm::vec2 _maxSize{0.0f};
+    float _aspect = 0.0f;
 };
 
 }  // namespace engine

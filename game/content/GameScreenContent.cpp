@@ -1,10 +1,12 @@
 #include "game/content/GameScreenContent.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/device/LinkOpener.h"
 #include "engine/di/Container.h"
 #include "engine/resources/Resources.h"
@@ -20,12 +22,16 @@
 #include "engine/ui/Toggle.h"
 #include "game/content/EscapeCloser.h"
 #include "game/content/FadeIn.h"
+#include "game/content/ScrollEdgeFade.h"
 #include "game/content/SoundContent.h"
 #include "game/content/UiKit.h"
 #include "game/content/VerticalStack.h"
+#include "game/content/WindowShapeLayout.h"
 #include "game/domain/BackgroundChanger.h"
 #include "game/domain/JellyfishDisplayController.h"
+#include "game/domain/ShopData.h"
 #include "game/framework/Localize.h"
+#include "game/framework/SoundManager.h"
 #include "game/presentation/ClosingFade.h"
 #include "game/presentation/FooterMenuPresenter.h"
 #include "game/presentation/FooterMenuView.h"
@@ -40,12 +46,20 @@
 #include "game/presentation/SettingView.h"
 #include "game/presentation/StorePresenter.h"
 #include "game/presentation/StoreView.h"
+#include "game/save/Category.h"
+#include "game/save/SaveDataManager.h"
 
 namespace Aquarium::Content {
 namespace {
 
 using namespace UiKit;
 using Presentation::StoreView;
+
+// The widest a sheet, a list card or the menu grows on a wide window: about a phone's width, so a
+// name and its button stay within one glance.
+constexpr float ReadableWidth = 520.0f;
+// Sheets are opaque: nothing of the screen below shows through them.
+constexpr glm::vec4 SheetColor{PanelColor.x, PanelColor.y, PanelColor.z, 1.0f};
 
 struct Screen {
     const GameScreenParts& parts;
@@ -54,9 +68,9 @@ struct Screen {
 
 // An icon beside a caption over a figure: one cell of the header strip.
 engine::Text* HeaderCell(engine::GameObject* strip, const char* name, const char* icon, glm::vec4 iconColor,
-                         const std::string& caption, float x, float width) {
+                         const std::string& caption, float width) {
     engine::GameObject* cell = Node(name, strip);
-    Place(cell, {0.0f, 1.0f}, {x, -10.0f}, {width, 64.0f});
+    Place(cell, {0.0f, 1.0f}, {0.0f, -10.0f}, {width, 64.0f});
     engine::Text* glyph = IconLabel("Icon", cell, icon, 28, iconColor);
     Span(&glyph->GetGameObject(), {0, 0}, {0, 1}, {0, 0}, {-34, 0});
     engine::Text* value = Label("Value", cell, "", 24);
@@ -83,18 +97,21 @@ engine::GameObject* BuildHeader(const Screen& s, engine::GameObject* canvas) {
     header->AddComponent<FadeIn>();
     auto* view = header->AddComponent<Presentation::HeaderMenuView>();
     view->localize = s.parts.localize;
-    view->daysText = HeaderCell(header, "Days", engine::Icon::Calendar, SoftTextColor, "", 8, 134);
+    view->daysText = HeaderCell(header, "Days", engine::Icon::Calendar, SoftTextColor, "", 134);
     view->daysText->SetFontSize(22);  // "Day 152" beside the water cell
-    view->waterQualityText = HeaderCell(header, "WaterQuality", engine::Icon::WaterDrop, DiamondColor,
-                                        s.Text("WaterQualityLabel"), 148, 102);
-    view->satietyText = HeaderCell(header, "Hearts", engine::Icon::Heart, HeartColor, s.Text("HeartLabel"), 252, 118);
-    view->moneyText = HeaderCell(header, "Money", engine::Icon::Diamond, DiamondColor, s.Text("MoneyLabel"), 372, 140);
+    view->waterQualityText =
+        HeaderCell(header, "WaterQuality", engine::Icon::WaterDrop, DiamondColor, s.Text("WaterQualityLabel"), 102);
+    view->satietyText = HeaderCell(header, "Hearts", engine::Icon::Heart, HeartColor, s.Text("HeartLabel"), 118);
+    view->moneyText = HeaderCell(header, "Money", engine::Icon::Diamond, DiamondColor, s.Text("MoneyLabel"), 140);
+    engine::GameObject* cells[] = {&view->daysText->GetTransform().Parent()->GetGameObject(),
+                                   &view->waterQualityText->GetTransform().Parent()->GetGameObject(),
+                                   &view->satietyText->GetTransform().Parent()->GetGameObject(),
+                                   &view->moneyText->GetTransform().Parent()->GetGameObject()};
 
     engine::RoundedPanel* speciesBar = Panel("Species", header, {1.0f, 1.0f, 1.0f, 0.07f}, 14);
     speciesBar->SetRaycastTarget(false);
     speciesBar->SetStyle(engine::RoundedPanel::Style::Flat(14.0f));
     engine::GameObject* species = &speciesBar->GetGameObject();
-    Span(species, {0, 0}, {1, 0}, {10, 10}, {10, -50});
     engine::Text* speciesIcon = IconLabel("Icon", species, engine::Icon::Bubbles, 24, DiamondColor);
     Span(&speciesIcon->GetGameObject(), {0, 0}, {0, 1}, {8, 0}, {-40, 0});
     view->nameText = Label("NameText", species, s.Text("Moon Jelly"), 20);
@@ -110,6 +127,26 @@ engine::GameObject* BuildHeader(const Screen& s, engine::GameObject* canvas) {
     view->numberText->SetWrap(false);
     Span(&view->numberText->GetGameObject(), {0, 0}, {1, 1}, {0, 0}, {14, 0});
     header->AddComponent<Presentation::HeaderMenuPresenter>()->localize = s.parts.localize;
+
+    // Tall windows: the figures in a row over the species bar, as on a phone. Wide windows: one
+    // row, the figures spread over the left part and the species bar on the right, so the strip
+    // takes a seventh of the height rather than a quarter.
+    header->AddComponent<WindowShapeLayout>()->apply = [header, cells, species](bool wide) {
+        static constexpr float tallX[] = {8, 148, 252, 372};
+        static constexpr float wideAnchor[] = {0.0f, 0.15f, 0.3f, 0.45f};
+        Span(header, {0, 1}, {1, 1}, {10, wide ? -84.0f : -140.0f}, {10, 10});
+        for (int i = 0; i < 4; ++i) {
+            engine::RectTransform& rt = engine::RectTransform::Of(*cells[i]);
+            glm::vec2 anchor{wide ? wideAnchor[i] : 0.0f, 1.0f};
+            rt.SetAnchors(anchor, anchor);
+            rt.SetPivot({0.0f, 1.0f});
+            rt.SetAnchoredPosition({wide ? 8.0f : tallX[i], -10.0f});
+        }
+        if (wide)
+            Span(species, {0.6f, 0}, {1, 1}, {0, 12}, {10, 12});
+        else
+            Span(species, {0, 0}, {1, 0}, {10, 10}, {10, -50});
+    };
     return header;
 }
 
@@ -125,6 +162,7 @@ engine::GameObject* BuildFooter(const Screen& s, engine::GameObject* canvas) {
     engine::RoundedPanel* strip = Panel("FooterMenu", canvas, StripColor, 26);
     // Above the advert banner (50 units at the bottom edge), so that neither hides the other.
     Span(&strip->GetGameObject(), {0, 0}, {1, 0}, {10, 62}, {10, -222});
+    engine::RectTransform::Of(strip->GetGameObject()).SetMaxSize({ReadableWidth + 20.0f, 0.0f});  // fits its buttons
     engine::GameObject* footer = &strip->GetGameObject();
     footer->AddComponent<engine::CanvasGroup>();
     footer->AddComponent<FadeIn>();
@@ -139,11 +177,136 @@ engine::GameObject* BuildFooter(const Screen& s, engine::GameObject* canvas) {
     return footer;
 }
 
+// A store track heard for a moment through the music channel, then the player's own track again;
+// leaving the store ends the preview at once.
+class TrackPreview : public engine::Component {
+public:
+    static constexpr float PreviewSeconds = 15.0f;
+
+    /// Starts the track, or ends the preview when it is the one playing.
+    void Toggle(const std::string& track) {
+        if (track == _playing) {
+            End();
+            return;
+        }
+        auto* sound = Framework::SoundManager::Instance();
+        if (!sound) return;
+        sound->PlayBGM(track, true);
+        _playing = track;
+        _left = PreviewSeconds;
+    }
+    [[nodiscard]] const std::string& Playing() const { return _playing; }
+
+    void Update() override {
+        if (_playing.empty()) return;
+        _left -= engine::Time::DeltaTime();
+        if (_left <= 0.0f) End();
+    }
+    void OnDisable() override { End(); }
+
+private:
+    void End() {
+        if (_playing.empty()) return;
+        _playing.clear();
+        auto* sound = Framework::SoundManager::Instance();
+        SaveDataManager* save = SaveDataManager::Instance();
+        std::optional<std::string> own = save ? save->GetCurrentBGM() : std::nullopt;
+        if (!sound) return;
+        if (own && !own->empty())
+            sound->PlayBGM(*own, true);
+        else
+            sound->StopBGM();
+    }
+
+    std::string _playing;
+    float _left = 0.0f;
+};
+
+// The store card's shape follows what its presenter shows: a card with a price line (or an owned
+// count) is tall, one without (a track or background already bought) is short, so no card has an
+// empty lower half; a button that says "In use" has the same quiet face on every kind of card; a
+// purchase lights the card up and lets it fade back within HighlightSeconds.
+class ProductRowLayout : public engine::Component {
+public:
+    static constexpr float TallHeight = 136.0f;
+    static constexpr float ShortHeight = 92.0f;
+    static constexpr float HighlightSeconds = 0.8f;
+    static constexpr glm::vec4 HighlightColor{0.24f, 0.50f, 0.66f, 1.0f};
+
+    engine::Ref<engine::RoundedPanel> card;
+
+    engine::Ref<engine::GameObject> price;
+    engine::Ref<engine::GameObject> ownedCount;
+    engine::Ref<engine::RoundedPanel> purchaseFace;
+    engine::Ref<engine::Text> purchaseLabel;
+    std::string inUseText;
+    // A track's card: its preview button, in the place of a picture, pushes the words right.
+    engine::Ref<engine::Button> previewButton;
+    engine::Ref<engine::Text> previewIcon;
+    engine::Ref<TrackPreview> preview;
+    engine::Ref<Data::ShopData> catalogue;
+    engine::Ref<engine::Text> nameText;
+    engine::Ref<engine::Text> detailText;
+
+    ProductRowLayout() { SetExecutionOrder(-150); }  // before the list stacks the rows
+    void Start() override {
+        if (auto* presenter = GetComponent<Presentation::ProductContentPresenter>())
+            Own(presenter->OnPurchased().Subscribe([this](const auto&) { _highlightLeft = HighlightSeconds; }));
+    }
+    void Update() override {
+        if (!card || _highlightLeft <= 0.0f) return;
+        _highlightLeft = std::max(0.0f, _highlightLeft - engine::Time::DeltaTime());
+        const float t = _highlightLeft / HighlightSeconds;
+        card->SetColor(RowColor + (HighlightColor - RowColor) * (t * t));
+    }
+    void LateUpdate() override {
+        ResolveKind();
+        if (previewIcon && preview)
+            previewIcon->SetText(!_track.empty() && preview->Playing() == _track ? engine::Icon::Stop
+                                                                                 : engine::Icon::Play);
+        const bool tall = (price && price->ActiveSelf()) || (ownedCount && ownedCount->ActiveSelf());
+        engine::RectTransform& rt = engine::RectTransform::Of(GetGameObject());
+        rt.SetSizeDelta({rt.SizeDelta().x, tall ? TallHeight : ShortHeight});
+        if (!purchaseFace) return;
+        const bool inUse = purchaseLabel && purchaseLabel->GetGameObject().ActiveSelf() && purchaseLabel->Enabled() &&
+                           !inUseText.empty() && purchaseLabel->GetText() == inUseText;
+        purchaseFace->SetColor(inUse ? QuietButtonColor : AccentColor);
+    }
+
+private:
+    // Once the presenter has its product: a track's card shows its preview button.
+    void ResolveKind() {
+        if (_resolved || !catalogue) return;
+        auto* presenter = GetComponent<Presentation::ProductContentPresenter>();
+        if (!presenter || presenter->ProductId() == 0) return;
+        _resolved = true;
+        for (const Data::ShopParam& product : catalogue->Data())
+            if (product.productId == presenter->ProductId() && product.categoryId == Category::BGM) {
+                _track = product.prefabFileName;
+                break;
+            }
+        if (!previewButton) return;
+        previewButton->GetGameObject().SetActive(!_track.empty());
+        if (_track.empty()) return;
+        Own(previewButton->OnClick().Subscribe([this](const auto&) {
+            if (preview) preview->Toggle(_track);
+        }));
+        if (nameText) Span(&nameText->GetGameObject(), {0, 1}, {1, 1}, {86, -44}, {176, 10});
+        if (detailText) Span(&detailText->GetGameObject(), {0, 1}, {1, 1}, {86, -90}, {176, 44});
+    }
+
+    float _highlightLeft = 0.0f;
+    bool _resolved = false;
+    std::string _track;
+};
+
 // A card: name and detail lines, the price with its currency icon, the owned count, and the
 // row's action buttons.
-engine::GameObject* BuildProductRow(engine::Transform* parent, const std::string& ownedLabel) {
+engine::GameObject* BuildProductRow(engine::Transform* parent, const std::string& ownedLabel,
+                                    const std::string& inUseLabel, TrackPreview* preview, Data::ShopData* catalogue) {
     engine::GameObject* row = engine::GameObject::Create("ProductContent", parent);
     engine::RectTransform::Of(*row).Stretch();
+    engine::RectTransform::Of(*row).SetSizeDelta({0.0f, ProductRowLayout::TallHeight});
     auto* card = row->AddComponent<engine::RoundedPanel>();
     card->SetColor(RowColor);
     engine::RoundedPanel::Style cardStyle;
@@ -161,7 +324,7 @@ engine::GameObject* BuildProductRow(engine::Transform* parent, const std::string
     view->detailText = Label("DetailText", row, "", 15, SoftTextColor);
     view->detailText->SetAlignment(engine::TextAlign::Left);
     view->detailText->SetVerticalAlignment(engine::TextVerticalAlign::Top);
-    Span(&view->detailText->GetGameObject(), {0, 0}, {1, 1}, {18, 40}, {176, 46});
+    Span(&view->detailText->GetGameObject(), {0, 1}, {1, 1}, {18, -90}, {176, 44});  // two lines
 
     engine::GameObject* price = Node("Price", row);
     Span(price, {0, 0}, {0, 0}, {16, 8}, {-160, -38});
@@ -195,22 +358,43 @@ engine::GameObject* BuildProductRow(engine::Transform* parent, const std::string
     change->GetGameObject().SetActive(false);
     view->changeButtonText = change;
 
-    engine::Button* select = MakeButton("SelectButton", row, "", 17, QuietButtonColor);
-    Place(&select->GetGameObject(), {1.0f, 0.0f}, {-12, 10}, {148, 44});
+    engine::Button* select = MakeButton("SelectButton", row, "", 20, QuietButtonColor);
+    Place(&select->GetGameObject(), {1.0f, 0.0f}, {-12, 12}, {148, 52});
     view->_jellyfishSelectButton = select;
     view->_jellyfishSelectButtonText = ButtonLabel(select);
     row->AddComponent<Presentation::ProductContentPresenter>();
+    engine::Button* listen = IconButton("PreviewButton", row, engine::Icon::Play, "", 30, AccentColor);
+    Place(&listen->GetGameObject(), {0.0f, 1.0f}, {16, -14}, {56, 56});
+    listen->GetGameObject().SetActive(false);  // on tracks' cards only
+
+    auto* layout = row->AddComponent<ProductRowLayout>();
+    layout->card = card;
+    layout->previewButton = listen;
+    for (engine::Transform* child : listen->GetTransform().Children())
+        if (child->GetGameObject().Name() == "Icon")
+            layout->previewIcon = child->GetGameObject().GetComponent<engine::Text>();
+    layout->preview = preview;
+    layout->catalogue = catalogue;
+    layout->nameText = view->nameText;
+    layout->detailText = view->detailText;
+    layout->price = price;
+    layout->ownedCount = owned;
+    layout->purchaseFace = buy->GetGameObject().GetComponent<engine::RoundedPanel>();
+    layout->purchaseLabel = change;
+    layout->inUseText = inUseLabel;
     return row;
 }
 
 // A full-screen dimmed sheet with a rounded panel: the shared frame of the store and the settings.
 engine::GameObject* Sheet(engine::GameObject* canvas, const char* name, engine::GameObject** panel) {
-    engine::Image* backdrop = Fill(name, canvas, BackdropColor);
+    // Dark enough that the header and the tank stay out of the way; the panel itself is opaque.
+    engine::Image* backdrop = Fill(name, canvas, {BackdropColor.x, BackdropColor.y, BackdropColor.z, 0.85f});
     backdrop->GetGameObject().AddComponent<FadeIn>();
     backdrop->GetGameObject().AddComponent<OpenSound>();
     backdrop->GetGameObject().AddComponent<Presentation::ClosingFade>();
-    engine::RoundedPanel* box = Panel("Panel", &backdrop->GetGameObject());
+    engine::RoundedPanel* box = Panel("Panel", &backdrop->GetGameObject(), SheetColor);
     Span(&box->GetGameObject(), {0, 0}, {1, 1}, {14, 30}, {14, 30});
+    engine::RectTransform::Of(box->GetGameObject()).SetMaxSize({ReadableWidth, 0.0f});
     *panel = &box->GetGameObject();
     return &backdrop->GetGameObject();
 }
@@ -250,26 +434,34 @@ engine::GameObject* BuildStore(const Screen& s, engine::GameObject* canvas) {
     auto* scroll = viewport->AddComponent<engine::ScrollRect>();
     engine::GameObject* content = engine::GameObject::Create("Content", &viewport->GetTransform());
     auto* stack = content->AddComponent<VerticalStack>();
-    stack->rowHeight = 128;
+    stack->rowHeight = 0;  // each card as tall as ProductRowLayout makes it
     stack->padding = 12;
     stack->spacing = 10;
     scroll->SetContent(&engine::RectTransform::Of(*content));
+    ScrollEdgeFade::AddTo(viewport, scroll, SheetColor);
     view->Content = content;
     screen->AddComponent<Presentation::StorePresenter>();
     return screen;
 }
 
-engine::Slider* VolumeSlider(engine::GameObject* parent, const char* name, const char* icon, const std::string& caption,
-                             float y) {
-    engine::Text* glyph = IconLabel(std::string(name) + "Icon", parent, icon, 24, SoftTextColor);
-    Span(&glyph->GetGameObject(), {0, 1}, {0, 1}, {24, y - 30}, {-56, -y - 30});
-    engine::Text* label = Label(std::string(name) + "Caption", parent, caption, 20);
+// One row of a flowing list: `height` units high, its parts placed inside it.
+engine::GameObject* Row(engine::GameObject* list, const std::string& name, float height) {
+    engine::GameObject* row = Node(name, list);
+    engine::RectTransform::Of(*row).SetSizeDelta({0.0f, height});
+    return row;
+}
+
+engine::Slider* VolumeSlider(engine::GameObject* list, const char* name, const char* icon, const std::string& caption) {
+    engine::GameObject* row = Row(list, std::string(name) + "Row", 60);
+    engine::Text* glyph = IconLabel(std::string(name) + "Icon", row, icon, 24, SoftTextColor);
+    Span(&glyph->GetGameObject(), {0, 0}, {0, 1}, {12, 0}, {-44, 0});
+    engine::Text* label = Label(std::string(name) + "Caption", row, caption, 20);
     label->SetAlignment(engine::TextAlign::Left);
     label->SetWrap(false);
-    Span(&label->GetGameObject(), {0, 1}, {0, 1}, {60, y - 30}, {-200, -y - 30});
+    Span(&label->GetGameObject(), {0, 0}, {1, 1}, {48, 0}, {230, 0});
     // The slider's object is the 48-unit touch area; the visible track inside it is 24 high.
-    engine::Image* area = Fill(name, parent, {0, 0, 0, 0});
-    Place(&area->GetGameObject(), {1.0f, 1.0f}, {-30, y + 24}, {270, 48});
+    engine::Image* area = Fill(name, row, {0, 0, 0, 0});
+    Place(&area->GetGameObject(), {1.0f, 0.5f}, {-12, 0}, {210, 48});
     auto* slider = area->GetGameObject().AddComponent<engine::Slider>();
     engine::RoundedPanel* track = Panel("Track", &area->GetGameObject(), QuietButtonColor, 1000.0f);
     track->SetStyle(engine::RoundedPanel::Style::Flat(1000.0f));
@@ -288,31 +480,47 @@ engine::Slider* VolumeSlider(engine::GameObject* parent, const char* name, const
     return slider;
 }
 
-engine::Button* SettingLinkButton(engine::GameObject* panel, const char* name, const std::string& text, float y) {
-    engine::Button* button = MakeButton(name, panel, text, 19, QuietButtonColor);
-    Span(&button->GetGameObject(), {0, 0}, {1, 0}, {28, y}, {28, -y - 54});
+engine::Button* SettingLinkButton(engine::GameObject* list, const char* name, const std::string& text) {
+    engine::GameObject* row = Row(list, std::string(name) + "Row", 56);
+    engine::Button* button = MakeButton(name, row, text, 19, QuietButtonColor);
+    Span(&button->GetGameObject(), {0, 0}, {1, 1}, {12, 0}, {12, 0});
     return button;
 }
 
+// The settings: a title, then rows that flow from the top of a scroll view (a row added to the
+// list finds its place by itself; a short window scrolls them), and the close button at the foot.
 engine::GameObject* BuildSettings(const Screen& s, engine::GameObject* canvas) {
     engine::GameObject* panel = nullptr;
     engine::GameObject* screen = Sheet(canvas, "SettingScreen", &panel);
     engine::Text* caption = Label("SettingCaptionText", panel, "", 28);
     Span(&caption->GetGameObject(), {0, 1}, {1, 1}, {20, -66}, {20, 12});
-    engine::Text* sound = Label("SoundSettingCaption", panel, "", 18, SoftTextColor);
+
+    engine::GameObject* viewport = Node("Viewport", panel);
+    Span(viewport, {0, 0}, {1, 1}, {0, 96}, {0, 72});
+    viewport->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0});
+    auto* scroll = viewport->AddComponent<engine::ScrollRect>();
+    engine::GameObject* list = engine::GameObject::Create("SettingRows", &viewport->GetTransform());
+    auto* stack = list->AddComponent<VerticalStack>();
+    stack->rowHeight = 0;  // each row as high as it was made
+    stack->padding = 16;
+    stack->spacing = 12;
+    scroll->SetContent(&engine::RectTransform::Of(*list));
+
+    engine::Text* sound = Label("SoundSettingCaption", Row(list, "SoundSettingRow", 28), "", 18, SoftTextColor);
     sound->SetAlignment(engine::TextAlign::Left);
-    Span(&sound->GetGameObject(), {0, 1}, {1, 1}, {28, -118}, {28, 80});
+    Span(&sound->GetGameObject(), {0, 0}, {1, 1}, {12, 0}, {12, 0});
 
     auto* view = screen->AddComponent<Presentation::SettingView>();
-    view->bgmSlider = VolumeSlider(panel, "BgmSlider", engine::Icon::MusicNote, s.Text("OptionBgmLabel"), -150);
-    view->seSlider = VolumeSlider(panel, "SeSlider", engine::Icon::VolumeUp, s.Text("OptionSeLabel"), -220);
+    view->bgmSlider = VolumeSlider(list, "BgmSlider", engine::Icon::MusicNote, s.Text("OptionBgmLabel"));
+    view->seSlider = VolumeSlider(list, "SeSlider", engine::Icon::VolumeUp, s.Text("OptionSeLabel"));
 
-    engine::Text* toggleCaption = Label("SoundToggleCaption", panel, s.Text("OptionSoundToggleLabel"), 20);
+    engine::GameObject* toggleRow = Row(list, "SoundToggleRow", 60);
+    engine::Text* toggleCaption = Label("SoundToggleCaption", toggleRow, s.Text("OptionSoundToggleLabel"), 20);
     toggleCaption->SetAlignment(engine::TextAlign::Left);
     toggleCaption->SetWrap(false);
-    Span(&toggleCaption->GetGameObject(), {0, 1}, {0, 1}, {28, -318}, {-300, 262});
-    engine::RoundedPanel* toggleFace = Panel("SoundToggle", panel, QuietButtonColor, 1000.0f);
-    Place(&toggleFace->GetGameObject(), {1.0f, 1.0f}, {-30, -262}, {116, 52});
+    Span(&toggleCaption->GetGameObject(), {0, 0}, {1, 1}, {12, 0}, {140, 0});
+    engine::RoundedPanel* toggleFace = Panel("SoundToggle", toggleRow, QuietButtonColor, 1000.0f);
+    Place(&toggleFace->GetGameObject(), {1.0f, 0.5f}, {-12, 0}, {116, 52});
     auto* toggle = toggleFace->GetGameObject().AddComponent<engine::Toggle>();
     engine::RoundedPanel* check = Panel("Checkmark", &toggleFace->GetGameObject(), AccentColor, 1000.0f);
     check->SetStyle(engine::RoundedPanel::Style::Flat(1000.0f));
@@ -323,38 +531,40 @@ engine::GameObject* BuildSettings(const Screen& s, engine::GameObject* canvas) {
     Label("SoundToggleLabel", &toggleFace->GetGameObject(), "ON", 20);
 
     // How many jellyfish the tank shows.
-    engine::GameObject* selector = Node("JellyfishDisplayNumber", panel);
-    Span(selector, {0, 1}, {1, 1}, {28, -420}, {30, 340});
+    engine::GameObject* selector = Row(list, "JellyfishDisplayNumber", 64);
     auto* numberView = selector->AddComponent<Presentation::JellyfishDisplayNumberView>();
     numberView->_captionText = Label("DisplayNumberCaption", selector, "", 20);
     numberView->_captionText->SetAlignment(engine::TextAlign::Left);
+    Span(&numberView->_captionText->GetGameObject(), {0, 0}, {1, 1}, {12, 0}, {236, 0});
     numberView->_leftButton = IconButton("LeftButton", selector, engine::Icon::ChevronLeft, "", 34, QuietButtonColor);
-    Place(&numberView->_leftButton->GetGameObject(), {1.0f, 0.5f}, {-170, 0}, {60, 60});
+    Place(&numberView->_leftButton->GetGameObject(), {1.0f, 0.5f}, {-172, 0}, {60, 60});
     numberView->_displayNumberText = Label("DisplayNumberText", selector, "", 28);
-    Place(&numberView->_displayNumberText->GetGameObject(), {1.0f, 0.5f}, {-72, 0}, {90, 60});
+    Place(&numberView->_displayNumberText->GetGameObject(), {1.0f, 0.5f}, {-77, 0}, {90, 60});
     numberView->_rightButton =
         IconButton("RightButton", selector, engine::Icon::ChevronRight, "", 34, QuietButtonColor);
-    Place(&numberView->_rightButton->GetGameObject(), {1.0f, 0.5f}, {0, 0}, {60, 60});
+    Place(&numberView->_rightButton->GetGameObject(), {1.0f, 0.5f}, {-12, 0}, {60, 60});
     auto* numberPresenter = selector->AddComponent<Presentation::JellyfishDisplayNumberPresenter>();
     numberPresenter->_view = numberView;
     numberPresenter->_jellyfishDisplayController = s.parts.displayController;
 
     // The sleep timer (a button stepping through its choices) and reduced motion (a toggle).
-    engine::Text* sleepCaption = Label("SleepTimerCaption", panel, s.Text("OptionSleepTimerLabel"), 20);
+    engine::GameObject* sleepRow = Row(list, "SleepTimerRow", 60);
+    engine::Text* sleepCaption = Label("SleepTimerCaption", sleepRow, s.Text("OptionSleepTimerLabel"), 20);
     sleepCaption->SetAlignment(engine::TextAlign::Left);
     sleepCaption->SetWrap(false);
-    Span(&sleepCaption->GetGameObject(), {0, 1}, {0, 1}, {28, -486}, {-300, 430});
-    engine::Button* sleepButton = MakeButton("SleepTimerButton", panel, "", 20, QuietButtonColor);
-    Place(&sleepButton->GetGameObject(), {1.0f, 1.0f}, {-30, -432}, {150, 52});
+    Span(&sleepCaption->GetGameObject(), {0, 0}, {1, 1}, {12, 0}, {170, 0});
+    engine::Button* sleepButton = MakeButton("SleepTimerButton", sleepRow, "", 20, QuietButtonColor);
+    Place(&sleepButton->GetGameObject(), {1.0f, 0.5f}, {-12, 0}, {150, 52});
     view->sleepTimerButton = sleepButton;
     view->sleepTimerLabel = ButtonLabel(sleepButton);
 
-    engine::Text* motionCaption = Label("ReducedMotionCaption", panel, s.Text("OptionReducedMotionLabel"), 20);
+    engine::GameObject* motionRow = Row(list, "ReducedMotionRow", 60);
+    engine::Text* motionCaption = Label("ReducedMotionCaption", motionRow, s.Text("OptionReducedMotionLabel"), 20);
     motionCaption->SetAlignment(engine::TextAlign::Left);
     motionCaption->SetWrap(false);
-    Span(&motionCaption->GetGameObject(), {0, 1}, {0, 1}, {28, -552}, {-300, 496});
-    engine::RoundedPanel* motionFace = Panel("ReducedMotionToggle", panel, QuietButtonColor, 1000.0f);
-    Place(&motionFace->GetGameObject(), {1.0f, 1.0f}, {-30, -498}, {116, 52});
+    Span(&motionCaption->GetGameObject(), {0, 0}, {1, 1}, {12, 0}, {140, 0});
+    engine::RoundedPanel* motionFace = Panel("ReducedMotionToggle", motionRow, QuietButtonColor, 1000.0f);
+    Place(&motionFace->GetGameObject(), {1.0f, 0.5f}, {-12, 0}, {116, 52});
     auto* motionToggle = motionFace->GetGameObject().AddComponent<engine::Toggle>();
     engine::RoundedPanel* motionCheck = Panel("Checkmark", &motionFace->GetGameObject(), AccentColor, 1000.0f);
     motionCheck->SetStyle(engine::RoundedPanel::Style::Flat(1000.0f));
@@ -365,12 +575,16 @@ engine::GameObject* BuildSettings(const Screen& s, engine::GameObject* canvas) {
     view->reducedMotionToggle = motionToggle;
     view->reducedMotionLabel = Label("ReducedMotionLabel", &motionFace->GetGameObject(), "OFF", 20);
 
-    SettingLinkButton(panel, "PrivacyButton", s.Text("PrivacyButtonText"), 236);
-    SettingLinkButton(panel, "LicenseButton", s.Text("LicenseButtonText"), 168);
-    engine::Button* etc = SettingLinkButton(panel, "EtcGameButton", "", 100);
+    SettingLinkButton(list, "PrivacyButton", s.Text("PrivacyButtonText"));
+    SettingLinkButton(list, "LicenseButton", s.Text("LicenseButtonText"));
+    engine::Button* etc = SettingLinkButton(list, "EtcGameButton", "");
     ButtonLabel(etc)->GetGameObject().SetName("EtcGameButtonText");
+    ScrollEdgeFade::AddTo(viewport, scroll, SheetColor);
+    auto* fit = panel->AddComponent<FitHeightToList>();
+    fit->list = stack;
+    fit->chrome = 96 + 72;  // the title above the list, the close button below it
     engine::Button* close = MakeButton("CloseButton", panel, s.Text("CloseButtonText"), 20);
-    Place(&close->GetGameObject(), {0.5f, 0.0f}, {0, 24}, {220, 56});
+    Place(&close->GetGameObject(), {0.5f, 0.0f}, {0, 12}, {220, 52});
 
     auto* presenter = screen->AddComponent<Presentation::SettingPresenter>();
     presenter->privacyURL = engine::LinkOpener::PageLink(PrivacyPageFile);
@@ -402,17 +616,21 @@ void BindFirst(engine::Scene& scene, engine::Container& c) {
 void BuildGameScreen(engine::Scene& scene, const GameScreenParts& parts) {
     Screen s{parts};
     engine::GameObject* canvas = parts.canvas;
-    std::string ownedLabel = s.Text("JellyfishOwnedLabel");
-    engine::Resources::RegisterTemplate(StoreView::ProductContentTemplatePath, [ownedLabel](engine::Transform* parent) {
-        return BuildProductRow(parent, ownedLabel);
-    });
-
     engine::GameObject* header = BuildHeader(s, canvas);
     engine::GameObject* footer = BuildFooter(s, canvas);
     engine::Button* menuButton = IconButton("MenuButton", canvas, engine::Icon::Menu, "", 34, AccentColor);
     Place(&menuButton->GetGameObject(), {1.0f, 0.0f}, {-22, 28}, {68, 68});
 
     engine::GameObject* store = BuildStore(s, canvas);
+    engine::Ref<TrackPreview> preview(store->AddComponent<TrackPreview>());
+    engine::Ref<Data::ShopData> catalogue;
+    for (engine::GameObject* go : scene.Objects())
+        if (auto* shop = go->GetComponent<Data::ShopData>()) catalogue = shop;
+    std::string ownedLabel = s.Text("JellyfishOwnedLabel"), inUseLabel = s.Text("SelectButton");
+    engine::Resources::RegisterTemplate(
+        StoreView::ProductContentTemplatePath, [ownedLabel, inUseLabel, preview, catalogue](engine::Transform* parent) {
+            return BuildProductRow(parent, ownedLabel, inUseLabel, preview.Get(), catalogue.Get());
+        });
     engine::GameObject* settings = BuildSettings(s, canvas);
     // Above everything else of the screen: the one tap that ends the appreciation mode lands here.
     engine::Image* guardImage = Fill("TouchGuard", canvas, {0, 0, 0, 0});

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RoundedPanel.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
@@ -50,9 +51,9 @@ engine::GameObject* DialogRoot(const char* name, engine::GameObject* canvas, glm
 
 VelmarFramework::AndroidReviewDialogPresenter* BuildReviewDialog(engine::GameObject* canvas, const Texts& text) {
     engine::GameObject* panel = nullptr;
-    engine::GameObject* root = DialogRoot("AndroidReviewDialog", canvas, {460, 400}, &panel);
+    engine::GameObject* root = DialogRoot("AndroidReviewDialog", canvas, {460, 440}, &panel);
     engine::Text* message = Label("Description", panel, text("ReviewDialogText", "Enjoying Ondelle?"), 24);
-    Span(&message->GetGameObject(), {0, 0}, {1, 1}, {28, 250}, {28, 28});
+    Span(&message->GetGameObject(), {0, 0}, {1, 1}, {28, 240}, {28, 28});
     auto* view = root->AddComponent<VelmarFramework::AndroidReviewDialogView>();
     view->_reviewButton = MakeButton("ReviewButton", panel, text("ReviewButtonText", "Write a review"));
     Place(&view->_reviewButton->GetGameObject(), {0.5f, 0.0f}, {0, 164}, {360, 60});
@@ -76,19 +77,23 @@ void BuildHouseAd(engine::GameObject* canvas, VelmarFramework::Review* review) {
     root->AddComponent<engine::Canvas>()->SetSortOrder(DialogCanvasSortOrder);
     auto* client = root->AddComponent<VelmarFramework::OwnAd::HttpClient>();
     auto* guard = Panel("TouchGuardPanel", root, BackdropColor);
+    // As tall as the window allows, up to 640 units; a short window shrinks the picture.
     auto* box = Panel("HouseAdDialog", root);
-    Place(&box->GetGameObject(), {0.5f, 0.5f}, {0, 0}, {480, 640});
+    Span(&box->GetGameObject(), {0, 0}, {1, 1}, {20, 20}, {20, 20});
+    engine::RectTransform::Of(box->GetGameObject()).SetMaxSize({480, 640});
     engine::GameObject* panel = &box->GetGameObject();
     client->_touchGuardPanel = &guard->GetGameObject();
     guard->GetGameObject().AddComponent<OpenSound>();  // shown with the dialog, hidden with it
     client->_dialog = panel;
     client->_titleText = Label("Title", panel, "", 26);
-    Span(&client->_titleText->GetGameObject(), {0, 1}, {1, 1}, {24, -96}, {24, -16});
+    Span(&client->_titleText->GetGameObject(), {0, 1}, {1, 1}, {24, -92}, {24, 12});
     engine::Image* picture = Fill("Picture", panel, {1, 1, 1, 1});  // shows the advert's picture
-    Place(&picture->GetGameObject(), {0.5f, 1.0f}, {0, -108}, {300, 300});
+    Span(&picture->GetGameObject(), {0, 0}, {1, 1}, {24, 230}, {24, 100});
+    engine::RectTransform::Of(picture->GetGameObject()).SetMaxSize({300, 300});
+    engine::RectTransform::Of(picture->GetGameObject()).SetAspect(1.0f);
     client->_image = picture;
     client->_descriptionText = Label("Description", panel, "", 19, SoftTextColor);
-    Span(&client->_descriptionText->GetGameObject(), {0, 0}, {1, 0}, {24, 100}, {24, -230});
+    Span(&client->_descriptionText->GetGameObject(), {0, 0}, {1, 0}, {24, 96}, {24, -222});
     client->_yesButton = MakeButton("HouseAdYesButton", panel, "Yes");
     Place(&client->_yesButton->GetGameObject(), {0.5f, 0.0f}, {110, 24}, {200, 60});
     client->_yesButtonText = ButtonLabel(client->_yesButton.Get());
@@ -135,9 +140,9 @@ void BuildSharing(engine::Scene& scene, engine::GameObject* canvas, const Texts&
     auto* helper = scene.CreateGameObject("SocialShareHelper")->AddComponent<Framework::SocialShareHelper>();
     helper->URL = ShareURL;
     helper->URL_en = ShareURL_en;
-    // Above the camera and menu buttons, a phone's width wide at most window sizes.
+    // Above the open footer, so that its button is never on one of the menu's; a phone's width wide.
     constexpr glm::vec2 plateSize{492, 64}, textSize{366, 64};
-    constexpr float bottom = 100.0f, textCentre = -47.0f;
+    constexpr float bottom = 268.0f, textCentre = -47.0f;
     engine::GameObject* host = Node("ShareToastHost", canvas);
     auto* plate = host->AddComponent<ToastPlate>();
     plate->SetColor(PanelColor);

@@ -13,14 +13,24 @@ void VerticalStack::Arrange() {
         engine::RectTransform& rt = engine::RectTransform::Of(row);
         rt.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
         rt.SetPivot({0.5f, 1.0f});
-        rt.SetSizeDelta({-2.0f * padding, rowHeight});
+        const float height = rowHeight > 0.0f ? rowHeight : rt.SizeDelta().y;
+        rt.SetSizeDelta({-2.0f * padding, height});
         rt.SetAnchoredPosition({0.0f, y});
-        y -= rowHeight + spacing;
+        y -= height + spacing;
     }
     engine::RectTransform& own = engine::RectTransform::Of(GetGameObject());
     own.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     own.SetPivot({0.5f, 1.0f});
     own.SetSizeDelta({0.0f, -y + padding - spacing});
+}
+
+void FitHeightToList::LateUpdate() {
+    VerticalStack* stack = list.Get();
+    if (!stack) return;
+    stack->Arrange();
+    engine::RectTransform& own = engine::RectTransform::Of(GetGameObject());
+    const float height = engine::RectTransform::Of(stack->GetGameObject()).SizeDelta().y + chrome;
+    own.SetMaxSize({own.MaxSize().x, height});
 }
 
 }  // namespace Aquarium::Content
