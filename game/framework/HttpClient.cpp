@@ -60,6 +60,9 @@ void HttpClient::Awake() {
 }
 
 void HttpClient::Start() {
+    // The dialog's own buttons work whenever it is shown, whatever the start below decides.
+    if (engine::Button* yes = _yesButton.Get()) Own(yes->OnClick().Subscribe([this](auto&) { OnYesButton(); }));
+    if (engine::Button* no = _noButton.Get()) Own(no->OnClick().Subscribe([this](auto&) { OnNoButton(); }));
     Review* review = _review.Get();
     if (!review) {
         engine::Log::Error("HttpClient: _review is not set; the house advert needs the review prompt");
@@ -94,8 +97,6 @@ void HttpClient::Start() {
             remote->GetGameObject().SetActive(true);
             remote->SetText("接続先:Local");
         }
-    if (engine::Button* yes = _yesButton.Get()) Own(yes->OnClick().Subscribe([this](auto&) { OnYesButton(); }));
-    if (engine::Button* no = _noButton.Get()) Own(no->OnClick().Subscribe([this](auto&) { OnNoButton(); }));
     StartRequest();
 }
 

@@ -74,6 +74,19 @@ void CollectTexts(engine::GameObject* go, std::vector<engine::Text*>& out) {
     for (engine::Transform* child : go->GetTransform().Children()) CollectTexts(&child->GetGameObject(), out);
 }
 
+// The soft bands a list shows over its clipped edges: a text under one is meant to be fading out.
+void CollectEdgeFades(engine::GameObject* go, std::vector<engine::Rect>& out) {
+    if (!go->ActiveSelf()) return;
+    if (go->Name() == "TopFade" || go->Name() == "BottomFade")
+        out.push_back(engine::RectTransform::Of(*go).ScreenRect());
+    for (engine::Transform* child : go->GetTransform().Children()) CollectEdgeFades(&child->GetGameObject(), out);
+}
+
+bool UnderAnEdgeFade(engine::Text* text, const std::vector<engine::Rect>& fades) {
+    const engine::Rect r = engine::RectTransform::Of(text->GetGameObject()).ScreenRect();
+    return std::any_of(fades.begin(), fades.end(), [&](const engine::Rect& f) { return f.Intersect(r).height > 0.0f; });
+}
+
 struct ContrastTest : testing::TestWithParam<const char*>, GameScreenHarness {
     static void SetUpTestSuite() {
         platform = std::make_unique<engine::Platform>();
@@ -120,9 +133,12 @@ struct ContrastTest : testing::TestWithParam<const char*>, GameScreenHarness {
         if (moving * 100 > unsteady.size()) return "the frame changes without time passing: nothing can be measured";
         std::vector<engine::Text*> texts;
         CollectTexts(root, texts);
+        std::vector<engine::Rect> fades;
+        CollectEdgeFades(root, fades);
         std::ostringstream out;
         int measured = 0;
         for (engine::Text* text : texts) {
+            if (UnderAnEdgeFade(text, fades)) continue;
             text->SetEnabled(false);
             int pixels = 0;
             const double ratio = GlyphContrast(frame, Still(), unsteady, &pixels);
