@@ -45,7 +45,7 @@ private:
     std::int32_t _money = 0;
     bool _hooked = false;
     bool _inClick = false;
-    bool _moneyRoseInClick = false;  // decided at the click's end: its own effect, if any, wins
+    bool _moneyRoseInClick = false;      // decided at the click's end: its own effect, if any, wins
     std::uint64_t _requestsAtClick = 0;  // the sound manager's count when the current click began
 };
 
