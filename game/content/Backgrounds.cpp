@@ -171,12 +171,10 @@ public:
         constexpr float TypicalLight = 0.9f;
         const glm::vec3 target = glm::clamp(glm::vec3(_water) / (glm::vec3(color) * TypicalLight), 0.0f, 1.0f);
         // Low dunes and wind ripples raised out of the plane (its front faces -Z, up in the world).
-        // The crests stay below the caustics' layer over the sand: where a crest pierced it, the
-        // layer's edge showed as a broken line along the ripples.
         auto height = [seed](float x, float y) {
             const float ripple = 0.07f * std::sin(1.1f * x + 0.6f * std::sin(0.23f * y) + 0.2f * y);
             const float dune = 0.5f * (SceneryMeshes::Noise({0.08f * x, 0.08f * y, 0.5f}, seed) - 0.5f);
-            return ripple + dune - 0.12f;
+            return ripple + dune;
         };
         std::vector<glm::vec3> raised;
         std::vector<glm::vec3> normals;
