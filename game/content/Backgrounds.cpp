@@ -546,11 +546,18 @@ GameObject* BlueLagoon(engine::Scene& scene, const std::shared_ptr<Material>& sk
     s.Fan(coral, mauve, mauveTip, {-5.5f, 0, 9.5f}, 4.0f, 15.0f, 6u);
     s.Brain(coral, olive, oliveTip, {2.0f, 0, 3.5f}, 2.2f, 32u);
     s.Plate(coral, sandy, sandyTip, {-8.0f, 0, 4.0f}, 3.0f, 33u);
-    // The far sides.
+    // The far sides: an outcrop on each, tall enough to stand well up the sides of a wide window,
+    // and groups of stones, grass and corals stepping back from it.
+    for (float side : {-1.0f, 1.0f}) {
+        const glm::vec3 at{side * 27.0f, SandLevel + 0.3f, 15.0f};
+        s.Rock(stone, at, {8.0f, 9.0f, 6.5f}, 30.0f * side);
+        s.Rock(stone, at + glm::vec3(-side * 4.5f, -0.1f, -1.5f), {4.0f, 4.5f, 3.5f}, 80.0f * side);
+        s.Pebble(stone, at + glm::vec3(-side * 6.5f, 0, -3.0f), 1.4f, 15.0f);
+    }
     int k = 0;
     for (const Spot& p : SideSpots(3, 1u)) {
         const unsigned seed = 40u + static_cast<unsigned>(k);
-        s.RockCluster(stone, p.at, 4.5f * p.size, 4, seed);
+        s.RockCluster(stone, p.at, 4.5f * p.size, 3, seed);
         s.Tuft(grass, p.at + glm::vec3(-p.side * 2.5f, 0, -2.0f), 4.0f * p.size, 6);
         if (k % 2 == 0)
             s.Brain(coral, olive, oliveTip, p.at + glm::vec3(-p.side * 4.0f, 0, 1.5f), 2.4f * p.size, seed);
@@ -614,7 +621,7 @@ GameObject* TwilightDepths(engine::Scene& scene, const std::shared_ptr<Material>
 // fan, brain and plate. The water deepens to a blue-green below, so pale jellyfish stand out.
 GameObject* SunlitShallows(engine::Scene& scene, const std::shared_ptr<Material>& sky) {
     GameObject* root =
-        NewBackground(scene, 3, sky, {0.72f, 0.97f, 0.93f, 1}, {0.03f, 0.27f, 0.38f, 1}, {0.34f, 0.4f, 0.36f}, 1.0f);
+        NewBackground(scene, 3, sky, {0.84f, 0.98f, 0.82f, 1}, {0.03f, 0.27f, 0.38f, 1}, {0.34f, 0.4f, 0.36f}, 1.0f);
     Scenery s(scene, root, root->GetComponent<BackgroundMood>()->horizon);
     s.Sand({1.0f, 0.88f, 0.6f, 1}, 3);
     s.Skyline({0.05f, 0.3f, 0.36f, 1}, 0.0f, 3);
@@ -644,7 +651,14 @@ GameObject* SunlitShallows(engine::Scene& scene, const std::shared_ptr<Material>
     s.Plate(coral, jade, jadeTip, {5.5f, 0, 2.0f}, 3.2f, 29u);
     s.Tuft(grass, {-7.5f, 0, -11.0f}, 2.2f, 6);
     s.Tuft(grass, {4.5f, 0, 6.5f}, 3.5f, 7);
-    // The far sides: a reef of plates and brains with branching corals and fans among them.
+    // The far sides: a coral head on each, a low mound of rock crowned with plates, and a reef
+    // of plates and brains with branching corals and fans stepping back from it.
+    for (float side : {-1.0f, 1.0f}) {
+        const glm::vec3 head{side * 26.0f, 0, 14.0f};
+        s.RockCluster(stone, head, 7.0f, 3, side > 0 ? 11u : 12u);
+        s.Add(coral, SceneryMeshes::PlateCoral(side > 0 ? 71u : 72u, jade, jadeTip),
+              head + glm::vec3(0, SandLevel + 1.6f, 0), {0, 40.0f * side, 0}, glm::vec3(5.0f));
+    }
     int k = 0;
     for (const Spot& p : SideSpots(3, 3u)) {
         const auto seed = 60u + static_cast<unsigned>(k);
@@ -656,8 +670,6 @@ GameObject* SunlitShallows(engine::Scene& scene, const std::shared_ptr<Material>
         if (k == 4)
             s.Fan(coral, violet, violetTip, p.at + in * 5.0f + glm::vec3(0, 0, 1.5f), 4.5f * p.size, 15.0f * p.side,
                   seed);
-        else
-            s.Pebble(stone, p.at + in * 4.5f + glm::vec3(0, 0, -3.0f), 1.6f * p.size, 30.0f);
         ++k;
     }
     s.Finish();
@@ -694,7 +706,19 @@ GameObject* StarryAbyss(engine::Scene& scene, const std::shared_ptr<Material>& s
                             {{9.2f, 0, 7.6f}, 20, 10, 1.1f},     {{1.0f, 0, 12.0f}, 5, 30, 1.4f}};
     for (const Shard& p : shards)
         s.Add(glow, shard, {p.at.x, SandLevel - 0.2f, p.at.z}, {0, p.yaw, p.tilt}, glm::vec3(p.size));
-    // The far sides: boulders with crystals growing from their feet.
+    // The far sides: a ridge of rock on each, crystals growing from its foot, and boulders with
+    // crystals stepping back from it.
+    for (float side : {-1.0f, 1.0f}) {
+        const glm::vec3 ridge{side * 27.0f, 0, 15.0f};
+        s.Spire(rock, ridge, 8.0f, 5.0f, -side, side > 0 ? 15u : 16u);
+        for (int i = 0; i < 3; ++i) {
+            const glm::vec3 at =
+                ridge + glm::vec3(-side * (3.0f + 0.8f * static_cast<float>(i)), 0, -2.0f + static_cast<float>(i));
+            s.Add(glow, shard, {at.x, SandLevel - 0.2f, at.z},
+                  {0, 40.0f * static_cast<float>(i), -side * (12.0f + 10.0f * static_cast<float>(i))},
+                  glm::vec3(2.2f - 0.5f * static_cast<float>(i)));
+        }
+    }
     int k = 0;
     for (const Spot& p : SideSpots(3, 4u)) {
         const auto seed = 80u + static_cast<unsigned>(k);

@@ -92,38 +92,25 @@ void CoralBranch(Shape& s, glm::vec3 start, glm::vec3 dir, float length, float r
     for (int k = 0; k < forks; ++k) {
         ++seed;
         const float yaw = 2.0f * Pi * (static_cast<float>(k) + Hash(k, depth, 1, seed)) / static_cast<float>(forks);
-        const float spread = 0.3f + 0.35f * Hash(k, depth, 2, seed);
+        const float spread = 0.25f + 0.3f * Hash(k, depth, 2, seed);
         const glm::vec3 side{std::cos(yaw), 0.0f, std::sin(yaw)};
         CoralBranch(s, p, glm::normalize(d + side * spread), length * (0.6f + 0.25f * Hash(k, depth, 4, seed)), end,
                     depth - 1, false, seed, base, tip, next);
     }
 }
 
-void FanTwig(Shape& s, glm::vec2 start, float angle, float length, float width, int depth, unsigned seed,
-             const glm::vec4& base, const glm::vec4& tip, float along) {
+// A strip through points of the fan's plane, its width within the plane.
+void FanStrip(Shape& s, const std::vector<glm::vec2>& points, float w0, float w1, const glm::vec4& c0,
+              const glm::vec4& c1) {
     // The fan's plane curves gently backwards towards its rim.
     auto place = [](glm::vec2 q) { return glm::vec3(q.x, q.y, 0.12f * q.x * q.x + 0.05f * q.y * q.y); };
     std::vector<glm::vec3> path, sides;
-    const int Steps = depth >= 3 ? 3 : 2;
-    glm::vec2 q = start;
-    for (int i = 0; i <= Steps; ++i) {
-        path.push_back(place(q));
-        const float wobble = 0.25f * (Hash(i, depth, 7, seed) - 0.5f);
-        q += glm::vec2(std::sin(angle + wobble), std::cos(angle + wobble)) * (length / static_cast<float>(Steps));
-    }
+    for (const glm::vec2& q : points) path.push_back(place(q));
     for (size_t i = 0; i < path.size(); ++i) {
         const glm::vec3 d = glm::normalize(i + 1 < path.size() ? path[i + 1] - path[i] : path[i] - path[i - 1]);
         sides.push_back(glm::normalize(glm::cross(d, glm::vec3(0, 0, 1))));
     }
-    const float next = along + 0.25f;
-    Strip(s, path, sides, width, width * 0.7f, glm::mix(base, tip, along), glm::mix(base, tip, next));
-    if (depth == 0) return;
-    for (int k = 0; k < 2; ++k) {
-        // Narrow forks: the twigs run side by side into a dense fan, not out into open Vs.
-        const float turn = (k == 0 ? -1.0f : 1.0f) * (0.14f + 0.14f * Hash(k, depth, 5, seed));
-        FanTwig(s, q, angle + turn, length * (0.72f + 0.15f * Hash(k, depth, 6, seed)), width * 0.75f, depth - 1,
-                seed * 31u + static_cast<unsigned>(k) + 1u, base, tip, next);
-    }
+    Strip(s, path, sides, w0, w1, c0, c1);
 }
 
 }  // namespace
@@ -236,8 +223,8 @@ Shape BranchCoral(unsigned seed, const glm::vec4& base, const glm::vec4& tip, in
             6.28f * static_cast<float>(trunk) / static_cast<float>(trunks) + 0.8f * Hash(trunk, 0, 0, seed);
         const float out = 0.25f + 0.35f * Hash(trunk, 0, 1, seed);
         const glm::vec3 lean{out * std::cos(yaw), 1.0f, out * std::sin(yaw)};
-        const float length = 0.3f + 0.16f * Hash(trunk, 0, 2, seed);
-        CoralBranch(s, glm::vec3(0.08f * std::cos(yaw), 0.0f, 0.08f * std::sin(yaw)), lean, length, 0.075f,
+        const float length = 0.34f + 0.2f * Hash(trunk, 0, 2, seed);
+        CoralBranch(s, glm::vec3(0.08f * std::cos(yaw), 0.0f, 0.08f * std::sin(yaw)), lean, length, 0.06f,
                     std::clamp(forks, 0, 2), true, seed, base, tip, 0.0f);
     }
     return s;
@@ -312,10 +299,36 @@ Shape PlateCoral(unsigned seed, const glm::vec4& base, const glm::vec4& tip) {
 }
 
 Shape FanCoral(unsigned seed, const glm::vec4& base, const glm::vec4& tip) {
+    // A sea fan: ribs spreading from a short stem in one plane, tied by cross strands into a net
+    // whose rim is uneven.
     Shape s;
-    for (int stem = -1; stem <= 1; ++stem)
-        FanTwig(s, {0.04f * static_cast<float>(stem), 0.0f}, 0.5f * static_cast<float>(stem), 0.3f, 0.085f, 4,
-                seed + static_cast<unsigned>(stem + 1) * 97u, base, tip, 0.0f);
+    constexpr int Ribs = 9, Along = 4;
+    const auto reach = [&](float a, int rib) {
+        return (0.8f + 0.2f * std::cos(a)) * (0.85f + 0.15f * Hash(rib, 0, 11, seed));
+    };
+    std::vector<std::vector<glm::vec2>> ribs;
+    for (int rib = 0; rib < Ribs; ++rib) {
+        const float a = -1.05f + 2.1f * static_cast<float>(rib) / (Ribs - 1) + 0.12f * (Hash(rib, 1, 11, seed) - 0.5f);
+        const float r = reach(a, rib);
+        std::vector<glm::vec2> points;
+        for (int j = 0; j <= Along; ++j) {
+            const float t = static_cast<float>(j) / Along;
+            const float bend = a * (0.75f + 0.25f * t);  // the ribs fan out most near the stem
+            const float d = 0.08f + (r - 0.08f) * t;
+            const glm::vec2 jitter{Hash(rib, j, 12, seed) - 0.5f, Hash(rib, j, 13, seed) - 0.5f};
+            points.push_back(glm::vec2(d * std::sin(bend), 0.1f + d * std::cos(bend)) + 0.05f * t * jitter);
+        }
+        FanStrip(s, {{0.0f, 0.0f}, points.front()}, 0.07f, 0.05f, base, base);
+        FanStrip(s, points, 0.045f, 0.025f, base, tip);
+        ribs.push_back(std::move(points));
+    }
+    // Cross strands at a few distances out, through every rib's point there.
+    for (int j = 2; j <= Along; ++j) {
+        std::vector<glm::vec2> strand;
+        for (const auto& rib : ribs) strand.push_back(rib[static_cast<size_t>(j)]);
+        const glm::vec4 c = glm::mix(base, tip, static_cast<float>(j) / Along);
+        FanStrip(s, strand, 0.02f, 0.02f, c, c);
+    }
     return s;
 }
 

@@ -39,8 +39,8 @@ Shape Ribbon(float height, float width, float lean, float twist, unsigned seed);
 /// A branching coral about one unit tall: a few trunks that fork `forks` times (0..2), tapering,
 /// bending upwards, with blunt pale tips. Fewer forks make a cheaper coral for far away.
 Shape BranchCoral(unsigned seed, const glm::vec4& base, const glm::vec4& tip, int forks = 2);
-/// A fan coral about one unit tall: a stem that forks again and again within one gently curved
-/// plane into a lattice of thin flat twigs.
+/// A fan coral about one unit tall: thin flat ribs spreading from a short stem within one gently
+/// curved plane, tied by cross strands into a net with an uneven rim.
 Shape FanCoral(unsigned seed, const glm::vec4& base, const glm::vec4& tip);
 /// A brain coral: a smooth dome about one unit across and half as high, its surface folded by
 /// winding ridges and grooves (the grooves in `base`, the ridges in `tip`).
