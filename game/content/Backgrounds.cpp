@@ -348,8 +348,8 @@ public:
             const float tall = step * (1.7f + 0.8f * Hash(i, 2, 5, seed));
             const glm::vec3 p{at.x + lean * t * height * 0.1f + jitter, y + 0.5f * step,
                               at.z + 0.15f * w * (Hash(i, 3, 5, seed) - 0.5f)};
-            // The slabs are many: fewer facets each, fewest on the narrow upper half.
-            Add(layer, 2 * i < slabs ? StoneVariant(_rocks, false) : PebbleVariant(_rocks), p,
+            // The slabs are many: fewer facets each, fewest above the lowest third.
+            Add(layer, 3 * i < slabs ? StoneVariant(_rocks, false) : PebbleVariant(_rocks), p,
                 {0.0f, 70.0f * static_cast<float>(i) + static_cast<float>(seed), 0.0f},
                 {w * (0.85f + 0.3f * Hash(i, 4, 5, seed)), tall, w * 0.8f});
             ++_rocks;
@@ -608,7 +608,6 @@ GameObject* TwilightDepths(engine::Scene& scene, const std::shared_ptr<Material>
         else
             s.Spire(rock, p.at, 9.0f * p.size, 3.6f * p.size, 2.0f * p.side, seed);
         s.Tuft(anemone, p.at + glm::vec3(-p.side * 3.0f, 0, -2.5f), 1.8f * p.size, 8, 0.25f);
-        if (k % 2 == 0) s.Coral(coral, plum, rose, p.at + glm::vec3(-p.side * 4.5f, 0, 0.5f), 2.6f * p.size, seed, 1);
         ++k;
     }
     s.Finish();
