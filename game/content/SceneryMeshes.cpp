@@ -70,55 +70,47 @@ void Strip(Shape& s, const std::vector<glm::vec3>& path, const std::vector<glm::
     }
 }
 
-void CoralBranch(Shape& s, glm::vec3 start, glm::vec3 dir, float length, float radius, int depth, unsigned& seed,
-                 const glm::vec4& base, const glm::vec4& tip, float along) {
+void CoralBranch(Shape& s, glm::vec3 start, glm::vec3 dir, float length, float radius, int depth, bool trunk,
+                 unsigned& seed, const glm::vec4& base, const glm::vec4& tip, float along) {
     std::vector<glm::vec3> path;
     glm::vec3 p = start, d = glm::normalize(dir);
-    constexpr int Steps = 3;
+    // The trunks bend most; the thin outer branches are short enough for two segments.
+    const int Steps = trunk ? 3 : 2;
     for (int i = 0; i <= Steps; ++i) {
         path.push_back(p);
-        d = glm::normalize(d + glm::vec3(0.0f, 0.16f, 0.0f));
+        // Branches turn upwards as they grow, towards the light.
+        d = glm::normalize(d + glm::vec3(0.0f, 0.3f, 0.0f));
         p += d * (length / static_cast<float>(Steps));
     }
-    const float end = radius * 0.6f;
+    // Tips stay blunt and pale, as living polyps are: no needle points.
+    const float end = radius * 0.72f;
     const float next = along + 1.0f / 3.0f;
-    Tube(s, path, radius, depth == 0 ? end * 0.7f : end, 5, glm::mix(base, tip, along), glm::mix(base, tip, next));
+    const glm::vec4 endColor = depth == 0 ? glm::mix(tip, glm::vec4(1.0f), 0.35f) : glm::mix(base, tip, next);
+    Tube(s, path, radius, depth == 0 ? end * 0.85f : end, trunk ? 5 : 4, glm::mix(base, tip, along), endColor);
     if (depth == 0) return;
-    const int forks = 2 + (Hash(depth, static_cast<int>(seed), 3, seed) > 0.7f ? 1 : 0);
+    const int forks = 2 + (Hash(depth, static_cast<int>(seed), 3, seed) > 0.75f ? 1 : 0);
     for (int k = 0; k < forks; ++k) {
         ++seed;
         const float yaw = 2.0f * Pi * (static_cast<float>(k) + Hash(k, depth, 1, seed)) / static_cast<float>(forks);
-        const float spread = 0.5f + 0.4f * Hash(k, depth, 2, seed);
+        const float spread = 0.25f + 0.3f * Hash(k, depth, 2, seed);
         const glm::vec3 side{std::cos(yaw), 0.0f, std::sin(yaw)};
         CoralBranch(s, p, glm::normalize(d + side * spread), length * (0.6f + 0.25f * Hash(k, depth, 4, seed)), end,
-                    depth - 1, seed, base, tip, next);
+                    depth - 1, false, seed, base, tip, next);
     }
 }
 
-void FanTwig(Shape& s, glm::vec2 start, float angle, float length, float width, int depth, unsigned seed,
-             const glm::vec4& base, const glm::vec4& tip, float along) {
+// A strip through points of the fan's plane, its width within the plane.
+void FanStrip(Shape& s, const std::vector<glm::vec2>& points, float w0, float w1, const glm::vec4& c0,
+              const glm::vec4& c1) {
     // The fan's plane curves gently backwards towards its rim.
     auto place = [](glm::vec2 q) { return glm::vec3(q.x, q.y, 0.12f * q.x * q.x + 0.05f * q.y * q.y); };
     std::vector<glm::vec3> path, sides;
-    constexpr int Steps = 3;
-    glm::vec2 q = start;
-    for (int i = 0; i <= Steps; ++i) {
-        path.push_back(place(q));
-        const float wobble = 0.25f * (Hash(i, depth, 7, seed) - 0.5f);
-        q += glm::vec2(std::sin(angle + wobble), std::cos(angle + wobble)) * (length / Steps);
-    }
+    for (const glm::vec2& q : points) path.push_back(place(q));
     for (size_t i = 0; i < path.size(); ++i) {
         const glm::vec3 d = glm::normalize(i + 1 < path.size() ? path[i + 1] - path[i] : path[i] - path[i - 1]);
         sides.push_back(glm::normalize(glm::cross(d, glm::vec3(0, 0, 1))));
     }
-    const float next = along + 0.25f;
-    Strip(s, path, sides, width, width * 0.7f, glm::mix(base, tip, along), glm::mix(base, tip, next));
-    if (depth == 0) return;
-    for (int k = 0; k < 2; ++k) {
-        const float turn = (k == 0 ? -1.0f : 1.0f) * (0.28f + 0.22f * Hash(k, depth, 5, seed));
-        FanTwig(s, q, angle + turn, length * (0.72f + 0.15f * Hash(k, depth, 6, seed)), width * 0.75f, depth - 1,
-                seed * 31u + static_cast<unsigned>(k) + 1u, base, tip, next);
-    }
+    Strip(s, path, sides, w0, w1, c0, c1);
 }
 
 }  // namespace
@@ -147,15 +139,16 @@ float Noise(const glm::vec3& p, unsigned seed) {
     return lerp(lerp(x00, x10, w.y), lerp(x01, x11, w.y), w.z);
 }
 
-Shape Stone(unsigned seed) {
+Shape Stone(unsigned seed, int segments, int rings) {
     // A coarse ball: few enough vertices that the facets show, enough that the outline is irregular.
-    constexpr int Segments = 11, Rings = 7;
+    const int Segments = std::max(segments, 4), Rings = std::max(rings, 3);
     std::vector<glm::vec3> ball;
     std::vector<float> depth;
     for (int r = 0; r <= Rings; ++r) {
-        const float v = Pi * static_cast<float>(r) / Rings;
+        const float v = Pi * static_cast<float>(r) / static_cast<float>(Rings);
         for (int k = 0; k < Segments; ++k) {
-            const float u = 2.0f * Pi * (static_cast<float>(k) + 0.5f * static_cast<float>(r % 2)) / Segments;
+            const float u =
+                2.0f * Pi * (static_cast<float>(k) + 0.5f * static_cast<float>(r % 2)) / static_cast<float>(Segments);
             const glm::vec3 n{std::sin(v) * std::cos(u), std::cos(v), std::sin(v) * std::sin(u)};
             const float d = 0.6f * Noise(n * 1.4f + 3.0f, seed) + 0.4f * Noise(n * 3.1f, seed + 1u);
             glm::vec3 q = n * (0.5f * (0.62f + 0.6f * d));
@@ -221,22 +214,121 @@ Shape Ribbon(float height, float width, float lean, float twist, unsigned seed) 
     return s;
 }
 
-Shape BranchCoral(unsigned seed, const glm::vec4& base, const glm::vec4& tip) {
+Shape BranchCoral(unsigned seed, const glm::vec4& base, const glm::vec4& tip, int forks) {
     Shape s;
-    for (int trunk = 0; trunk < 3; ++trunk) {
-        const float yaw = 2.1f * static_cast<float>(trunk) + Hash(trunk, 0, 0, seed);
-        const glm::vec3 lean{0.4f * std::cos(yaw), 1.0f, 0.4f * std::sin(yaw)};
-        CoralBranch(s, glm::vec3(0.1f * std::cos(yaw), 0.0f, 0.1f * std::sin(yaw)), lean, 0.42f, 0.085f, 2, seed, base,
-                    tip, 0.0f);
+    // Trunks of unequal length and lean, so the outline is a bush, not a symmetric crown.
+    const int trunks = forks >= 2 ? 4 : 3;
+    for (int trunk = 0; trunk < trunks; ++trunk) {
+        const float yaw =
+            6.28f * static_cast<float>(trunk) / static_cast<float>(trunks) + 0.8f * Hash(trunk, 0, 0, seed);
+        const float out = 0.25f + 0.35f * Hash(trunk, 0, 1, seed);
+        const glm::vec3 lean{out * std::cos(yaw), 1.0f, out * std::sin(yaw)};
+        const float length = 0.34f + 0.2f * Hash(trunk, 0, 2, seed);
+        CoralBranch(s, glm::vec3(0.08f * std::cos(yaw), 0.0f, 0.08f * std::sin(yaw)), lean, length, 0.06f,
+                    std::clamp(forks, 0, 2), true, seed, base, tip, 0.0f);
+    }
+    return s;
+}
+
+Shape BrainCoral(unsigned seed, const glm::vec4& base, const glm::vec4& tip) {
+    // A dome of shared vertices (smooth shading); the folds are a winding stripe pattern from
+    // warped noise, pushed in as grooves and coloured darker.
+    constexpr int Segments = 14, Rings = 6;
+    Shape s;
+    const auto first = static_cast<uint32_t>(s.positions.size());
+    std::vector<glm::vec3> dome;
+    for (int r = 0; r <= Rings; ++r) {
+        const float v = 0.5f * Pi * static_cast<float>(r) / Rings;  // 0 at the top, a right angle at the foot
+        for (int k = 0; k <= Segments; ++k) {
+            const float u = 2.0f * Pi * static_cast<float>(k % Segments) / Segments;
+            const glm::vec3 n{std::sin(v) * std::cos(u), std::cos(v), std::sin(v) * std::sin(u)};
+            const float warp = 6.0f * Noise(n * 2.2f + 5.0f, seed);
+            const float folds = 0.5f + 0.5f * std::sin(9.0f * (n.x + 0.6f * n.z) + warp);
+            const float lump = 0.85f + 0.3f * Noise(n * 1.3f, seed + 3u);
+            const float radius = 0.5f * lump * (1.0f - 0.07f * (1.0f - folds));
+            s.positions.emplace_back(n.x * radius, n.y * radius * 0.62f, n.z * radius);
+            s.normals.push_back(glm::normalize(glm::vec3(n.x, n.y / 0.62f, n.z)));
+            const float foot = static_cast<float>(r) / Rings;
+            s.colors.push_back(glm::mix(base, tip, folds) * (1.0f - 0.35f * foot * foot));
+        }
+    }
+    const auto at = [&](int r, int k) { return first + static_cast<uint32_t>(r * (Segments + 1) + k); };
+    for (int r = 0; r < Rings; ++r)
+        for (int k = 0; k < Segments; ++k)
+            s.indices.insert(s.indices.end(),
+                             {at(r, k), at(r, k + 1), at(r + 1, k), at(r, k + 1), at(r + 1, k + 1), at(r + 1, k)});
+    return s;
+}
+
+Shape PlateCoral(unsigned seed, const glm::vec4& base, const glm::vec4& tip) {
+    Shape s;
+    Tube(s, {{0.0f, 0.0f, 0.0f}, {0.02f, 0.2f, 0.0f}, {0.0f, 0.38f, 0.01f}}, 0.07f, 0.05f, 5, base * 0.8f, base);
+    // Tiers of plates, each a wavy disc with an uneven rim, tilted a little, the lowest widest.
+    constexpr int Sides = 14;
+    const int tiers = 2 + (Hash(0, 0, 9, seed) > 0.5f ? 1 : 0);
+    for (int t = 0; t < tiers; ++t) {
+        const float y = 0.22f + 0.14f * static_cast<float>(t);
+        const float reach = 0.55f - 0.13f * static_cast<float>(t);
+        const glm::vec2 off{0.08f * (Hash(t, 1, 9, seed) - 0.5f), 0.08f * (Hash(t, 2, 9, seed) - 0.5f)};
+        const glm::vec3 centre{off.x, y, off.y};
+        const auto hub = static_cast<uint32_t>(s.positions.size());
+        s.positions.push_back(centre);
+        s.normals.emplace_back(0.0f, 1.0f, 0.0f);
+        s.colors.push_back(base);
+        for (int ring = 1; ring <= 2; ++ring)
+            for (int k = 0; k < Sides; ++k) {
+                const float a = 2.0f * Pi * static_cast<float>(k) / Sides;
+                const float rim = 0.75f + 0.4f * Noise({2.0f * std::cos(a), 2.0f * std::sin(a), float(t)}, seed);
+                const float r = reach * rim * (ring == 1 ? 0.5f : 1.0f);
+                const float wave = 0.04f * std::sin(3.0f * a + float(t)) * static_cast<float>(ring);
+                const float droop = ring == 2 ? -0.05f : 0.0f;
+                s.positions.push_back(centre + glm::vec3(r * std::cos(a), wave + droop, r * std::sin(a)));
+                s.normals.push_back(glm::normalize(glm::vec3(0.15f * std::cos(a), 1.0f, 0.15f * std::sin(a))));
+                s.colors.push_back(ring == 1 ? glm::mix(base, tip, 0.4f) : tip);
+            }
+        const auto ringAt = [&](int ring, int k) {
+            return hub + 1u + static_cast<uint32_t>((ring - 1) * Sides + (k % Sides));
+        };
+        for (int k = 0; k < Sides; ++k) {
+            s.indices.insert(s.indices.end(), {hub, ringAt(1, k + 1), ringAt(1, k)});
+            s.indices.insert(s.indices.end(), {ringAt(1, k), ringAt(1, k + 1), ringAt(2, k), ringAt(1, k + 1),
+                                               ringAt(2, k + 1), ringAt(2, k)});
+        }
     }
     return s;
 }
 
 Shape FanCoral(unsigned seed, const glm::vec4& base, const glm::vec4& tip) {
+    // A sea fan: ribs spreading from a short stem in one plane, tied by cross strands into a net
+    // whose rim is uneven.
     Shape s;
-    for (int stem = -1; stem <= 1; ++stem)
-        FanTwig(s, {0.04f * static_cast<float>(stem), 0.0f}, 0.35f * static_cast<float>(stem), 0.3f, 0.085f, 4,
-                seed + static_cast<unsigned>(stem + 1) * 97u, base, tip, 0.0f);
+    constexpr int Ribs = 9, Along = 4;
+    const auto reach = [&](float a, int rib) {
+        return (0.8f + 0.2f * std::cos(a)) * (0.85f + 0.15f * Hash(rib, 0, 11, seed));
+    };
+    std::vector<std::vector<glm::vec2>> ribs;
+    for (int rib = 0; rib < Ribs; ++rib) {
+        const float a = -1.05f + 2.1f * static_cast<float>(rib) / (Ribs - 1) + 0.12f * (Hash(rib, 1, 11, seed) - 0.5f);
+        const float r = reach(a, rib);
+        std::vector<glm::vec2> points;
+        for (int j = 0; j <= Along; ++j) {
+            const float t = static_cast<float>(j) / Along;
+            const float bend = a * (0.75f + 0.25f * t);  // the ribs fan out most near the stem
+            const float d = 0.08f + (r - 0.08f) * t;
+            const glm::vec2 jitter{Hash(rib, j, 12, seed) - 0.5f, Hash(rib, j, 13, seed) - 0.5f};
+            points.push_back(glm::vec2(d * std::sin(bend), 0.1f + d * std::cos(bend)) + 0.05f * t * jitter);
+        }
+        FanStrip(s, {{0.0f, 0.0f}, points.front()}, 0.07f, 0.05f, base, base);
+        FanStrip(s, points, 0.045f, 0.025f, base, tip);
+        ribs.push_back(std::move(points));
+    }
+    // Cross strands at a few distances out, through every rib's point there.
+    for (int j = 2; j <= Along; ++j) {
+        std::vector<glm::vec2> strand;
+        for (const auto& rib : ribs) strand.push_back(rib[static_cast<size_t>(j)]);
+        const glm::vec4 c = glm::mix(base, tip, static_cast<float>(j) / Along);
+        FanStrip(s, strand, 0.02f, 0.02f, c, c);
+    }
     return s;
 }
 

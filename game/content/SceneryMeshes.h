@@ -1,6 +1,6 @@
 #pragma once
 // The shapes of the tank's scenery, made procedurally from a seed: weathered stones, ribbons of sea
-// grass, branching and fan corals. Each comes as a Shape in its own units; a Batch places many
+// grass, branching, fan, brain and plate corals. Each comes as a Shape in its own units; a Batch places many
 // shapes into one mesh, so that a background draws all its stones, all its plants and all its
 // corals in one call each (the scenery never moves, apart from the plants' sway, which moves the
 // batch's vertices).
@@ -30,16 +30,24 @@ struct Shape {
 };
 
 /// A stone about one unit across: a ball pushed in and out by noise, flattened underneath and on
-/// top, cut into flat facets (each lit on its own), darker in its hollows and at its foot.
-Shape Stone(unsigned seed);
+/// top, cut into flat facets (each lit on its own), darker in its hollows and at its foot. Fewer
+/// `segments` and `rings` make a cheaper pebble.
+Shape Stone(unsigned seed, int segments = 11, int rings = 7);
 /// A ribbon of sea grass `height` tall: it tapers to a point, curves over by `lean` (degrees) and
 /// twists about itself by `twist` (degrees) from foot to tip.
 Shape Ribbon(float height, float width, float lean, float twist, unsigned seed);
-/// A branching coral about one unit tall: three trunks that fork twice, tapering, bending upwards.
-Shape BranchCoral(unsigned seed, const glm::vec4& base, const glm::vec4& tip);
-/// A fan coral about one unit tall: a stem that forks again and again within one gently curved
-/// plane into a lattice of thin flat twigs.
+/// A branching coral about one unit tall: a few trunks that fork `forks` times (0..2), tapering,
+/// bending upwards, with blunt pale tips. Fewer forks make a cheaper coral for far away.
+Shape BranchCoral(unsigned seed, const glm::vec4& base, const glm::vec4& tip, int forks = 2);
+/// A fan coral about one unit tall: thin flat ribs spreading from a short stem within one gently
+/// curved plane, tied by cross strands into a net with an uneven rim.
 Shape FanCoral(unsigned seed, const glm::vec4& base, const glm::vec4& tip);
+/// A brain coral: a smooth dome about one unit across and half as high, its surface folded by
+/// winding ridges and grooves (the grooves in `base`, the ridges in `tip`).
+Shape BrainCoral(unsigned seed, const glm::vec4& base, const glm::vec4& tip);
+/// A plate (table) coral about one unit across: a short stem carrying tiers of wavy, uneven
+/// plates, the lowest widest, paler on top and at the rim.
+Shape PlateCoral(unsigned seed, const glm::vec4& base, const glm::vec4& tip);
 /// An engine mesh as a Shape (white, no height).
 Shape FromMesh(const engine::Mesh& mesh);
 

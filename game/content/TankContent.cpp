@@ -76,9 +76,11 @@ engine::GameObject* CausticsLayer(engine::Scene& scene, const char* name, float 
     // Lit and added on top of the sand: the pattern shines brightest in the spot lights' pools.
     material->SetBlend(engine::BlendMode::Additive);
     engine::GameObject* layer = scene.CreateGameObject(name);
-    layer->GetTransform().SetPosition({0.0f, SandLevel + height, 2.0f});
+    // Over the whole sand (130 x 62 about z 7): a layer ending short of the sand's edges drew a
+    // line across the floor in the free view.
+    layer->GetTransform().SetPosition({0.0f, SandLevel + height, 7.0f});
     layer->GetTransform().SetRotation(engine::Mathf::Euler({90.0f, 0.0f, 0.0f}));  // facing up
-    layer->AddComponent<engine::MeshRenderer>(engine::MeshFactory::Quad(110.0f, 50.0f, 8, 4), material);
+    layer->AddComponent<engine::MeshRenderer>(engine::MeshFactory::Quad(130.0f, 62.0f, 8, 4), material);
     auto* scroll = layer->AddComponent<Domain::ScrollUV_Caustics>();
     scroll->horizontalScrollSpeed = speed.x;
     scroll->verticalScrollSpeed = speed.y;
@@ -93,9 +95,9 @@ TankObjects BuildTank(engine::Scene& scene) {
     tank.initialPositions = BuildMarkers(scene);
     tank.jellyfishRoot = scene.CreateGameObject("JellyfishRoot");
     tank.jellyfishRoot->AddComponent<DrawnSize>();  // sets the root's scale
-    tank.caustics = CausticsLayer(scene, "Caustics", 0.3f, {14.0f, 6.5f}, {0.55f, 0.8f, 1.0f, 0.22f}, 17u,
+    tank.caustics = CausticsLayer(scene, "Caustics", 0.3f, {16.5f, 8.0f}, {0.55f, 0.8f, 1.0f, 0.22f}, 17u,
                                   {CausticsScrollX, CausticsScrollY});
-    tank.secondCaustics = CausticsLayer(scene, "Caustics2", 0.32f, {8.0f, 3.6f}, {0.5f, 0.75f, 1.0f, 0.17f}, 29u,
+    tank.secondCaustics = CausticsLayer(scene, "Caustics2", 0.32f, {9.5f, 4.5f}, {0.5f, 0.75f, 1.0f, 0.17f}, 29u,
                                         {SecondCausticsScrollX, SecondCausticsScrollY});
     return tank;
 }

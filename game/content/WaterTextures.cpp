@@ -65,7 +65,10 @@ std::shared_ptr<engine::Texture2D> LightShafts(float shafts, unsigned seed) {
             float s = 0.5f + 0.25f * std::sin(2 * Pi * 3 * u + p1) + 0.15f * std::sin(2 * Pi * 7 * u + p2) +
                       0.1f * std::sin(2 * Pi * 13 * u + p3);
             s = std::pow(engine::Mathf::Clamp01(s), 3.0f);
-            const float value = std::min(1.0f, (0.72f + 0.45f * shafts * s * above) * below);
+            // Whole at the horizon, where the sky meets the fogged distance (the fog is the
+            // horizon's colour): a darker sky there drew a line along every far edge.
+            const float base = 1.0f - 0.28f * SmoothStep(0.5f, 0.62f, v);
+            const float value = std::min(1.0f, (base + 0.45f * shafts * s * above) * below);
             tex->SetPixel(x, y, {value, value, value, 1.0f});
         }
     }

@@ -204,8 +204,18 @@ void main() {
     float t = clamp(dir.y, 0.0, 1.0);
     vec4 gradient = mix(uSecondaryColor, uColor, t);
     vec2 uv = vec2(atan(dir.x, dir.z) * 0.15915494 + 0.5, asin(clamp(dir.y, -1.0, 1.0)) * 0.31830989 + 0.5);
-    vec4 tex = texture(uMainTex, uv * uUvTransform.xy + uUvTransform.zw);
-    fragColor = vec4(gradient.rgb * tex.rgb, 1.0);
+    vec2 st = uv * uUvTransform.xy + uUvTransform.zw;
+    // Behind the camera the longitude wraps from 1 to 0 between two pixels: taken as it is, that
+    // jump picks the smallest mip level there and draws a dashed line. Take the short way round.
+    vec2 dx = dFdx(uv), dy = dFdy(uv);
+    dx.x -= round(dx.x);
+    dy.x -= round(dy.x);
+    vec4 tex = textureGrad(uMainTex, st, dx * uUvTransform.xy, dy * uUvTransform.xy);
+    // A dark, smooth gradient has too few steps in 8 bits: a little noise of about one step breaks
+    // the bands up.
+    float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    float m = fract(52.9829189 * fract(dot(gl_FragCoord.yx + 17.0, vec2(0.06711056, 0.00583715))));
+    fragColor = vec4(gradient.rgb * tex.rgb + (n + m - 1.0) / 255.0, 1.0);
 }
 )";
 

@@ -1,5 +1,9 @@
 // Blending and draw order, texture tiling and offset, the swappable sky, and what is not drawn.
+#include <algorithm>
+
+#include "engine/core/Mathf.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Texture2D.h"
 #include "tests/engine/render/RenderFixture.h"
 
 using namespace RenderTesting;
@@ -125,4 +129,57 @@ TEST_F(DrawOrderTest, TheSkyMaterialCanBeSwappedAtRunTime) {
     MakeUnlit("wall", engine::MeshFactory::Quad(2, 2), {1, 1, 1, 1}, {0, 0, 0});
     Frame();
     EXPECT_TRUE(Near(Centre(), {255, 255, 255}));
+}
+
+TEST_F(DrawOrderTest, ADarkSkyIsDitheredAndItsPanoramaShowsNoSeamBehindTheCamera) {
+    auto* cam = MakeCamera({0, 0, 0});
+    cam->SetClearFlags(engine::CameraClearFlags::Skybox);
+    // A deep-water night: in 8 bits the whole height spans a few steps, which show as bands.
+    auto sky = std::make_shared<engine::Material>(engine::ShaderKind::Sky);
+    sky->SetColor({0.08f, 0.1f, 0.2f, 1});
+    sky->SetSecondaryColor({0.02f, 0.04f, 0.1f, 1});
+    engine::RenderSettings::SetSkybox(sky);
+    Frame();
+    // A band's edge is a row where the colour steps in (nearly) every column at once; dithered,
+    // the step is spread over several rows, a part of the columns in each.
+    int sharpest = 0;
+    for (int y = Height / 2 + 1; y < Height; ++y) {
+        int stepped = 0;
+        for (int x = 0; x < Width; ++x) stepped += Near(Pixel(x, y), Pixel(x, y - 1), 0) ? 0 : 1;
+        sharpest = std::max(sharpest, stepped);
+    }
+    EXPECT_LT(sharpest, Width * 8 / 10) << "at most " << sharpest << " of " << Width
+                                        << " columns step between two rows";
+    const Rgb low = Pixel(Width / 2, Height / 2 + 4), high = Pixel(Width / 2, Height - 1);
+    EXPECT_GT(high.b, low.b + 10) << "still a gradient: " << low << " to " << high;
+
+    // Behind the camera the panorama's longitude wraps from 1 to 0. Rows alternating white and
+    // black average to grey at the smallest mip level, which a wrong level of detail picks there.
+    constexpr int N = 64;
+    std::vector<uint8_t> stripes(N * N * 4);
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x)
+            for (int c = 0; c < 4; ++c) stripes[(y * N + x) * 4 + c] = (y % 2 == 0 || c == 3) ? 255 : 0;
+    sky->SetColor({1, 1, 1, 1});
+    sky->SetSecondaryColor({1, 1, 1, 1});
+    sky->SetMainTexture(std::make_shared<engine::Texture2D>(N, N, stripes));
+    sky->SetTextureScale({1.0f, 1.5f});  // stripes a few pixels tall on screen
+    const auto spread = [&](int x) {
+        int lo = 255, hi = 0;
+        for (int y = Height / 4; y < 3 * Height / 4; ++y) {
+            lo = std::min(lo, Pixel(x, y).r);
+            hi = std::max(hi, Pixel(x, y).r);
+        }
+        return hi - lo;
+    };
+    // The wrap falls between pixels or inside a 2x2 block of them (where the derivatives are
+    // taken), as the view turns by fractions of a pixel.
+    for (float turn : {0.0f, 0.12f, 0.25f, 0.37f, 0.5f, 0.75f}) {
+        cam->GetTransform().SetRotation(engine::Mathf::Euler({0.0f, 180.0f + turn, 0.0f}));
+        Frame();
+        const int beside = std::min(spread(Width / 2 - 8), spread(Width / 2 + 8));
+        ASSERT_GT(beside, 100) << "the stripes show beside the wrap";
+        for (int x = Width / 2 - 4; x <= Width / 2 + 4; ++x)
+            EXPECT_GT(spread(x), beside / 2) << "turned " << turn << " degrees, column " << x << " is washed out";
+    }
 }

@@ -4,6 +4,7 @@
 // as PNG files for a look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -130,6 +131,24 @@ TEST_F(GameSceneRenderTest, TheFourBackgroundsLookClearlyDifferent) {
         for (size_t b = a + 1; b < means.size(); ++b)
             EXPECT_GT(Distance(means[a], means[b]), 15.0)
                 << "backgrounds " << a + 1 << " and " << b + 1 << " look alike";
+}
+
+TEST_F(GameSceneRenderTest, TheStarryAbyssIsADarkBlueSeaWithoutCrushedBlacks) {
+    StartGame(Owning(3, 4));
+    auto* changer = rt.FindObjectOfType<Aquarium::Domain::BackgroundChanger>();
+    ASSERT_NE(changer, nullptr);
+    changer->ChangeBackground(4);
+    RunFor(0.5);
+    const engine::CapturedImage image = Render("starry_abyss.png");
+    const size_t n = static_cast<size_t>(image.width) * image.height;
+    size_t black = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t* p = &image.rgba[i * 4];
+        if (std::max({p[0], p[1], p[2]}) < 8) ++black;
+    }
+    EXPECT_LT(black * 100, n) << black * 100.0 / static_cast<double>(n) << " % of the pixels are black";
+    const Rgb mean = Mean(image);
+    EXPECT_GT(mean.b, mean.r + 10) << "deep water is blue";
 }
 
 TEST_F(GameSceneRenderTest, TheTreasureBoxShowsAtItsSpot) {

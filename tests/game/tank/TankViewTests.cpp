@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/BackgroundMood.h"
+#include "game/content/TankContent.h"
 #include "game/content/TankView.h"
 #include "game/content/TapFeedback.h"
 #include "game/content/TreasureBoxTemplate.h"
@@ -171,6 +172,46 @@ TEST_F(TankViewTest, SandAndBackdropReachPastTheEdgesOfEveryWindowShapeAndAResiz
         auto* mood = root->GetComponent<Aquarium::Content::BackgroundMood>();
         ASSERT_NE(mood, nullptr);
         EXPECT_EQ(fog.color, glm::vec3(mood->horizon)) << "background " << background;
+    }
+}
+
+TEST_F(TankViewTest, TheCausticsLieOverTheWholeSandAndAboveItsCrests) {
+    // A crest through a caustics layer, or a layer ending short of the sand, draws a broken line
+    // across the floor when the view is turned to look along it.
+    StartGame();
+    struct Plane {
+        glm::vec3 lo, hi;
+    };
+    std::vector<Plane> layers;
+    for (const char* name : {"Caustics", "Caustics2"}) {
+        engine::GameObject* go = Named(name);
+        ASSERT_NE(go, nullptr) << name;
+        const glm::mat4 m = go->GetTransform().LocalToWorldMatrix();
+        Plane p{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(std::numeric_limits<float>::lowest())};
+        for (const glm::vec3& v : go->GetComponent<engine::MeshRenderer>()->GetMesh()->Positions()) {
+            const glm::vec3 w(m * glm::vec4(v, 1.0f));
+            p.lo = glm::min(p.lo, w);
+            p.hi = glm::max(p.hi, w);
+        }
+        layers.push_back(p);
+    }
+    for (int background = 1; background <= 4; ++background) {
+        engine::GameObject* sand = Below(Named("Background" + std::to_string(background)), "Sand");
+        ASSERT_NE(sand, nullptr);
+        const glm::mat4 m = sand->GetTransform().LocalToWorldMatrix();
+        int ground = 0, outside = 0, through = 0;
+        for (const glm::vec3& v : sand->GetComponent<engine::MeshRenderer>()->GetMesh()->Positions()) {
+            const glm::vec3 w(m * glm::vec4(v, 1.0f));
+            if (w.y < Aquarium::Content::SandLevel - 0.4f) continue;  // the margin round the sand, sunk below it
+            ++ground;
+            for (const Plane& p : layers) {
+                if (w.x < p.lo.x || w.x > p.hi.x || w.z < p.lo.z || w.z > p.hi.z) ++outside;
+                if (w.y >= p.lo.y) ++through;
+            }
+        }
+        EXPECT_GT(ground, 1000) << "background " << background;
+        EXPECT_EQ(outside, 0) << "background " << background << ": sand beyond a caustics layer's edge";
+        EXPECT_EQ(through, 0) << "background " << background << ": sand crests through a caustics layer";
     }
 }
 
