@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLayout.h"
@@ -40,8 +41,9 @@ void WarnMissingGlyphs(Font& font, FontFace face, const std::string& text) {
         if (!reported.insert({face, c}).second) continue;
         char code[16];
         std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-        Log::Warning(std::string("Text: the font ") + font.Path() + " has no glyph for " + code + " in \"" + text +
-                     "\"");
+        // The text may come from outside (a server's advert): quoted escaped, like any such text.
+        Log::Warning(std::string("Text: the font ") + font.Path() + " has no glyph for " + code + " in \"" +
+                     Printable(text) + "\"");
     }
 }
 

@@ -135,18 +135,12 @@ void SaveDataManager::CheckSaveFile(engine::SaveFile& file) {
     for (const std::string& key : keys) {
         const RecordRule* rule = RuleFor(key);
         if (!rule) continue;
+        std::optional<std::int32_t> number;
         try {
             switch (rule->kind) {
-                case RecordKind::Int: {
-                    const std::int32_t value = file.GetInt(key);
-                    if (value < rule->min || value > rule->max) {
-                        RefuseRecord(file, key,
-                                     "save file \"" + file.Path().string() + "\": key \"" + key + "\" holds " +
-                                         std::to_string(value) + ", outside " + std::to_string(rule->min) + " to " +
-                                         std::to_string(rule->max));
-                    }
+                case RecordKind::Int:
+                    number = file.GetInt(key);
                     break;
-                }
                 case RecordKind::String:
                     (void)file.GetString(key);
                     break;
@@ -159,6 +153,13 @@ void SaveDataManager::CheckSaveFile(engine::SaveFile& file) {
             throw;  // the file itself, already worded for the fatal path
         } catch (const engine::StorageError& e) {
             RefuseRecord(file, key, e.what());  // a wrong type
+        }
+        // Outside the handlers above, which would word the refusal a second time.
+        if (number && (*number < rule->min || *number > rule->max)) {
+            RefuseRecord(file, key,
+                         "save file \"" + file.Path().string() + "\": key \"" + key + "\" holds " +
+                             std::to_string(*number) + ", outside " + std::to_string(rule->min) + " to " +
+                             std::to_string(rule->max));
         }
     }
 }

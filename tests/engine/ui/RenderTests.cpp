@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTexture.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/LogCapture.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -268,3 +269,22 @@ TEST_F(RenderTest, IconFaceDrawsOneSquareGlyphPerIcon) {
 }
 
 }  // namespace
+
+// Texts can come from a server (the house advert): the warning that names a missing glyph quotes
+// the text escaped, so an escape sequence or a newline in it cannot rewrite the terminal or forge
+// a log line.
+TEST_F(RenderTest, AMissingGlyphWarningQuotesItsTextEscaped) {
+    TestSupport::LogCapture log;
+    GameObject* label = MakeImage("Label", {270, 480}, {460, 120}, {0, 0, 0, 0});
+    label->AddComponent<Text>("Evil\x1b[31mRED\n[error] forged");
+    Draw();
+    int warnings = 0;
+    for (const auto& line : log.Lines()) {
+        if (line.text.find("has no glyph for U+001B") == std::string::npos) continue;
+        ++warnings;
+        EXPECT_EQ(line.text.find('\x1b'), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
+        EXPECT_NE(line.text.find("Evil\\x1b[31mRED\\x0a[error] forged"), std::string::npos) << line.text;
+    }
+    EXPECT_EQ(warnings, 1);
+}

@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "game/domain/DailyBonus.h"
+#include "game/domain/PlayerActions.h"
 #include "game/domain/ShopData.h"
 #include "game/domain/ShopModel.h"
 #include "game/presentation/FooterMenuPresenter.h"
@@ -25,6 +26,7 @@
 #include "game/presentation/ProductContentView.h"
 #include "game/presentation/WelcomeBackPresenter.h"
 #include "game/presentation/WelcomeBackView.h"
+#include "game/util/GameConstants.h"
 #include "tests/game/save/SaveStoreFixture.h"
 #include "tests/support/CrashHarness.h"
 
@@ -331,5 +333,16 @@ TEST_F(PlayerActionCrashTest, AVideoRewardSurvivesAKillAtAnyWriteWholeOrNotAtAll
     auto* footer =
         engine::GameObject::Create("FooterMenu")->AddComponent<Aquarium::Presentation::FooterMenuPresenter>();
     const Outcome outcome = KillAtEveryBoundary([footer] { footer->OnAdRewarded(); });
+    EXPECT_GT(outcome.boundaries, 0);
+}
+
+// The box's dialog pays through this operation once its video was watched; the video itself runs
+// on the advert network's worker thread, which a forked writer would not have, so the operation is
+// driven directly here (scripts/crash-at-every-write.sh kills the real game through the dialog).
+TEST_F(PlayerActionCrashTest, ATreasureBoxRewardSurvivesAKillAtAnyWriteWholeOrNotAtAll) {
+    const Outcome outcome = KillAtEveryBoundary([this] {
+        EXPECT_EQ(Aquarium::Domain::PayTreasureBox(*store, Aquarium::GameConstants::TreasureBoxMoney),
+                  Aquarium::Domain::ActionOutcome::Done);
+    });
     EXPECT_GT(outcome.boundaries, 0);
 }

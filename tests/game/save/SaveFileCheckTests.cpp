@@ -94,8 +94,11 @@ TEST_F(SaveFileCheckTest, ABadKnownRecordRefusesTheFileNamingFileAndKeyAndLeaves
             EXPECT_NE(message.find("\"" + save.Path().string() + "\""), std::string::npos) << message;
             EXPECT_NE(message.find(std::string("key \"") + c.key + "\""), std::string::npos) << message;
             EXPECT_NE(message.find(c.says), std::string::npos) << message;
-            EXPECT_NE(message.find("it was left untouched. Move it away to start afresh."), std::string::npos)
-                << message;
+            // Said once: a refusal raised inside the check is not worded a second time.
+            const std::string advice = "it was left untouched. Move it away to start afresh.";
+            const size_t at = message.find(advice);
+            EXPECT_NE(at, std::string::npos) << message;
+            EXPECT_EQ(message.find(advice, at + 1), std::string::npos) << message;
         }
         EXPECT_EQ(Bytes(), before);
         EXPECT_EQ(Bytes("-wal"), walBefore);
