@@ -61,7 +61,7 @@ public:
     /// Time constant, in seconds, with which the body's attitude catches up with the heading.
     static constexpr float TurnLagSeconds = 0.35f;
     /// Largest lean of the bell's axis away from straight up, in degrees.
-    static constexpr float MaxTiltDegrees = 50.0f;
+    static constexpr float MaxTiltDegrees = 22.0f;
 
     /// The world direction of the bell's axis (apex side) for a jellyfish heading along `heading`,
     /// seen along `viewForward` (zero when there is no camera). Leans towards the heading's
