@@ -10,6 +10,8 @@
 #include "game/content/DrawnSize.h"
 #include "game/content/TankContent.h"
 #include "game/content/TankFraming.h"
+#include "game/domain/Homing.h"
+#include "game/presentation/JellyfishAnimator.h"
 
 namespace Aquarium::Content {
 namespace {
@@ -26,9 +28,14 @@ constexpr float DepthShare = 0.7f;
 // A bell's model is about this many of its own units in radius; neighbours keep this many radii
 // apart across the view, counting up and down as half (the arms below take that room).
 constexpr float BellUnits = 2.0f;
-constexpr float Clearance = 2.3f, VerticalWeight = 0.5f;
+constexpr float Clearance = 2.5f, VerticalWeight = 0.5f;
+// While a jellyfish turns on the spot (it only sets off once it faces its target), or swims
+// towards or away from the camera, its drawn model swims a slow loop across the view round its
+// place, of this radius (flatter up and down), at the jellyfish's own speed, in spurts with each
+// pulse; the loop grows and shrinks over a few seconds as the jellyfish stops and sets off.
+constexpr float LoopRadius = 1.2f, LoopFlatness = 0.6f, LoopEaseSeconds = 3.0f;
 // The push eases in over this many seconds, and grows to at most this many radii.
-constexpr float PushSeconds = 2.5f, LargestPush = 3.0f;
+constexpr float PushSeconds = 1.5f, LargestPush = 4.0f;
 
 glm::vec3 BodyPlace(engine::GameObject& jellyfish, engine::GameObject*& body) {
     body = nullptr;
@@ -64,7 +71,28 @@ float Soft(float u, float steepness, float reach) { return reach * std::tanh(ste
 glm::vec3 DrawnPlacement::SpreadPosition(const glm::vec3& p, float aspect) {
     const Spread s = SpreadFor(aspect);
     return {s.centre.x + s.half.x * Soft(p.x / WanderReach, 1.4f, StretchReach),
-            s.centre.y + s.half.y * Soft(p.y / WanderReach, 1.0f, 0.8f * StretchReach), p.z * DepthShare};
+            s.centre.y + s.half.y * Soft(p.y / WanderReach, 1.2f, 0.9f * StretchReach), p.z * DepthShare};
+}
+
+void DrawnPlacement::Glide(Placed& p, engine::GameObject& jellyfish, const glm::vec3& at) {
+    const float dt = std::max(engine::Time::DeltaTime(), 0.0f);
+    const float speed = Presentation::JellyfishAnimator::DrawnMotionSpeed();
+    const bool still = p.seen && glm::length(at - p.last) < 0.25f * Domain::Homing::DefaultSpeed * dt;
+    if (!p.seen) p.loopPhase = 6.2831853f * static_cast<float>(p.order % 7) / 7.0f;
+    p.last = at;
+    if (dt <= 0.0f) return;
+    // A jellyfish on its way already crosses the view by the share of its heading across it: the
+    // loop makes up the rest, so across the view it drifts at about its own speed.
+    const glm::vec3 forward = jellyfish.GetTransform().Forward();
+    const float across = glm::length(glm::vec2(forward.x, forward.y));
+    const float wanted = still ? 1.0f : std::max(0.0f, 1.0f - across);
+    p.loopShare += (wanted - p.loopShare) * (1.0f - std::exp(-dt / LoopEaseSeconds));
+    // Round the loop at the jellyfish's own speed, in spurts: 0.4 relaxed, 1.6 as the bell closes.
+    const auto* animator = jellyfish.GetComponent<Presentation::JellyfishAnimator>();
+    const float thrust = 0.4f + 1.2f * (animator ? animator->BellContraction() : 0.5f);
+    p.loopPhase += thrust * (Domain::Homing::DefaultSpeed / LoopRadius) * dt * speed;
+    p.loopPhase = std::fmod(p.loopPhase, 6.2831853f);
+    p.glide = p.loopShare * LoopRadius * glm::vec3(std::cos(p.loopPhase), LoopFlatness * std::sin(p.loopPhase), 0.0f);
 }
 
 void DrawnPlacement::LateUpdate() {
@@ -80,10 +108,12 @@ void DrawnPlacement::LateUpdate() {
         const glm::vec3 at = BodyPlace(jellyfish, body);
         if (!body) continue;
         Placed p;
+        p.order = placed.size();
         for (const Placed& old : _placed)
             if (old.jellyfish == &jellyfish) p = old;
         p.jellyfish = &jellyfish;
-        p.drawn = SpreadPosition(at, aspect);
+        Glide(p, jellyfish, at);
+        p.drawn = SpreadPosition(at + p.glide, aspect);
         p.reach = BellUnits * body->GetTransform().LossyScale().x;
         placed.push_back(p);
         bodies.push_back(body);
@@ -106,6 +136,9 @@ void DrawnPlacement::LateUpdate() {
                 settled[i] += step;
                 settled[j] -= step;
             }
+    // A push never takes a jellyfish out of the open water.
+    const Spread box = SpreadFor(aspect);
+    for (glm::vec2& at : settled) at = glm::clamp(at, box.centre - box.half, box.centre + box.half);
 
     const float ease = 1.0f - std::exp(-std::max(engine::Time::DeltaTime(), 0.0f) / PushSeconds);
     for (size_t i = 0; i < placed.size(); ++i) {

@@ -40,6 +40,16 @@ glm::quat FromUpright(const glm::vec3& axis) {
 
 }  // namespace
 
+namespace {
+float drawnMotionSpeed = 1.0f;
+}
+
+void JellyfishAnimator::SetDrawnMotionSpeed(float factor) {
+    drawnMotionSpeed = std::isfinite(factor) ? std::clamp(factor, 0.0f, 1.0f) : 1.0f;
+}
+
+float JellyfishAnimator::DrawnMotionSpeed() { return drawnMotionSpeed; }
+
 void JellyfishAnimator::AddState(JellyfishSwimState state) {
     if (state.period <= 0.0f) state.period = 1.0f;
     state.contractionShare = engine::Mathf::Clamp(state.contractionShare, 0.05f, 0.95f);
@@ -220,8 +230,8 @@ void JellyfishAnimator::FollowHeading(float dt) {
 }
 
 void JellyfishAnimator::Update() {
-    const float dt = engine::Time::DeltaTime();
-    FollowHeading(dt);
+    FollowHeading(engine::Time::DeltaTime());
+    const float dt = engine::Time::DeltaTime() * drawnMotionSpeed;
     if (_current < 0) return;
     _time = std::fmod(_time + dt, _states[_current].period);
     Pose pose = Sample(_current, _time);

@@ -93,6 +93,11 @@ public:
     /// How far the bell is contracted now, 0 (relaxed) .. 1 (fully contracted).
     [[nodiscard]] float BellContraction() const { return _bellContraction; }
 
+    /// How fast every jellyfish's drawn motion runs: the pulse, the sway and the drawn glide
+    /// (DrawnPlacement) all go by it. 1 as made; a calmer setting may slow it (0 stops them).
+    static void SetDrawnMotionSpeed(float factor);
+    [[nodiscard]] static float DrawnMotionSpeed();
+
     /// Contraction 0..1 at phase t (0..1) of a pulse that contracts for `share` of the cycle:
     /// eased in and out, peaking at t = share, relaxed again at t = 1.
     static float Contraction(float t, float share);
