@@ -202,19 +202,25 @@ void BM_GameTankFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameTankFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
-// The game's frame (its post-processing as it comes) at a phone's and a laptop's window size,
-// drawn at full resolution and at the render scale the game uses, beside the reference quad at
-// the same size: range(0) x range(1) pixels, the 3D frame at range(2) percent.
+// The game's frame at a phone's and a laptop's window size, beside the reference quad at the
+// same size: range(0) x range(1) pixels, the 3D frame drawn at range(2) percent of that, edge
+// smoothing on when range(3) is 1. {100, 1} are the engine's defaults, which the game draws with.
 void BM_GameTankAtSize(benchmark::State& state) {
     PostProcessSettings post;
     post.renderScale = static_cast<float>(state.range(2)) / 100.0f;
+    post.antiAlias = state.range(3) != 0;
     RunFrames(state, BuildGameTank, post, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
 BENCHMARK(BM_GameTankAtSize)
-    ->Args({540, 960, 100})
-    ->Args({540, 960, 75})
-    ->Args({1280, 720, 100})
-    ->Args({1280, 720, 75})
+    ->Args({540, 960, 100, 1})
+    ->Args({540, 960, 100, 0})
+    ->Args({540, 960, 75, 1})
+    ->Args({540, 960, 75, 0})
+    ->Args({540, 960, 60, 0})
+    ->Args({1280, 720, 100, 1})
+    ->Args({1280, 720, 100, 0})
+    ->Args({1280, 720, 75, 0})
+    ->Args({1280, 720, 60, 0})
     ->Unit(benchmark::kMillisecond);
 void BM_FullScreenBlendedQuadAtSize(benchmark::State& state) {
     RunFrames(state, BuildFullScreenQuad, PostStep(0), static_cast<int>(state.range(0)),

@@ -109,6 +109,7 @@ void GlPostProcess::End(DrawList& list, const PostProcessSettings& settings, con
     list.Set("uBloomStrength", settings.bloomStrength);
     list.Set("uExposure", settings.exposure);
     list.Set("uTexel", texel);
+    list.Set("uStretched", _width != _screenWidth || _height != _screenHeight ? 1.0f : 0.0f);
 }
 
 }  // namespace engine
