@@ -51,6 +51,9 @@ struct PlatformOptions {
     /// Called when the application goes to the background (true) or comes back (false), after
     /// the components have heard it: the audio device pauses here.
     std::function<void(bool paused)> onPause;
+    /// Asked before each paced wait: the most frames a second the game wants just now (0: no
+    /// wish). It only ever lowers the pace.
+    std::function<double()> frameRateCap;
 };
 
 class Platform {
