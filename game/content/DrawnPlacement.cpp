@@ -18,7 +18,7 @@ namespace {
 
 // Room kept between a drawn bell's centre and the open water's edges, in grown bell radii: its own
 // half width at the sides and above, its arms below (and the sand, which rises towards the back).
-constexpr float SideRoom = 1.1f, TopRoom = 1.0f, BottomRoom = 2.2f;
+constexpr float SideRoom = 1.1f, TopRoom = 1.3f, BottomRoom = 2.2f;
 constexpr float GrownBellRadius = 2.0f * 1.4f;  // model units times the model's scale
 // The plane the open water is measured on lies a little in front of the centre, where the nearer
 // jellyfish are: they then keep inside the picture too.
