@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -37,11 +38,11 @@ namespace {
 
 using namespace engine;
 
-PlatformOptions FrameOptions() {
+PlatformOptions FrameOptions(int width = 540, int height = 960) {
     PlatformOptions o;
     o.headless = true;
-    o.width = 540;
-    o.height = 960;
+    o.width = width;
+    o.height = height;
     return o;
 }
 
@@ -106,11 +107,12 @@ void BuildTank() {
 }
 
 // The game's tank: its view, walls and caustics, the first backdrop, and ten full-grown jellyfish
-// of the three species spread over the wander region, held still so every frame is the same.
+// of the three species spread over the wander region under the tank's jellyfish root (drawn as the
+// game draws them), held still so every frame is the same.
 void BuildGameTank() {
     engine::Scene& scene = Runtime::Current().Scenes().ActiveScene();
     const Aquarium::Content::TankView view = Aquarium::Content::BuildTankView(scene);
-    Aquarium::Content::BuildTank(scene);
+    const Aquarium::Content::TankObjects tank = Aquarium::Content::BuildTank(scene);
     auto backgrounds = Aquarium::Content::BuildBackgrounds(scene, view.sky);
     if (!backgrounds.empty()) backgrounds.front()->SetActive(true);
     Aquarium::Content::RegisterJellyfishTemplates();
@@ -119,7 +121,8 @@ void BuildGameTank() {
         auto tpl = Resources::LoadTemplate(std::string("Jellyfish/") + species[i % 3]);
         if (!tpl) continue;
         const glm::vec3 at{-3.5f + (i % 4) * 2.4f, -3.5f + (i / 4) * 3.2f, (i % 3) * 1.5f - 1.5f};
-        GameObject* go = tpl->Instantiate(at, Mathf::LookRotation(glm::vec3(0.3f * (i % 3 - 1), 1, 0.2f)), nullptr);
+        GameObject* go = tpl->Instantiate(at, Mathf::LookRotation(glm::vec3(0.3f * (i % 3 - 1), 1, 0.2f)),
+                                          &tank.jellyfishRoot->GetTransform());
         go->GetTransform().SetLocalScale(glm::vec3(1.0f));
         if (auto* homing = go->GetComponent<Aquarium::Domain::Homing>()) homing->Enable(false);
         if (auto* controller = go->GetComponent<Aquarium::Domain::JellyfishController>()) controller->SetEnabled(false);
@@ -159,14 +162,16 @@ double ProcessCpuMs() {
 }
 
 // One frame as the game loop runs it: step (which renders), finish, present.
-void RunFrames(benchmark::State& state, void (*build)(), const PostProcessSettings& post = {}) {
+void RunFrames(benchmark::State& state, void (*build)(), const PostProcessSettings& post = {}, int width = 540,
+               int height = 960) {
     Runtime rt;
     rt.Scenes().CreateScene("Bench");
     Platform platform;
-    if (auto error = platform.Init(FrameOptions())) {
+    if (auto error = platform.Init(FrameOptions(width, height))) {
         state.SkipWithError(error->c_str());
         return;
     }
+    Screen::SetSize(width, height);
     Subscription hook = platform.AttachRenderer(rt);
     build();
     RenderSettings::SetPostProcess(post);
@@ -196,6 +201,32 @@ void BM_GameTankFrame(benchmark::State& state) {
     RunFrames(state, BuildGameTank, PostStep(state.range(0)));
 }
 BENCHMARK(BM_GameTankFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The game's frame at a phone's and a laptop's window size, beside the reference quad at the
+// same size: range(0) x range(1) pixels, the 3D frame drawn at range(2) percent of that, edge
+// smoothing on when range(3) is 1. {100, 1} are the engine's defaults, which the game draws with.
+void BM_GameTankAtSize(benchmark::State& state) {
+    PostProcessSettings post;
+    post.renderScale = static_cast<float>(state.range(2)) / 100.0f;
+    post.antiAlias = state.range(3) != 0;
+    RunFrames(state, BuildGameTank, post, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_GameTankAtSize)
+    ->Args({540, 960, 100, 1})
+    ->Args({540, 960, 100, 0})
+    ->Args({540, 960, 75, 1})
+    ->Args({540, 960, 75, 0})
+    ->Args({540, 960, 60, 0})
+    ->Args({1280, 720, 100, 1})
+    ->Args({1280, 720, 100, 0})
+    ->Args({1280, 720, 75, 0})
+    ->Args({1280, 720, 60, 0})
+    ->Unit(benchmark::kMillisecond);
+void BM_FullScreenBlendedQuadAtSize(benchmark::State& state) {
+    RunFrames(state, BuildFullScreenQuad, PostStep(0), static_cast<int>(state.range(0)),
+              static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_FullScreenBlendedQuadAtSize)->Args({540, 960})->Args({1280, 720})->Unit(benchmark::kMillisecond);
 
 // The same steps over the reference quad: the passes' own cost, with little else in the frame.
 void BM_FullScreenQuadPost(benchmark::State& state) {

@@ -7,12 +7,17 @@
 #   sS-bB             ten grown jellyfish (60 days old) of species S on background B, 3 x 4 of them
 #   tap               the same tank a few frames after a tap on the water
 #   treasure-box      the treasure box that appears after a minute
-# Writes OUTDIR/<size>/*.png, OUTDIR/contact-sheet-<size>.jpg and OUTDIR/figures.txt.
+# and, of each species S, one grown jellyfish close up at 1920x1080 (from the front relaxed and
+# mid-pulse, from above at a slant, from below) and an 8-frame motion strip (0.25 s apart, the
+# same part of a 540x960 tank in each frame).
+# Writes OUTDIR/<size>/*.png, OUTDIR/contact-sheet-<size>.jpg, OUTDIR/jellyfish/*.png,
+# OUTDIR/jellyfish-S-close.jpg, OUTDIR/jellyfish-S-motion.jpg and OUTDIR/figures.txt.
 #
 # Every run is headless with a fixed time step and a fixed start time, so the pictures repeat to
 # the byte. Save data are seeded by one short run (the first start's records) and then edited with
-# sqlite3. Needs build/release/ondelle and build/release/contact-sheet (cmake --preset release &&
-# cmake --build --preset release --target ondelle contact-sheet); ONDELLE_BUILD=DIR picks another build.
+# sqlite3. Needs build/release/ondelle, build/release/contact-sheet and build/release/jellyfish-portrait
+# (cmake --preset release && cmake --build --preset release --target ondelle contact-sheet
+# jellyfish-portrait); ONDELLE_BUILD=DIR picks another build.
 set -euo pipefail
 
 if [[ $# -ne 1 ]]; then
@@ -23,7 +28,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ONDELLE_BUILD:-$root/build/release}"
 game="$build/ondelle"
 sheet="$build/contact-sheet"
-for tool in "$game" "$sheet"; do
+portrait="$build/jellyfish-portrait"
+for tool in "$game" "$sheet" "$portrait"; do
     [[ -x "$tool" ]] || { echo "$0: $tool is missing (build it first)" >&2; exit 1; }
 done
 command -v sqlite3 >/dev/null || { echo "$0: sqlite3 is missing" >&2; exit 1; }
@@ -128,6 +134,13 @@ for size in "${sizes[@]}"; do
     throttle
     run "$work/$size-tap" "$size" 108 "$out/$size/tap.png" "100 tap ${tap_at[$size]}" &
 done
+mkdir -p "$out/jellyfish"
+for species in 1 2 3; do
+    for mode in close motion; do
+        throttle
+        "$portrait" "$mode" "$species" "$out/jellyfish/s$species-$mode" &
+    done
+done
 echo "running the game..."
 while (($(jobs -rp | wc -l) > 0)); do wait -n || exit 1; done
 
@@ -149,6 +162,12 @@ while (($(jobs -rp | wc -l) > 0)); do wait -n || exit 1; done
         echo
         echo "== $size (tile numbers in contact-sheet-$size.jpg)"
         (cd "$out" && "$sheet" --width 2000 --columns "$columns" "contact-sheet-$size.jpg" "${files[@]}")
+    done
+    for species in 1 2 3; do
+        echo
+        echo "== species $species close up and in motion"
+        (cd "$out" && "$sheet" --width 1600 --columns 2 "jellyfish-$species-close.jpg" jellyfish/s$species-close-*.png)
+        (cd "$out" && "$sheet" --width 1600 --columns 8 "jellyfish-$species-motion.jpg" jellyfish/s$species-motion-*.png)
     done
 } >"$out/figures.txt"
 cat "$out/figures.txt"

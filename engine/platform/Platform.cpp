@@ -410,6 +410,10 @@ void Platform::RemoveEventCapturer(SdlEventCapturer* capturer) { std::erase(_cap
 void Platform::WaitForNextFrame() {
     double fps = _focused ? FramePacer::FocusedFps : FramePacer::UnfocusedFps;
     if (_options.headless) fps = _options.fixedDeltaTime > 0.0f ? 0.0 : FramePacer::FocusedFps;
+    if (_options.frameRateCap && fps > 0.0) {
+        const double cap = _options.frameRateCap();
+        if (cap > 0.0 && cap < fps) fps = cap;
+    }
     _pacer.SetInterval(FramePacer::IntervalFor(fps));
     const auto now = FramePacer::Clock::now();
     const auto start = _pacer.NextStart(now);

@@ -59,6 +59,9 @@ struct PlatformOptions {
     std::function<void(bool paused)> onPause;
     /// Called every tenth of a second or so while the window is minimised and no frame runs.
     std::function<void()> whileSuspended;
+    /// Asked before each paced wait: the most frames a second the game wants just now (0: no
+    /// wish). It only ever lowers the pace.
+    std::function<double()> frameRateCap;
 };
 
 class Platform {

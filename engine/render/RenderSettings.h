@@ -37,6 +37,9 @@ struct PostProcessSettings {
     float bloomStrength = 0.6f;
     bool antiAlias = true;
     int msaaSamples = 0;
+    /// The 3D frame is drawn at this share of the window's width and height (0.25..1) and
+    /// stretched over it in the last pass: a software rasteriser's work falls with its square.
+    float renderScale = 1.0f;
 };
 
 class RenderSettings {

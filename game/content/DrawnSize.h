@@ -6,9 +6,9 @@
 // its jellyfish, each one's "Body" (the drawn model) is scaled by DrawnScale(size) / size.
 //
 // The root's own scale keeps a grown bell the same share of the window's shorter side at every
-// tall window shape (about 120 px on a 540x960 phone screen) and nine tenths of that share on
-// wide ones, whatever distance and field of view the framing chose; its children's positions stay
-// world positions.
+// tall window shape (about 110 px wide on a 540x960 phone screen, a newborn about 80 px tall) and nine tenths of that
+// share on wide ones, whatever distance and field of view the framing chose; its children's positions stay world
+// positions.
 #include "engine/core/Component.h"
 
 namespace Aquarium::Content {

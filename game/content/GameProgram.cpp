@@ -37,10 +37,14 @@
 #include "game/debug/DebugOptions.h"
 #include "game/domain/ShopCatalogueLoader.h"
 #include "game/framework/LocalizeDataMaster.h"
+#include "game/presentation/FooterMenuPresenter.h"
 #include "game/save/SaveDataManager.h"
 
 namespace Aquarium::Content {
 namespace {
+
+// Frames a second while the menus are hidden to watch the tank.
+constexpr double WatchingFrameRate = 30.0;
 
 engine::PlatformOptions PlatformOptionsFor(const App::ProgramOptions& options) {
     engine::PlatformOptions p;
@@ -205,6 +209,13 @@ int GameProgram::Run(const std::vector<std::string>& args) {
             }
         };
         platformOptions.whileSuspended = [&desktop] { desktop.WhileSuspended(); };
+        // With the menus hidden to watch the tank, the slow drift reads as well at half the frames.
+        platformOptions.frameRateCap = [&running] {
+            const auto* footer = running ? running->FindObjectOfType<Presentation::FooterMenuPresenter>() : nullptr;
+            return footer && footer->CurrentMode() == Presentation::FooterMenuPresenter::Mode::Appreciation
+                       ? WatchingFrameRate
+                       : 0.0;
+        };
         platformOptions.onAdvance = [clock = manualClock.get(), &running, &drawPanel, &saveFile, &preferences,
                                      &desktop](float dt) {
             if (drawPanel) drawPanel(dt);

@@ -265,8 +265,9 @@ JellyfishSpecies BuildMoonJelly(const Detail& d, const JellyfishSpecies* finest)
                       b.AddFrill(armPaths[i], 0.45f, 0.12f, 0.5f, 3.0f, Around(a + 0.5f * Pi), color, across, span);
                   });
 
-    // About one pulse a second, the bell narrowing by a quarter.
-    s.swim = {"swim_normal", 1.05f, 0.35f, 0.25f, 0.12f, 0.08f, 0.10f, 6.0f};
+    // About one pulse a second, the bell narrowing by a quarter; each pulse thrusts it a fifth of
+    // a bell radius along its axis.
+    s.swim = {"swim_normal", 1.05f, 0.35f, 0.25f, 0.12f, 0.3f, 0.10f, 6.0f};
     return s;
 }
 
@@ -332,7 +333,7 @@ JellyfishSpecies BuildSpottedJelly(const Detail& d, const JellyfishSpecies* fine
                                  span);
                   });
 
-    s.swim = {"swim_normal", 1.2f, 0.4f, 0.22f, 0.1f, 0.06f, 0.08f, 7.0f};
+    s.swim = {"swim_normal", 1.2f, 0.4f, 0.22f, 0.1f, 0.28f, 0.08f, 7.0f};
     return s;
 }
 
@@ -382,7 +383,7 @@ JellyfishSpecies BuildCrystalJelly(const Detail& d, const JellyfishSpecies* fine
             b.AddTube(paths[i], 0.055f, 0.03f, 3, {0.45f, 1.0f, 0.9f, 0.5f}, {0.35f, 0.85f, 1.0f, 0.06f}, false, span);
         });
 
-    s.swim = {"swim_normal", 0.9f, 0.3f, 0.27f, 0.13f, 0.1f, 0.14f, 5.0f};
+    s.swim = {"swim_normal", 0.9f, 0.3f, 0.27f, 0.13f, 0.32f, 0.14f, 5.0f};
     return s;
 }
 

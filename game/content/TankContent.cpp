@@ -11,6 +11,7 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "game/content/DrawnPlacement.h"
 #include "game/content/DrawnSize.h"
 #include "game/domain/ScrollUV_Caustics.h"
 
@@ -95,6 +96,7 @@ TankObjects BuildTank(engine::Scene& scene) {
     tank.initialPositions = BuildMarkers(scene);
     tank.jellyfishRoot = scene.CreateGameObject("JellyfishRoot");
     tank.jellyfishRoot->AddComponent<DrawnSize>();  // sets the root's scale
+    tank.jellyfishRoot->AddComponent<DrawnPlacement>();
     tank.caustics = CausticsLayer(scene, "Caustics", 0.3f, {16.5f, 8.0f}, {0.55f, 0.8f, 1.0f, 0.22f}, 17u,
                                   {CausticsScrollX, CausticsScrollY});
     tank.secondCaustics = CausticsLayer(scene, "Caustics2", 0.32f, {9.5f, 4.5f}, {0.5f, 0.75f, 1.0f, 0.17f}, 29u,

@@ -4,7 +4,8 @@
 // Jellyfish wander to points within 4 units of the centre and are sent back into the central cube
 // (-5..5 on each axis) when they stray 9 units or touch a wall. The jellyfish root is drawn at a
 // scale of its own (DrawnSize: JellyfishViewScale on a phone screen), so that the jellyfish suit
-// the view while they keep to the same paths; its children's positions stay world positions. The six invisible "Wall"
+// the view while they keep to the same paths; its children's positions stay world positions, and
+// each one's model is drawn spread over the open water (DrawnPlacement). The six invisible "Wall"
 // boxes stand outside that cube, their inner faces 8.5 units from the centre: a full-grown
 // jellyfish (its collider then reaches about 2.5 units from its centre) resting at a return point
 // never grazes a wall, and one that drifts off meets a wall before it is 9 units out (towards the
@@ -27,7 +28,7 @@ namespace Aquarium::Content {
 /// Distance from the centre to each wall's inner face.
 inline constexpr float TankHalfSize = 8.5f;
 /// How much larger than their own size grown jellyfish are drawn (and collide) on a 540x960 screen.
-inline constexpr float JellyfishViewScale = 0.95f;
+inline constexpr float JellyfishViewScale = 0.75f;
 /// Height of the sand (every background's ground lies here).
 inline constexpr float SandLevel = -10.0f;
 inline constexpr int InitialPositionCount = 13;

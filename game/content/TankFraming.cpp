@@ -32,6 +32,8 @@ float HeaderShare(float aspect) {
     if (aspect < 1.0f) return HeaderShareOfWidth * aspect;
     return std::max(HeaderShareOfWidth, 0.267f + 0.07f * (aspect - 16.0f / 9.0f));
 }
+// The footer's buttons and the advert strip along the bottom of the picture.
+constexpr float FooterShare = 0.08f;
 // The sand in front of the tank stays in the picture, so the floor and its pools of light show.
 constexpr glm::vec3 FrontSand{0.0f, SandLevel, 4.0f};
 // A little air between the outermost point and the window's edge.
@@ -101,6 +103,22 @@ float TankFraming::Fit::UnitShare() const {
     return 1.0f / (2.0f * glm::length(CameraPosition()) * tanHalf);
 }
 
+TankFraming::Fit::Area TankFraming::Fit::OpenWaterAt(float z) const {
+    const glm::vec3 camera = CameraPosition();
+    const glm::quat tilt = Tilt(pitch);
+    const float tanHalf = std::tan(0.5f * fieldOfView * engine::Mathf::Deg2Rad);
+    // Where the ray through the picture point (u, v), each -1..1, meets the plane.
+    const auto on = [&](float u, float v) {
+        const glm::vec3 dir = tilt * glm::vec3(u * tanHalf * aspect, v * tanHalf, 1.0f);
+        return camera + dir * ((z - camera.z) / std::max(dir.z, 1e-3f));
+    };
+    const float top = 1.0f - 2.0f * HeaderShare(aspect), bottom = -1.0f + 2.0f * FooterShare;
+    Area a;
+    a.low = {on(-1.0f, 0.5f * (top + bottom)).x, on(0.0f, bottom).y};
+    a.high = {on(1.0f, 0.5f * (top + bottom)).x, on(0.0f, top).y};
+    return a;
+}
+
 TankFraming::Fit TankFraming::FitFor(float aspect) {
     aspect = std::max(aspect, 0.01f);
     // Main loop only: the game asks on resizes, twice in a row (the rig and the drawn size).
@@ -130,6 +148,7 @@ TankFraming::Fit TankFraming::FitFor(float aspect) {
     Candidate best = search(MaxVerticalFov, MaxHorizontalFov);
     if (best.size <= 0.0f) best = search(LastResortVerticalFov, LastResortHorizontalFov);
     Fit fit;
+    fit.aspect = aspect;
     if (best.size <= 0.0f) {
         // Nothing fits even so (a sliver of a window): the widest view from the middle.
         fit.pivot = {-1.5f, 0.0f, 0.0f};

@@ -28,6 +28,13 @@ public:
         [[nodiscard]] glm::vec3 CameraPosition() const;
         /// The share of the picture's height that one unit at the tank's centre takes.
         [[nodiscard]] float UnitShare() const;
+        /// The part of the plane at depth `z` that the resting camera shows between the header and
+        /// the footer: its lowest and highest x and y.
+        struct Area {
+            glm::vec2 low{0.0f}, high{0.0f};
+        };
+        [[nodiscard]] Area OpenWaterAt(float z) const;
+        float aspect = 1.0f;  // the window's width / height it was chosen for
     };
     /// The view that fits the tank for a window of this width / height (the last shape asked for is
     /// remembered, so asking again is cheap).

@@ -174,7 +174,10 @@ void CreatureChanger::OnTap() {
     for (const auto& entry : jellyfishTransformList) {
         engine::GameObject* jellyfish = entry.Get();
         if (!jellyfish || !jellyfish->ActiveSelf()) continue;
-        const glm::vec3 at = jellyfish->GetTransform().Position() - glm::vec3(0.0f, 0.0f, TapEffectDepthOffset);
+        // Where it is drawn: the model may stand off the jellyfish's own place to keep the shoal apart.
+        const engine::Transform* body = jellyfish->GetTransform().Find("Body");
+        const glm::vec3 centre = body ? body->Position() : jellyfish->GetTransform().Position();
+        const glm::vec3 at = centre - glm::vec3(0.0f, 0.0f, TapEffectDepthOffset);
         if (engine::GameObject* effect = tapEffect->Instantiate(at, glm::quat(1, 0, 0, 0), nullptr))
             effect->SetActive(true);
     }

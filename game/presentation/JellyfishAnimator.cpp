@@ -41,6 +41,17 @@ glm::quat FromUpright(const glm::vec3& axis) {
 
 }  // namespace
 
+namespace {
+float drawnMotionSpeed = 1.0f;
+}
+
+void JellyfishAnimator::SetDrawnMotionSpeed(float factor) {
+    drawnMotionSpeed = std::isfinite(factor) ? std::clamp(factor, 0.0f, 1.0f) : 1.0f;
+}
+
+// Reduced motion slows the drawn loop across the view as it slows the drift.
+float JellyfishAnimator::DrawnMotionSpeed() { return drawnMotionSpeed * engine::Motion::DriftScale(); }
+
 void JellyfishAnimator::AddState(JellyfishSwimState state) {
     if (state.period <= 0.0f) state.period = 1.0f;
     state.contractionShare = engine::Mathf::Clamp(state.contractionShare, 0.05f, 0.95f);
@@ -221,8 +232,8 @@ void JellyfishAnimator::FollowHeading(float dt) {
 }
 
 void JellyfishAnimator::Update() {
-    const float dt = engine::Time::DeltaTime();
-    FollowHeading(dt);
+    FollowHeading(engine::Time::DeltaTime());
+    const float dt = engine::Time::DeltaTime() * drawnMotionSpeed;
     if (_current < 0) return;
     // Reduced motion holds the bell's pulse still.
     _time = std::fmod(_time + dt * engine::Motion::SwayScale(), _states[_current].period);

@@ -61,7 +61,7 @@ public:
     /// Time constant, in seconds, with which the body's attitude catches up with the heading.
     static constexpr float TurnLagSeconds = 0.35f;
     /// Largest lean of the bell's axis away from straight up, in degrees.
-    static constexpr float MaxTiltDegrees = 50.0f;
+    static constexpr float MaxTiltDegrees = 22.0f;
 
     /// The world direction of the bell's axis (apex side) for a jellyfish heading along `heading`,
     /// seen along `viewForward` (zero when there is no camera). Leans towards the heading's
@@ -92,6 +92,11 @@ public:
     [[nodiscard]] bool IsInTransition() const { return _from >= 0; }
     /// How far the bell is contracted now, 0 (relaxed) .. 1 (fully contracted).
     [[nodiscard]] float BellContraction() const { return _bellContraction; }
+
+    /// How fast every jellyfish's drawn motion runs: the pulse, the sway and the drawn glide
+    /// (DrawnPlacement) all go by it. 1 as made; a calmer setting may slow it (0 stops them).
+    static void SetDrawnMotionSpeed(float factor);
+    [[nodiscard]] static float DrawnMotionSpeed();
 
     /// Contraction 0..1 at phase t (0..1) of a pulse that contracts for `share` of the cycle:
     /// eased in and out, peaking at t = share, relaxed again at t = 1.

@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlPostProcess.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/gl/GlDevice.h"
 #include "engine/render/gl/GlShaderSources.h"
@@ -60,6 +61,11 @@ void GlPostProcess::Resize(int width, int height, int samples) {
 bool GlPostProcess::Begin(DrawList& list, int width, int height, const PostProcessSettings& settings) {
     if (_bright.Empty() || width <= 0 || height <= 0) return false;
     const int samples = settings.msaaSamples > 1 ? settings.msaaSamples : 0;
+    const float scale = std::clamp(settings.renderScale, 0.25f, 1.0f);
+    _screenWidth = width;
+    _screenHeight = height;
+    width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    height = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
     const bool stale = !GlDevice::IsLive(_scene) && !_failed;
     if (stale || width != _width || height != _height || samples != _samples) Resize(width, height, samples);
     if (_failed) return false;
@@ -94,7 +100,7 @@ void GlPostProcess::End(DrawList& list, const PostProcessSettings& settings, con
         list.Set("uStep", glm::vec2(0.0f, 1.0f / static_cast<float>(_quarter.height)));
     }
     list.BindTarget({});
-    list.Viewport(0, 0, _width, _height);
+    list.Viewport(0, 0, _screenWidth, _screenHeight);
     const ProgramHandle& program = _composite[bloom ? 1 : 0][settings.antiAlias ? 1 : 0];
     DrawCommand& composite = list.Draw(RenderState{}, program, empty, _scene.color, false, 0, 3);
     if (bloom) composite.secondTexture = _quarter.color;
@@ -103,6 +109,7 @@ void GlPostProcess::End(DrawList& list, const PostProcessSettings& settings, con
     list.Set("uBloomStrength", settings.bloomStrength);
     list.Set("uExposure", settings.exposure);
     list.Set("uTexel", texel);
+    list.Set("uStretched", _width != _screenWidth || _height != _screenHeight ? 1.0f : 0.0f);
 }
 
 }  // namespace engine

@@ -8,7 +8,8 @@
 // Each pass costs a full trip through a software rasteriser's threads, so there are as few as the
 // look allows: with bloom and edge smoothing on, three small ones and one at full size.
 //
-// Targets follow the screen's size and are made again when it changes. Needs the GL context to be
+// Targets follow the screen's size (times the settings' render scale) and are made again when it
+// changes. Needs the GL context to be
 // current whenever it is used or destroyed.
 #include <optional>
 #include <string>
@@ -46,7 +47,8 @@ private:
     RenderTargetHandle _scene;         // sampled by the passes
     RenderTargetHandle _sceneSamples;  // multisampled drawing, resolved into _scene
     RenderTargetHandle _quarter, _quarterBlur;
-    int _width = 0, _height = 0, _samples = 0;
+    int _width = 0, _height = 0, _samples = 0;  // of the scene target
+    int _screenWidth = 0, _screenHeight = 0;
     bool _failed = false;  // targets could not be made at this size: draw straight to the screen
 };
 

@@ -340,6 +340,7 @@ uniform sampler2D uBloomTex;
 uniform float uBloomStrength;
 uniform float uExposure;
 uniform vec2 uTexel;  // one pixel of the scene in uv
+uniform float uStretched;  // 1 when the scene is smaller than the window
 layout(location = 0) out vec4 fragColor;
 vec3 Filmic(vec3 x) {
     return (x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14) * 0.9681;
@@ -367,8 +368,9 @@ vec3 Smoothed(ivec2 p, vec3 centre) {
     return lMax - lMin < max(0.02, lMax * 0.1) ? centre : smoothed;  // no edge worth smoothing
 }
 void main() {
-    ivec2 p = ivec2(gl_FragCoord.xy);
-    vec3 c = texelFetch(uMainTex, p, 0).rgb;
+    // The scene pixel under this one; a scene drawn smaller than the window is stretched over it.
+    ivec2 p = ivec2(vUv * vec2(textureSize(uMainTex, 0)));
+    vec3 c = uStretched > 0.5 ? texture(uMainTex, vUv).rgb : texelFetch(uMainTex, p, 0).rgb;
 #ifdef ANTI_ALIAS
     c = Smoothed(p, c);
 #endif

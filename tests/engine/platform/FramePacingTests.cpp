@@ -116,6 +116,21 @@ TEST_F(WindowedRun, RunsAt30FramesPerSecondWhileUnfocusedAndKeepsPlaying) {
     EXPECT_TRUE(log->pausedAt.empty()) << "losing the focus does not pause the game";
 }
 
+TEST_F(WindowedRun, KeepsToALowerRateTheGameAsksForButNeverRisesAboveTheFocusedOne) {
+    // 13 frames at a wish of 20 a second are 12 waits of at least 1/20 s.
+    options.frameRateCap = [] { return 20.0; };
+    const double s = Seconds(13);
+    SKIP_WITHOUT_WINDOW();
+    EXPECT_GE(s, 12.0 / 20.0 - 0.002);
+}
+
+TEST_F(WindowedRun, AWishAboveTheFocusedRateLeavesItAt60) {
+    options.frameRateCap = [] { return 240.0; };
+    const double s = Seconds(13);
+    SKIP_WITHOUT_WINDOW();
+    EXPECT_GE(s, 12.0 / 60.0 - 0.002);
+}
+
 TEST_F(WindowedRun, MinimisedStepsNothingAndPausesUntilRestored) {
     Pauses pauses;
     engine::GameObject::Create("Log")->AddComponent<PauseLog>(pauses);

@@ -189,3 +189,20 @@ TEST_F(PostProcessTest, FogPullsFarSurfacesTowardsItsColourByDistance) {
         EXPECT_TRUE(Near(seen, {white, white, 255}, 6)) << c.name << ": " << seen << " expected " << white;
     }
 }
+
+TEST_F(PostProcessTest, AFrameDrawnSmallerIsStretchedOverTheWholeWindow) {
+    MakeCamera();
+    // A bright quad over the right half of the view, its left edge on the centre line.
+    MakeBright({0.8f, 0.1f, 0.1f}, 40.0f, {20.0f, 0.0f, 0.0f});
+    for (float scale : {1.0f, 0.75f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        engine::PostProcessSettings post;
+        post.renderScale = scale;
+        engine::RenderSettings::SetPostProcess(post);
+        Frame();
+        for (const auto& [x, y] : {std::pair{Width * 6 / 10, Height / 2}, {Width - 3, 2}, {Width - 3, Height - 3}})
+            EXPECT_GT(Pixel(x, y).r, 100) << "lit at " << x << "," << y << " " << Pixel(x, y);
+        for (const auto& [x, y] : {std::pair{Width * 4 / 10, Height * 3 / 10}, {2, 2}, {2, Height - 3}})
+            EXPECT_LT(Pixel(x, y).r, 30) << "dark at " << x << "," << y << " " << Pixel(x, y);
+    }
+}

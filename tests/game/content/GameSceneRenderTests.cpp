@@ -84,7 +84,7 @@ struct GameSceneRenderTest : testing::Test, GameSceneHarness {
     }
 
     /// Renders the tank with and without its shown jellyfish: each must change the picture
-    /// around its centre clearly.
+    /// around its drawn bell's centre clearly.
     void ExpectEveryShownJellyfishStandsOut(const std::string& shot, size_t expected) {
         RunFor(2.0);
         const engine::CapturedImage with = Render(shot);
@@ -92,7 +92,9 @@ struct GameSceneRenderTest : testing::Test, GameSceneHarness {
         ASSERT_EQ(shown.size(), expected);
         std::vector<glm::vec2> centres;
         for (engine::GameObject* j : shown) {
-            centres.emplace_back(ScreenPoint(j->GetTransform().Position()));
+            const engine::Transform* body = j->GetTransform().Find("Body");
+            ASSERT_NE(body, nullptr);
+            centres.emplace_back(ScreenPoint(body->Position()));
             j->SetActive(false);
         }
         const engine::CapturedImage without = Render();

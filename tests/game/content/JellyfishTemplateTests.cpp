@@ -286,11 +286,13 @@ TEST_F(JellyfishTemplateTest, TheBellSwingsRoundLateAfterATurnAndLeansAlongItsPa
         root.Rotate({0.0f, 180.0f, 0.0f});
         const glm::vec3 wanted = JellyfishAnimator::BellAxis(root.Forward(), {});
         rt.Step(0.02f);
-        EXPECT_GT(degrees(bell->Up(), wanted), 70.0f);
+        // From leaning fully one way to fully the other: twice the largest lean.
+        const float swing = 2.0f * JellyfishAnimator::MaxTiltDegrees;
+        EXPECT_GT(degrees(bell->Up(), wanted), 0.9f * swing);
         Run(0.3);
         const float midway = degrees(bell->Up(), wanted);
-        EXPECT_GT(midway, 5.0f);
-        EXPECT_LT(midway, 70.0f);
+        EXPECT_GT(midway, 0.1f * swing);
+        EXPECT_LT(midway, 0.9f * swing);
         Run(2.0);
         EXPECT_LT(degrees(bell->Up(), wanted), 1.0f);
 
