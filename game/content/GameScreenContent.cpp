@@ -24,6 +24,7 @@
 #include "game/content/FadeIn.h"
 #include "game/content/ScrollEdgeFade.h"
 #include "game/content/SoundContent.h"
+#include "game/content/StorePictures.h"
 #include "game/content/UiKit.h"
 #include "game/content/VerticalStack.h"
 #include "game/content/WindowShapeLayout.h"
@@ -247,6 +248,9 @@ public:
     engine::Ref<Data::ShopData> catalogue;
     engine::Ref<engine::Text> nameText;
     engine::Ref<engine::Text> detailText;
+    // A species' card: its picture, drawn once for the store, in the same place.
+    engine::Ref<StorePictures> pictures;
+    engine::Ref<engine::Image> picture;
 
     ProductRowLayout() { SetExecutionOrder(-150); }  // before the list stacks the rows
     void Start() override {
@@ -285,6 +289,7 @@ private:
                 _track = product.prefabFileName;
                 break;
             }
+        ShowPicture(presenter->ProductId());
         if (!previewButton) return;
         previewButton->GetGameObject().SetActive(!_track.empty());
         if (_track.empty()) return;
@@ -295,6 +300,19 @@ private:
         if (detailText) Span(&detailText->GetGameObject(), {0, 1}, {1, 1}, {86, -90}, {176, 44});
     }
 
+    void ShowPicture(std::int32_t productId) {
+        if (!picture || !pictures) return;
+        std::shared_ptr<engine::UiTexture> texture;
+        if (auto species = Presentation::ProductContentPresenter::SpeciesIndexOf(productId))
+            texture = pictures->Species(*species);
+        picture->GetGameObject().SetActive(texture != nullptr);
+        if (!texture) return;
+        picture->SetTexture(texture);
+        if (nameText) Span(&nameText->GetGameObject(), {0, 1}, {1, 1}, {PictureTextLeft, -44}, {176, 10});
+        if (detailText) Span(&detailText->GetGameObject(), {0, 1}, {1, 1}, {PictureTextLeft, -90}, {176, 44});
+    }
+
+    static constexpr float PictureTextLeft = 98.0f;
     float _highlightLeft = 0.0f;
     bool _resolved = false;
     std::string _track;
@@ -303,7 +321,8 @@ private:
 // A card: name and detail lines, the price with its currency icon, the owned count, and the
 // row's action buttons.
 engine::GameObject* BuildProductRow(engine::Transform* parent, const std::string& ownedLabel,
-                                    const std::string& inUseLabel, TrackPreview* preview, Data::ShopData* catalogue) {
+                                    const std::string& inUseLabel, TrackPreview* preview, Data::ShopData* catalogue,
+                                    StorePictures* pictures) {
     engine::GameObject* row = engine::GameObject::Create("ProductContent", parent);
     engine::RectTransform::Of(*row).Stretch();
     engine::RectTransform::Of(*row).SetSizeDelta({0.0f, ProductRowLayout::TallHeight});
@@ -366,6 +385,9 @@ engine::GameObject* BuildProductRow(engine::Transform* parent, const std::string
     engine::Button* listen = IconButton("PreviewButton", row, engine::Icon::Play, "", 30, AccentColor);
     Place(&listen->GetGameObject(), {0.0f, 1.0f}, {16, -14}, {56, 56});
     listen->GetGameObject().SetActive(false);  // on tracks' cards only
+    engine::Image* picture = Fill("Picture", row, {1, 1, 1, 1});
+    Place(&picture->GetGameObject(), {0.0f, 1.0f}, {12, -12}, {76, 76});
+    picture->GetGameObject().SetActive(false);  // on species' cards, once drawn
 
     auto* layout = row->AddComponent<ProductRowLayout>();
     layout->card = card;
@@ -375,6 +397,8 @@ engine::GameObject* BuildProductRow(engine::Transform* parent, const std::string
             layout->previewIcon = child->GetGameObject().GetComponent<engine::Text>();
     layout->preview = preview;
     layout->catalogue = catalogue;
+    layout->pictures = pictures;
+    layout->picture = picture;
     layout->nameText = view->nameText;
     layout->detailText = view->detailText;
     layout->price = price;
@@ -623,13 +647,15 @@ void BuildGameScreen(engine::Scene& scene, const GameScreenParts& parts) {
 
     engine::GameObject* store = BuildStore(s, canvas);
     engine::Ref<TrackPreview> preview(store->AddComponent<TrackPreview>());
+    engine::Ref<StorePictures> pictures(store->AddComponent<StorePictures>());
     engine::Ref<Data::ShopData> catalogue;
     for (engine::GameObject* go : scene.Objects())
         if (auto* shop = go->GetComponent<Data::ShopData>()) catalogue = shop;
     std::string ownedLabel = s.Text("JellyfishOwnedLabel"), inUseLabel = s.Text("SelectButton");
     engine::Resources::RegisterTemplate(
-        StoreView::ProductContentTemplatePath, [ownedLabel, inUseLabel, preview, catalogue](engine::Transform* parent) {
-            return BuildProductRow(parent, ownedLabel, inUseLabel, preview.Get(), catalogue.Get());
+        StoreView::ProductContentTemplatePath,
+        [ownedLabel, inUseLabel, preview, catalogue, pictures](engine::Transform* parent) {
+            return BuildProductRow(parent, ownedLabel, inUseLabel, preview.Get(), catalogue.Get(), pictures.Get());
         });
     engine::GameObject* settings = BuildSettings(s, canvas);
     // Above everything else of the screen: the one tap that ends the appreciation mode lands here.
