@@ -1,6 +1,7 @@
 #include "game/content/GameScreenContent.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -303,11 +304,21 @@ private:
     void ShowPicture(std::int32_t productId) {
         if (!picture || !pictures) return;
         std::shared_ptr<engine::UiTexture> texture;
+        bool wide = false;
         if (auto species = Presentation::ProductContentPresenter::SpeciesIndexOf(productId))
             texture = pictures->Species(*species);
+        else if (catalogue)
+            for (const Data::ShopParam& product : catalogue->Data())
+                if (product.productId == productId && product.categoryId == Category::Background) {
+                    const int number = std::atoi(product.prefabFileName.c_str());
+                    if (number > 0) texture = pictures->Background(number);
+                    wide = true;
+                }
         picture->GetGameObject().SetActive(texture != nullptr);
         if (!texture) return;
         picture->SetTexture(texture);
+        // A background's view is landscape: as wide, a little lower.
+        if (wide) Place(&picture->GetGameObject(), {0.0f, 1.0f}, {12, -12}, {76, 57});
         if (nameText) Span(&nameText->GetGameObject(), {0, 1}, {1, 1}, {PictureTextLeft, -44}, {176, 10});
         if (detailText) Span(&detailText->GetGameObject(), {0, 1}, {1, 1}, {PictureTextLeft, -90}, {176, 44});
     }

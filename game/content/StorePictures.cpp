@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -29,6 +30,13 @@ constexpr glm::vec4 DarkWater{0.02f, 0.10f, 0.20f, 1.0f};
 void OnLayer(engine::Transform& t, int layer) {
     t.GetGameObject().SetLayer(layer);
     for (engine::Transform* child : t.Children()) OnLayer(*child, layer);
+}
+
+// Moves a subtree onto `layer`, keeping each object's own layer to put back.
+void MoveToLayer(engine::Transform& t, int layer, std::vector<std::pair<engine::GameObject*, int>>& kept) {
+    kept.emplace_back(&t.GetGameObject(), t.GetGameObject().Layer());
+    t.GetGameObject().SetLayer(layer);
+    for (engine::Transform* child : t.Children()) MoveToLayer(*child, layer, kept);
 }
 
 // The world box of every mesh under `root`; false when there is none.
@@ -58,6 +66,60 @@ std::shared_ptr<engine::UiTexture> StorePictures::Species(int speciesIndex) {
     return picture;
 }
 
+std::shared_ptr<engine::UiTexture> StorePictures::Background(int number) {
+    auto found = _backgrounds.find(number);
+    if (found != _backgrounds.end()) return found->second;
+    auto picture = DrawBackground(number);
+    if (picture) _backgrounds[number] = picture;
+    return picture;
+}
+
+std::shared_ptr<engine::UiTexture> StorePictures::DrawBackground(int number) {
+    engine::Camera* tank = engine::Camera::Main();
+    engine::GameObject* shown = nullptr;
+    engine::GameObject* wanted = nullptr;
+    engine::Scene& scene = GetGameObject().GetScene();
+    for (int n = 1; n <= 8; ++n)
+        if (engine::GameObject* go = scene.Find("Background" + std::to_string(n), true)) {
+            if (go->ActiveSelf()) shown = go;
+            if (n == number) wanted = go;
+        }
+    if (!tank || !wanted) return nullptr;
+
+    // The background shown for the draw: its mood tints the sky and the water while it is on. The
+    // one in the tank is shown again afterwards, so its mood is the tank's once more.
+    const bool wasActive = wanted->ActiveSelf();
+    wanted->SetActive(true);
+    std::vector<std::pair<engine::GameObject*, int>> kept;
+    MoveToLayer(wanted->GetTransform(), PictureLayer, kept);
+
+    engine::GameObject* eye = engine::GameObject::Create("StorePictureCamera");
+    eye->GetTransform().SetPosition(tank->GetTransform().Position());
+    eye->GetTransform().SetRotation(tank->GetTransform().Rotation());
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->SetEnabled(false);
+    camera->SetFieldOfView(tank->FieldOfView());
+    camera->SetNearClipPlane(tank->NearClipPlane());
+    camera->SetFarClipPlane(tank->FarClipPlane());
+    camera->SetClearFlags(tank->ClearFlags());
+    camera->SetBackgroundColor(tank->BackgroundColor());
+    camera->SetCullingMask(1u << PictureLayer);
+    engine::CapturedImage image = engine::RenderPicture(*camera, BackgroundWidth, BackgroundHeight);
+    eye->SetActive(false);
+    engine::Object::Destroy(eye);
+
+    for (auto& [go, layer] : kept) go->SetLayer(layer);
+    if (wanted != shown) {
+        wanted->SetActive(wasActive);
+        if (shown) {
+            shown->SetActive(false);
+            shown->SetActive(true);
+        }
+    }
+    if (image.Empty()) return nullptr;
+    return engine::UiTexture::FromRgba(image.width, image.height, std::move(image.rgba));
+}
+
 std::shared_ptr<engine::UiTexture> StorePictures::DrawSpecies(int speciesIndex, int size) {
     if (speciesIndex < 1 || speciesIndex > 3 || size <= 0) return nullptr;
     RegisterJellyfishTemplates();
@@ -66,7 +128,8 @@ std::shared_ptr<engine::UiTexture> StorePictures::DrawSpecies(int speciesIndex, 
     if (!species) return nullptr;
 
     std::vector<engine::GameObject*> made;
-    engine::GameObject* subject = species->Instantiate(Studio, glm::quat(1, 0, 0, 0), nullptr);
+    // Upright, its bell above its arms, as it rises through the water.
+    engine::GameObject* subject = species->Instantiate(Studio, engine::Mathf::Euler({-90.0f, 0.0f, 0.0f}), nullptr);
     made.push_back(subject);
     engine::GameObject* eye = engine::GameObject::Create("StorePictureCamera");
     made.push_back(eye);

@@ -1,13 +1,17 @@
-// The store's species cards show the species as the renderer draws it, headless; with no GL
-// device the store is built all the same and the cards go without a picture.
+// The store's species and background cards show what they sell as the renderer draws it,
+// headless; with no GL device the store is built all the same and the cards go without a picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ads/AdNetworks.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTexture.h"
 #include "game/app/StartupHooks.h"
@@ -63,30 +67,53 @@ double LitShare(const engine::UiTexture& t) {
     return double(lit) / double(t.Pixels().size() / 4);
 }
 
-TEST_F(StorePictureTest, EachSpeciesCardShowsItsOwnRenderedJellyfish) {
+// The brightest pixel's luma less the darkest's.
+int LumaRange(const engine::UiTexture& t) {
+    int low = 255 * 3, high = 0;
+    for (size_t i = 0; i < t.Pixels().size(); i += 4) {
+        const int luma = t.Pixels()[i] + t.Pixels()[i + 1] + t.Pixels()[i + 2];
+        low = std::min(low, luma);
+        high = std::max(high, luma);
+    }
+    return high - low;
+}
+
+TEST_F(StorePictureTest, SpeciesAndBackgroundCardsShowTheirOwnRenderedPictures) {
     options.lang = "en";
     StartGame();
     RunFor(0.5);
+    const glm::vec3 tankFog = engine::RenderSettings::Fog().color;
+    const glm::vec3 tankAmbient = engine::RenderSettings::AmbientLight();
     OpenStore();
     Frame();
-    const int species[] = {1, 8, 9};  // the three species' products
-    std::shared_ptr<engine::UiTexture> pictures[3];
-    for (int i = 0; i < 3; ++i) {
-        engine::Image* image = Picture(species[i]);
-        ASSERT_NE(image, nullptr) << "product " << species[i] << " shows no picture";
-        pictures[i] = image->Texture();
-        ASSERT_NE(pictures[i], nullptr);
-        ASSERT_GT(pictures[i]->Width(), 0);
-        ASSERT_EQ(pictures[i]->Pixels().size(), size_t(pictures[i]->Width()) * pictures[i]->Height() * 4);
-        const double lit = LitShare(*pictures[i]);
-        EXPECT_GT(lit, 0.02) << "product " << species[i] << ": no jellyfish on the water";
-        EXPECT_LT(lit, 0.9) << "product " << species[i] << ": no water around the jellyfish";
+    // The three species' products, then the four backgrounds'.
+    const std::vector<std::vector<int>> groups = {{1, 8, 9}, {6, 10, 11, 12}};
+    std::map<int, std::shared_ptr<engine::UiTexture>> pictures;
+    for (const auto& group : groups) {
+        for (int id : group) {
+            engine::Image* image = Picture(id);
+            ASSERT_NE(image, nullptr) << "product " << id << " shows no picture";
+            std::shared_ptr<engine::UiTexture> t = image->Texture();
+            ASSERT_NE(t, nullptr);
+            ASSERT_GT(t->Width(), 0);
+            ASSERT_EQ(t->Pixels().size(), size_t(t->Width()) * t->Height() * 4);
+            EXPECT_GT(LumaRange(*t), 60) << "product " << id << ": a flat picture";
+            pictures[id] = t;
+        }
+        for (size_t i = 0; i < group.size(); ++i)
+            for (size_t j = i + 1; j < group.size(); ++j)
+                EXPECT_GT(MeanDifference(*pictures[group[i]], *pictures[group[j]]), 4.0)
+                    << "products " << group[i] << " and " << group[j] << " look alike";
     }
-    for (int i = 0; i < 3; ++i)
-        for (int j = i + 1; j < 3; ++j)
-            EXPECT_GT(MeanDifference(*pictures[i], *pictures[j]), 4.0)
-                << "products " << species[i] << " and " << species[j] << " look alike";
+    for (int id : groups[0]) {
+        const double lit = LitShare(*pictures[id]);
+        EXPECT_GT(lit, 0.02) << "product " << id << ": no jellyfish on the water";
+        EXPECT_LT(lit, 0.9) << "product " << id << ": no water around the jellyfish";
+    }
     EXPECT_EQ(Picture(5), nullptr) << "a track's card has its preview button instead";
+    // Drawing the other backgrounds left the tank's own water as it was.
+    EXPECT_EQ(engine::RenderSettings::Fog().color, tankFog);
+    EXPECT_EQ(engine::RenderSettings::AmbientLight(), tankAmbient);
 
     // Drawn once: the store opened again shows the very same pictures.
     TapOn("BackButton");
@@ -94,7 +121,7 @@ TEST_F(StorePictureTest, EachSpeciesCardShowsItsOwnRenderedJellyfish) {
     TapOn("ShopButton");
     RunFor(0.5);
     ASSERT_NE(Picture(1), nullptr);
-    EXPECT_EQ(Picture(1)->Texture(), pictures[0]);
+    EXPECT_EQ(Picture(1)->Texture(), pictures[1]);
 }
 
 struct StoreWithoutGlTest : testing::Test, GameScreenHarness {};
