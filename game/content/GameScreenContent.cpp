@@ -245,6 +245,7 @@ public:
     // A track's card: its preview button, in the place of a picture, pushes the words right.
     engine::Ref<engine::Button> previewButton;
     engine::Ref<engine::Text> previewIcon;
+    engine::Ref<engine::Text> trackIcon;
     engine::Ref<TrackPreview> preview;
     engine::Ref<Data::ShopData> catalogue;
     engine::Ref<engine::Text> nameText;
@@ -298,7 +299,9 @@ private:
             if (preview) preview->Toggle(_track);
         }));
         if (nameText) Span(&nameText->GetGameObject(), {0, 1}, {1, 1}, {86, -44}, {176, 10});
-        if (detailText) Span(&detailText->GetGameObject(), {0, 1}, {1, 1}, {86, -90}, {176, 44});
+        // The detail line says what kind of product it is behind a note, so a track reads as one.
+        if (detailText) Span(&detailText->GetGameObject(), {0, 1}, {1, 1}, {110, -90}, {176, 44});
+        if (trackIcon) trackIcon->GetGameObject().SetActive(true);
     }
 
     void ShowPicture(std::int32_t productId) {
@@ -396,6 +399,9 @@ engine::GameObject* BuildProductRow(engine::Transform* parent, const std::string
     engine::Button* listen = IconButton("PreviewButton", row, engine::Icon::Play, "", 30, AccentColor);
     Place(&listen->GetGameObject(), {0.0f, 1.0f}, {16, -14}, {56, 56});
     listen->GetGameObject().SetActive(false);  // on tracks' cards only
+    engine::Text* note = IconLabel("TrackIcon", row, engine::Icon::MusicNote, 20, SoftTextColor);
+    Place(&note->GetGameObject(), {0.0f, 1.0f}, {84, -44}, {24, 24});
+    note->GetGameObject().SetActive(false);  // on tracks' cards only
     engine::Image* picture = Fill("Picture", row, {1, 1, 1, 1});
     Place(&picture->GetGameObject(), {0.0f, 1.0f}, {12, -12}, {76, 76});
     picture->GetGameObject().SetActive(false);  // on species' cards, once drawn
@@ -408,6 +414,7 @@ engine::GameObject* BuildProductRow(engine::Transform* parent, const std::string
             layout->previewIcon = child->GetGameObject().GetComponent<engine::Text>();
     layout->preview = preview;
     layout->catalogue = catalogue;
+    layout->trackIcon = note;
     layout->pictures = pictures;
     layout->picture = picture;
     layout->nameText = view->nameText;
