@@ -126,6 +126,29 @@ TEST_F(StorePictureTest, SpeciesAndBackgroundCardsShowTheirOwnRenderedPictures) 
 
 struct StoreWithoutGlTest : testing::Test, GameScreenHarness {};
 
+TEST_F(StoreWithoutGlTest, ABoughtJellyfishGrowsIntoTheTankAtOnceAndTheOthersStayAsTheyWere) {
+    StartGame([](Aquarium::SaveDataManager& s) { s.SaveMoney(1000); });
+    const std::vector<engine::GameObject*> before = ShownJellyfish();
+    ASSERT_EQ(before.size(), 1u);
+    const float oldScale = before[0]->GetTransform().LocalScale().x;
+    OpenStore();
+    PressIn(1, "PurchaseButton");
+    const std::vector<engine::GameObject*> after = ShownJellyfish();
+    ASSERT_EQ(after.size(), 2u) << "the newcomer is in the tank while the store is still open";
+    engine::GameObject* newcomer = after[0] == before[0] ? after[1] : after[0];
+    const float first = newcomer->GetTransform().LocalScale().x;
+    Frame();
+    const float next = newcomer->GetTransform().LocalScale().x;
+    RunFor(1.0);
+    const float settled = newcomer->GetTransform().LocalScale().x;
+    Frame();
+    EXPECT_GT(first, 0.0f);
+    EXPECT_GT(next, first) << "it grows";
+    EXPECT_LT(first, settled * 0.5f) << "it starts small";
+    EXPECT_FLOAT_EQ(newcomer->GetTransform().LocalScale().x, settled) << "and then keeps the scale it was given";
+    EXPECT_FLOAT_EQ(before[0]->GetTransform().LocalScale().x, oldScale) << "the one already there does not grow again";
+}
+
 TEST_F(StoreWithoutGlTest, SpeciesCardsGoWithoutAPicture) {
     StartGame();
     OpenStore();
