@@ -17,6 +17,7 @@
 #include "engine/render/PictureRender.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/UiTexture.h"
+#include "game/content/BackgroundMood.h"
 #include "game/content/JellyfishTemplates.h"
 
 namespace Aquarium::Content {
@@ -87,7 +88,7 @@ std::shared_ptr<engine::UiTexture> StorePictures::DrawBackground(int number) {
     if (!tank || !wanted) return nullptr;
 
     // The background shown for the draw: its mood tints the sky and the water while it is on. The
-    // one in the tank is shown again afterwards, so its mood is the tank's once more.
+    // tank's own mood is applied again afterwards.
     const bool wasActive = wanted->ActiveSelf();
     wanted->SetActive(true);
     std::vector<std::pair<engine::GameObject*, int>> kept;
@@ -111,10 +112,7 @@ std::shared_ptr<engine::UiTexture> StorePictures::DrawBackground(int number) {
     for (auto& [go, layer] : kept) go->SetLayer(layer);
     if (wanted != shown) {
         wanted->SetActive(wasActive);
-        if (shown) {
-            shown->SetActive(false);
-            shown->SetActive(true);
-        }
+        if (BackgroundMood* mood = shown ? shown->GetComponent<BackgroundMood>() : nullptr) mood->OnEnable();
     }
     if (image.Empty()) return nullptr;
     return engine::UiTexture::FromRgba(image.width, image.height, std::move(image.rgba));
