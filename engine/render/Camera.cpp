@@ -37,6 +37,7 @@ void Camera::OnEnable() { RenderRegistry::Add(&RenderRegistry::cameras, this); }
 void Camera::OnDisable() { RenderRegistry::Remove(&RenderRegistry::cameras, this); }
 
 float Camera::Aspect() const {
+    if (_aspect > 0.0f) return _aspect;
     return static_cast<float>(std::max(Screen::Width(), 1)) / static_cast<float>(std::max(Screen::Height(), 1));
 }
 

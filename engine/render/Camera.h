@@ -46,8 +46,11 @@ public:
     [[nodiscard]] unsigned CullingMask() const { return _cullingMask; }
     void SetCullingMask(unsigned mask) { _cullingMask = mask; }
 
-    /// Width / height of the screen.
+    /// Width / height of the screen, or of the picture the camera draws into (SetAspect).
     [[nodiscard]] float Aspect() const;
+    /// A fixed width / height for a camera that draws into a picture; 0 follows the screen.
+    void SetAspect(float aspect) { _aspect = aspect; }
+    [[nodiscard]] float FixedAspect() const { return _aspect; }
     /// World to camera space (left-handed, camera looks along +Z).
     [[nodiscard]] glm::mat4 ViewMatrix() const;
     /// Camera space to clip space (OpenGL depth range -1..1).
@@ -76,6 +79,7 @@ private:
     glm::vec4 _backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     float _depth = 0.0f;
     unsigned _cullingMask = ~0u;
+    float _aspect = 0.0f;
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include "game/content/DialogTemplate.h"
 #include "game/content/EffectTemplates.h"
 #include "game/content/GameScreenContent.h"
+#include "game/content/JellyfishArrival.h"
 #include "game/content/JellyfishTemplates.h"
 #include "game/content/OutreachContent.h"
 #include "game/content/SceneContent.h"
@@ -130,6 +131,7 @@ void BuildAquarium(engine::Scene& scene, GameSceneParts& parts) {
     creatures->SetTapController(tap);
     creatures->SetJellyfishDisplayController(display);
     creatures->tapEffect = engine::Resources::LoadTemplate(JellyfishTapEffectTemplatePath);
+    population->AddComponent<JellyfishArrival>()->root = parts.tank.jellyfishRoot;
 
     AddObjectWith<Domain::FeedSpawner>(scene, "FeedSpawner")->feedPrefab =
         engine::Resources::LoadTemplate(FeedTemplatePath);

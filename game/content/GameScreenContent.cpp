@@ -1,6 +1,7 @@
 #include "game/content/GameScreenContent.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "game/content/FadeIn.h"
 #include "game/content/ScrollEdgeFade.h"
 #include "game/content/SoundContent.h"
+#include "game/content/StorePictures.h"
 #include "game/content/UiKit.h"
 #include "game/content/VerticalStack.h"
 #include "game/content/WindowShapeLayout.h"
@@ -243,10 +245,14 @@ public:
     // A track's card: its preview button, in the place of a picture, pushes the words right.
     engine::Ref<engine::Button> previewButton;
     engine::Ref<engine::Text> previewIcon;
+    engine::Ref<engine::Text> trackIcon;
     engine::Ref<TrackPreview> preview;
     engine::Ref<Data::ShopData> catalogue;
     engine::Ref<engine::Text> nameText;
     engine::Ref<engine::Text> detailText;
+    // A species' card: its picture, drawn once for the store, in the same place.
+    engine::Ref<StorePictures> pictures;
+    engine::Ref<engine::Image> picture;
 
     ProductRowLayout() { SetExecutionOrder(-150); }  // before the list stacks the rows
     void Start() override {
@@ -285,6 +291,7 @@ private:
                 _track = product.prefabFileName;
                 break;
             }
+        ShowPicture(presenter->ProductId());
         if (!previewButton) return;
         previewButton->GetGameObject().SetActive(!_track.empty());
         if (_track.empty()) return;
@@ -292,9 +299,34 @@ private:
             if (preview) preview->Toggle(_track);
         }));
         if (nameText) Span(&nameText->GetGameObject(), {0, 1}, {1, 1}, {86, -44}, {176, 10});
-        if (detailText) Span(&detailText->GetGameObject(), {0, 1}, {1, 1}, {86, -90}, {176, 44});
+        // The detail line says what kind of product it is behind a note, so a track reads as one.
+        if (detailText) Span(&detailText->GetGameObject(), {0, 1}, {1, 1}, {110, -90}, {176, 44});
+        if (trackIcon) trackIcon->GetGameObject().SetActive(true);
     }
 
+    void ShowPicture(std::int32_t productId) {
+        if (!picture || !pictures) return;
+        std::shared_ptr<engine::UiTexture> texture;
+        bool wide = false;
+        if (auto species = Presentation::ProductContentPresenter::SpeciesIndexOf(productId))
+            texture = pictures->Species(*species);
+        else if (catalogue)
+            for (const Data::ShopParam& product : catalogue->Data())
+                if (product.productId == productId && product.categoryId == Category::Background) {
+                    const int number = std::atoi(product.prefabFileName.c_str());
+                    if (number > 0) texture = pictures->Background(number);
+                    wide = true;
+                }
+        picture->GetGameObject().SetActive(texture != nullptr);
+        if (!texture) return;
+        picture->SetTexture(texture);
+        // A background's view is landscape: as wide, a little lower.
+        if (wide) Place(&picture->GetGameObject(), {0.0f, 1.0f}, {12, -12}, {76, 57});
+        if (nameText) Span(&nameText->GetGameObject(), {0, 1}, {1, 1}, {PictureTextLeft, -44}, {176, 10});
+        if (detailText) Span(&detailText->GetGameObject(), {0, 1}, {1, 1}, {PictureTextLeft, -90}, {176, 44});
+    }
+
+    static constexpr float PictureTextLeft = 98.0f;
     float _highlightLeft = 0.0f;
     bool _resolved = false;
     std::string _track;
@@ -303,7 +335,8 @@ private:
 // A card: name and detail lines, the price with its currency icon, the owned count, and the
 // row's action buttons.
 engine::GameObject* BuildProductRow(engine::Transform* parent, const std::string& ownedLabel,
-                                    const std::string& inUseLabel, TrackPreview* preview, Data::ShopData* catalogue) {
+                                    const std::string& inUseLabel, TrackPreview* preview, Data::ShopData* catalogue,
+                                    StorePictures* pictures) {
     engine::GameObject* row = engine::GameObject::Create("ProductContent", parent);
     engine::RectTransform::Of(*row).Stretch();
     engine::RectTransform::Of(*row).SetSizeDelta({0.0f, ProductRowLayout::TallHeight});
@@ -366,6 +399,12 @@ engine::GameObject* BuildProductRow(engine::Transform* parent, const std::string
     engine::Button* listen = IconButton("PreviewButton", row, engine::Icon::Play, "", 30, AccentColor);
     Place(&listen->GetGameObject(), {0.0f, 1.0f}, {16, -14}, {56, 56});
     listen->GetGameObject().SetActive(false);  // on tracks' cards only
+    engine::Text* note = IconLabel("TrackIcon", row, engine::Icon::MusicNote, 20, SoftTextColor);
+    Place(&note->GetGameObject(), {0.0f, 1.0f}, {84, -44}, {24, 24});
+    note->GetGameObject().SetActive(false);  // on tracks' cards only
+    engine::Image* picture = Fill("Picture", row, {1, 1, 1, 1});
+    Place(&picture->GetGameObject(), {0.0f, 1.0f}, {12, -12}, {76, 76});
+    picture->GetGameObject().SetActive(false);  // on species' cards, once drawn
 
     auto* layout = row->AddComponent<ProductRowLayout>();
     layout->card = card;
@@ -375,6 +414,9 @@ engine::GameObject* BuildProductRow(engine::Transform* parent, const std::string
             layout->previewIcon = child->GetGameObject().GetComponent<engine::Text>();
     layout->preview = preview;
     layout->catalogue = catalogue;
+    layout->trackIcon = note;
+    layout->pictures = pictures;
+    layout->picture = picture;
     layout->nameText = view->nameText;
     layout->detailText = view->detailText;
     layout->price = price;
@@ -623,13 +665,15 @@ void BuildGameScreen(engine::Scene& scene, const GameScreenParts& parts) {
 
     engine::GameObject* store = BuildStore(s, canvas);
     engine::Ref<TrackPreview> preview(store->AddComponent<TrackPreview>());
+    engine::Ref<StorePictures> pictures(store->AddComponent<StorePictures>());
     engine::Ref<Data::ShopData> catalogue;
     for (engine::GameObject* go : scene.Objects())
         if (auto* shop = go->GetComponent<Data::ShopData>()) catalogue = shop;
     std::string ownedLabel = s.Text("JellyfishOwnedLabel"), inUseLabel = s.Text("SelectButton");
     engine::Resources::RegisterTemplate(
-        StoreView::ProductContentTemplatePath, [ownedLabel, inUseLabel, preview, catalogue](engine::Transform* parent) {
-            return BuildProductRow(parent, ownedLabel, inUseLabel, preview.Get(), catalogue.Get());
+        StoreView::ProductContentTemplatePath,
+        [ownedLabel, inUseLabel, preview, catalogue, pictures](engine::Transform* parent) {
+            return BuildProductRow(parent, ownedLabel, inUseLabel, preview.Get(), catalogue.Get(), pictures.Get());
         });
     engine::GameObject* settings = BuildSettings(s, canvas);
     // Above everything else of the screen: the one tap that ends the appreciation mode lands here.

@@ -440,6 +440,15 @@ bool GlDevice::ReadPixels(int x, int y, int width, int height, uint8_t* rgba) {
     return true;
 }
 
+bool GlDevice::ReadPixels(const RenderTargetHandle& target, uint8_t* rgba) {
+    if (!IsLive(target) || target.samples > 1 || target.width <= 0 || target.height <= 0) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.id);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
 void GlDevice::Finish() {
     if (HasContext()) glFinish();
 }

@@ -63,6 +63,9 @@ public:
     void Submit(const DrawList& list);
     /// Reads RGBA8 pixels of the bound framebuffer, rows from the bottom; false without a context.
     bool ReadPixels(int x, int y, int width, int height, uint8_t* rgba);
+    /// Reads all of a live single-sampled target's RGBA8 pixels, rows from the bottom, leaving the
+    /// window's framebuffer bound; false without a context or for another target.
+    bool ReadPixels(const RenderTargetHandle& target, uint8_t* rgba);
     /// Waits until the GPU has finished all submitted work.
     void Finish();
     /// The oldest unreported GL error code (0 for none); the rest of the queue is dropped.

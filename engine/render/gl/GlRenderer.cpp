@@ -14,6 +14,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PictureRender.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gl/GlDevice.h"
 #include "engine/render/gl/GlJellyfishShader.h"
@@ -84,7 +85,14 @@ void TakeLights(LightType type, int max, const glm::vec3& eye, Fill fill) {
 
 GlRenderer::GlRenderer() = default;
 
+namespace {
+GlRenderer* g_current = nullptr;
+}  // namespace
+
+GlRenderer* GlRenderer::Current() { return g_current; }
+
 GlRenderer::~GlRenderer() {
+    if (g_current == this) g_current = nullptr;
     GlDevice& device = GlDevice::Get();
     for (auto& [key, program] : _litVariants)
         if (program != _lit && program != _jellyfish) device.Destroy(program);  // a failed variant stands in
@@ -117,6 +125,7 @@ std::optional<std::string> GlRenderer::Init() {
     _empty = device.CreateGeometry(false);
     _particles = device.CreateGeometry();
     _ready = true;
+    g_current = this;
     CheckErrors("initialisation");
     return std::nullopt;
 }
@@ -149,6 +158,46 @@ void GlRenderer::Render(const Camera& camera) {
     _list.Viewport(0, 0, Screen::Width(), Screen::Height());
     BuildCamera(camera);
     Submit();
+}
+
+std::vector<uint8_t> GlRenderer::RenderToPixels(const Camera& camera, int width, int height) {
+    if (!_ready || !GlDevice::HasContext() || width <= 0 || height <= 0) return {};
+    GlDevice& device = GlDevice::Get();
+    RenderTargetHandle target = device.CreateRenderTarget(width, height, TargetFormat::Rgba8, true);
+    if (target.Empty()) return {};
+    const Stats frameStats = _stats;
+    _list.Reset();
+    _particleVertices.clear();
+    _list.BindTarget(target);
+    _list.Viewport(0, 0, width, height);
+    BuildCamera(camera);
+    Submit();
+    _stats = frameStats;
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    const bool read = device.ReadPixels(target, pixels.data());
+    device.Destroy(target);
+    CheckErrors("picture");
+    if (!read) return {};
+    return pixels;
+}
+
+CapturedImage RenderPicture(Camera& camera, int width, int height) {
+    GlRenderer* renderer = GlRenderer::Current();
+    if (!renderer || width <= 0 || height <= 0) return {};
+    const float aspect = camera.FixedAspect();
+    camera.SetAspect(static_cast<float>(width) / static_cast<float>(height));
+    std::vector<uint8_t> bottomUp = renderer->RenderToPixels(camera, width, height);
+    camera.SetAspect(aspect);
+    if (bottomUp.empty()) return {};
+    CapturedImage image{width, height, std::vector<uint8_t>(bottomUp.size())};
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        auto from = bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(height - 1 - y));
+        std::copy(from, from + static_cast<std::ptrdiff_t>(row),
+                  image.rgba.begin() + static_cast<std::ptrdiff_t>(row * y));
+    }
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;  // blending leaves partial alpha
+    return image;
 }
 
 void GlRenderer::Submit() {

@@ -53,6 +53,11 @@ public:
     void RenderFrame();
     /// Draws one camera's view into the current framebuffer.
     void Render(const Camera& camera);
+    /// Draws one camera's view into a new width x height target and reads it back, bottom row first;
+    /// empty when there is no context or the target cannot be made. The last frame's counts stay.
+    [[nodiscard]] std::vector<uint8_t> RenderToPixels(const Camera& camera, int width, int height);
+    /// The renderer RenderPicture draws with: the last one whose Init succeeded and still lives.
+    [[nodiscard]] static GlRenderer* Current();
     /// Counts of the last RenderFrame.
     [[nodiscard]] const Stats& LastStats() const { return _stats; }
 
