@@ -196,7 +196,6 @@ int GameProgram::Run(const std::vector<std::string>& args) {
             platformOptions.savedWindow = desktop.SavedWindow();
             platformOptions.fullscreen = desktop.SavedFullscreen();
         }
-        if (!options.headless) desktop.AskDesktopForReducedMotion();
         engine::AudioSystem audio;
         platformOptions.onPause = [&audio](bool paused) { audio.SetPaused(paused); };
         engine::Runtime* running = nullptr;    // set once the runtime exists, before the first frame
@@ -233,6 +232,8 @@ int GameProgram::Run(const std::vector<std::string>& args) {
             Fatal(*error, options.headless);
             return 1;
         }
+        // Asked only once a window is open: a start that cannot open one leaves no helper thread behind.
+        if (!options.headless) desktop.AskDesktopForReducedMotion();
         try {
             (void)engine::Font::Default();
         } catch (const engine::FontError& e) {
