@@ -54,7 +54,9 @@ public:
     /// Forgets every registration of the live runtime.
     static void Clear();
 
-    /// Absolute path of a shipped data file (assets/...), looking in the generated assets first.
+    /// Absolute path of a shipped data file (assets/...). ONDELLE_ASSET_DIR overrides; a program
+    /// in the build tree reads the clone (the generated assets first); an installed one reads
+    /// ../share/ondelle beside its executable, then ondelle/ in XDG_DATA_DIRS.
     static std::string AssetPath(const std::string& relative);
 
 private:
