@@ -1,17 +1,20 @@
 # Install rules and the .deb: the layout of a Debian game.
-#   bin/ondelle, share/ondelle/ (the data: found from ../share/ondelle beside the program),
+#   games/ondelle (as Debian places games), share/ondelle/ (the data: found from ../share/ondelle beside the program),
 #   share/applications, share/metainfo, share/icons/hicolor/NxN/apps, share/man/man6,
 #   share/doc/ondelle (copyright, licence, changelog).
 include(GNUInstallDirs)
 
 set(ONDELLE_HOME_URL "https://ondelle.example.org" CACHE STRING
-  "Home page in the AppStream metainfo; the screenshots are its docs/ pictures")
+  "Home page in the AppStream metainfo and the package; the screenshots are its docs/ pictures")
+set(ONDELLE_CONTACT "The Ondelle developers <developers@ondelle.example.org>" CACHE STRING
+  "The package's maintainer and the changelog's author")
 string(TIMESTAMP ONDELLE_RELEASE_DATE "%Y-%m-%d" UTC)
 set(_pkg "${CMAKE_SOURCE_DIR}/packaging")
 set(_out "${CMAKE_BINARY_DIR}/packaging")
 set(ONDELLE_APP_ID "org.ondelle.Ondelle")
 
-install(TARGETS ondelle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(ONDELLE_INSTALL_BINDIR games)
+install(TARGETS ondelle RUNTIME DESTINATION ${ONDELLE_INSTALL_BINDIR})
 
 # The data folder: the shipped assets and those made at build time (music, effects, icons).
 install(DIRECTORY "${ONDELLE_ASSET_DIR}/" DESTINATION ${CMAKE_INSTALL_DATADIR}/ondelle)
@@ -22,10 +25,9 @@ install(DIRECTORY "${ONDELLE_GENERATED_ASSET_DIR}/icons/hicolor" DESTINATION ${C
 configure_file("${_pkg}/${ONDELLE_APP_ID}.metainfo.xml.in" "${_out}/${ONDELLE_APP_ID}.metainfo.xml" @ONLY)
 install(FILES "${_out}/${ONDELLE_APP_ID}.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The menu entry runs the program by its full installed path, so a user's install works without
-# ~/.local/bin on the PATH. Written at install time: the prefix is the one installed into.
+# The menu entry runs the program by its full installed path: ~/.local/games is on no PATH. Written at install time: the prefix is the one installed into.
 install(CODE "
-  set(ONDELLE_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/ondelle\")
+  set(ONDELLE_EXEC \"\${CMAKE_INSTALL_PREFIX}/${ONDELLE_INSTALL_BINDIR}/ondelle\")
   configure_file(\"${_pkg}/${ONDELLE_APP_ID}.desktop.in\" \"${_out}/${ONDELLE_APP_ID}.desktop\" @ONLY)
 ")
 install(FILES "${_out}/${ONDELLE_APP_ID}.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -48,7 +50,7 @@ install(FILES "${_pkg}/copyright" "${_out}/changelog.gz" DESTINATION ${CMAKE_INS
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ondelle)
 set(CPACK_PACKAGE_VENDOR "The Ondelle developers")
-set(CPACK_PACKAGE_CONTACT "The Ondelle developers <ondelle@localhost>")
+set(CPACK_PACKAGE_CONTACT "${ONDELLE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "relaxing jellyfish aquarium")
 set(CPACK_PACKAGE_DESCRIPTION "Keep up to ten jellyfish in a 3D tank, watch them drift and grow,
 touch the water to drop food and earn hearts, and spend diamonds in the shop
