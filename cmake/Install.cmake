@@ -3,6 +3,8 @@
 #   share/applications, share/metainfo, share/icons/hicolor/NxN/apps, share/man/man6,
 #   share/doc/ondelle (copyright, licence, changelog).
 include(GNUInstallDirs)
+# Installing (and cpack) takes what is built: ./run and CI build the game alone, not every test.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(ONDELLE_HOME_URL "https://ondelle.example.org" CACHE STRING
   "Home page in the AppStream metainfo and the package; the screenshots are its docs/ pictures")
@@ -67,3 +69,12 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ONDELLE_HOME_URL}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
+
+# The third-party list's test reads the program's link line and symbols.
+cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _ondelle_wire_packaging_tests)
+function(_ondelle_wire_packaging_tests)
+  if(TARGET test_packaging)
+    target_compile_definitions(test_packaging PRIVATE ONDELLE_PROGRAM="$<TARGET_FILE:ondelle>")
+    add_dependencies(test_packaging ondelle)
+  endif()
+endfunction()

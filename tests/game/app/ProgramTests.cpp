@@ -108,7 +108,9 @@ TEST(Program, HelpAndVersionExitZero) {
     EXPECT_NE(testing::internal::GetCapturedStdout().find("--data-dir"), std::string::npos);
     testing::internal::CaptureStdout();
     EXPECT_EQ(GameProgram::Run({"--version"}), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("ondelle ", 0), 0u);
+    const std::string version = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(version.rfind("ondelle ", 0), 0u);
+    EXPECT_NE(version.find("MIT licence"), std::string::npos);
 }
 
 TEST(Program, FirstHeadlessRunWritesTheInitialRecordsAndTheLeaveTime) {
