@@ -10,7 +10,7 @@ set(ONDELLE_HOME_URL "https://ondelle.example.org" CACHE STRING
   "Home page in the AppStream metainfo and the package; the screenshots are its docs/ pictures")
 set(ONDELLE_CONTACT "The Ondelle developers <developers@ondelle.example.org>" CACHE STRING
   "The package's maintainer and the changelog's author")
-string(TIMESTAMP ONDELLE_RELEASE_DATE "%Y-%m-%d" UTC)
+set(ONDELLE_RELEASE_DATE 2027-01-02)  # of PROJECT_VERSION; with it in the metainfo and changelog
 set(_pkg "${CMAKE_SOURCE_DIR}/packaging")
 set(_out "${CMAKE_BINARY_DIR}/packaging")
 set(ONDELLE_APP_ID "org.ondelle.Ondelle")

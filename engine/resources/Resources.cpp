@@ -69,10 +69,9 @@ bool IsUnder(const fs::path& path, const fs::path& root) {
     return !r.empty() && mismatch.first == r.end();
 }
 
-// Where the data of this copy lives: the clone's folders when the program runs from the build
-// tree, share/ondelle beside an installed program, else the first of XDG_DATA_DIRS holding it.
-// Empty when none is found (then the clone's folders, for programs copied out of the build).
-fs::path InstalledDataRoot(const fs::path& exeDir) {
+}  // namespace
+
+std::filesystem::path Resources::InstalledDataRoot(const std::filesystem::path& exeDir) {
     std::error_code ec;
     if (!exeDir.empty()) {
         fs::path beside = exeDir / ".." / "share" / "ondelle";
@@ -94,8 +93,6 @@ fs::path InstalledDataRoot(const fs::path& exeDir) {
     }
     return {};
 }
-
-}  // namespace
 
 std::string Resources::AssetPath(const std::string& relative) {
     if (const char* dir = std::getenv("ONDELLE_ASSET_DIR")) return (fs::path(dir) / relative).string();
