@@ -42,23 +42,25 @@ void BuildScene() {
     RenderSettings::SetAmbientLight({0.3f, 0.35f, 0.45f});
 
     auto body = std::make_shared<Material>(ShaderKind::Lit);
-    body->SetColor({1.0f, 0.82f, 0.95f, 0.8f});
-    body->SetEmission({0.35f, 0.22f, 0.4f});
+    body->SetColor({1.0f, 0.75f, 0.92f, 0.75f});
+    body->SetEmission({0.22f, 0.14f, 0.28f});
     body->SetSpecular(0.7f);
     body->SetBlend(BlendMode::Alpha);
-    body->SetDoubleSided(true);
+    body->SetDoubleSided(false);
     auto* jelly = GameObject::Create("jellyfish");
-    jelly->GetTransform().SetPosition({0, 0.35f, 0});
-    jelly->GetTransform().SetRotation(Mathf::Euler({-12.0f, 20.0f, -8.0f}));
-    jelly->GetTransform().SetLocalScale(glm::vec3(1.9f));
+    jelly->GetTransform().SetPosition({0.1f, 0.3f, 0});
+    jelly->GetTransform().SetRotation(Mathf::Euler({6.0f, 20.0f, -6.0f}));
+    jelly->GetTransform().SetLocalScale(glm::vec3(2.4f));
     jelly->AddComponent<MeshRenderer>(MeshFactory::JellyfishBell(0.5f, 0.45f, 48, 16), body);
-    auto tentacle = MeshFactory::Tentacle(0.9f, 0.05f, 16);
+    auto strands = std::make_shared<Material>(*body);
+    strands->SetDoubleSided(true);
+    auto tentacle = MeshFactory::Tentacle(0.75f, 0.075f, 16);
     for (int k = 0; k < 8; ++k) {
         auto* t = GameObject::Create("tentacle", &jelly->GetTransform());
         const float a = static_cast<float>(k) * 45.0f * Mathf::Deg2Rad;
         t->GetTransform().SetLocalPosition({0.32f * std::cos(a), 0.02f, 0.32f * std::sin(a)});
         t->GetTransform().SetLocalRotation(Mathf::Euler({0, -static_cast<float>(k) * 45.0f, 0}));
-        t->AddComponent<MeshRenderer>(tentacle, body);
+        t->AddComponent<MeshRenderer>(tentacle, strands);
     }
 
     auto* key = GameObject::Create("Spot Light");
