@@ -13,7 +13,7 @@ set(ONDELLE_CONTACT "The Ondelle developers <developers@ondelle.example.org>" CA
 set(ONDELLE_RELEASE_DATE 2027-01-02)  # of PROJECT_VERSION; with it in the metainfo and changelog
 set(_pkg "${CMAKE_SOURCE_DIR}/packaging")
 set(_out "${CMAKE_BINARY_DIR}/packaging")
-set(ONDELLE_APP_ID "org.ondelle.Ondelle")
+set(ONDELLE_APP_ID "org.ondelle.ondelle")
 
 set(ONDELLE_INSTALL_BINDIR games)
 install(TARGETS ondelle RUNTIME DESTINATION ${ONDELLE_INSTALL_BINDIR})
