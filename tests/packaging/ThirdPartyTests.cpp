@@ -115,6 +115,11 @@ Linked LinkedPackages() {
         }
         packages[PackageOwning(m[2])] = library;
     }
+    // Clang links its sanitizer runtimes statically: they show in the symbols instead.
+    if (!result.sanitized)
+        result.sanitized = !Output("nm " + Quoted(program) +
+                                   " 2>/dev/null | grep -m1 -E ' (__asan_init|__tsan_init|__ubsan_handle_[a-z_]+)$'")
+                                .empty();
     return result;
 }
 
