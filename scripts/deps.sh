@@ -15,7 +15,7 @@ ONDELLE_PACKAGES=(
 # house-advert server (cpp-httplib); and CI's checks of the installed game and its package.
 ONDELLE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang clang-format libclang-rt-dev
+  clang clang-format libclang-rt-dev ccache
   libcpp-httplib-dev
   xvfb xauth xdotool desktop-file-utils appstream lintian
 )
