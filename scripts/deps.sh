@@ -9,12 +9,15 @@ ONDELLE_PACKAGES=(
   fonts-ipafont-gothic fonts-mplus fonts-material-design-icons-iconfont
   libgl-dev libegl-dev libgl1-mesa-dri
   libglm-dev nlohmann-json3-dev libstb-dev libimgui-dev libvorbis-dev
-  libsqlite3-dev sqlite3 libcurl4-openssl-dev libcpp-httplib-dev
+  libsqlite3-dev sqlite3 libcurl4-openssl-dev
 )
-# What the tests, the Clang and sanitizer builds, the fuzzers and the benchmarks add.
+# What the tests, the Clang and sanitizer builds, the fuzzers and the benchmarks add; the local
+# house-advert server (cpp-httplib); and CI's checks of the installed game and its package.
 ONDELLE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang clang-format libclang-rt-dev
+  clang clang-format libclang-rt-dev ccache
+  libcpp-httplib-dev
+  xvfb xauth xdotool desktop-file-utils appstream lintian
 )
 
 ondelle_missing_packages() {

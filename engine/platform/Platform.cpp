@@ -25,6 +25,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/resources/Resources.h"
 
 namespace engine {
 namespace {
@@ -112,6 +113,13 @@ std::optional<std::string> Platform::Init(const PlatformOptions& options) {
         Close();
         if (_options.headless) return prog + ": cannot create the offscreen surface (" + reason + ")";
         return prog + ": cannot open a window (" + reason + "); run with --headless to play without one";
+    }
+    if (!_options.headless) {
+        // The same picture as the menu's icon; a missing file only leaves the window manager's own.
+        if (SDL_Surface* icon = SDL_LoadBMP(Resources::AssetPath("icons/ondelle.bmp").c_str())) {
+            SDL_SetWindowIcon(_window, icon);
+            SDL_FreeSurface(icon);
+        }
     }
     _context = SDL_GL_CreateContext(_window);
     if (!_context) {

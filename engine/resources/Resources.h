@@ -3,6 +3,7 @@
 // (textures, clips, data) registered under paths such as "Jellyfish/Jellyfish1". Registrations
 // belong to the live runtime (a service; content registers when its scenes are built) and die
 // with it; lookups of unknown paths return empty. Main loop only.
+#include <filesystem>
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -54,8 +55,14 @@ public:
     /// Forgets every registration of the live runtime.
     static void Clear();
 
-    /// Absolute path of a shipped data file (assets/...), looking in the generated assets first.
+    /// Absolute path of a shipped data file (assets/...). ONDELLE_ASSET_DIR overrides; a program
+    /// in the build tree reads the clone (the generated assets first); an installed one reads
+    /// ../share/ondelle beside its executable, then ondelle/ in XDG_DATA_DIRS.
     static std::string AssetPath(const std::string& relative);
+    /// The data folder of an installed copy whose program lies in exeDir: ../share/ondelle beside
+    /// it, else ondelle/ in the first absolute entry of XDG_DATA_DIRS (default
+    /// /usr/local/share:/usr/share) that holds one; empty when there is none.
+    static std::filesystem::path InstalledDataRoot(const std::filesystem::path& exeDir);
 
 private:
     using AssetKey = std::pair<std::type_index, std::string>;

@@ -113,7 +113,8 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         return 0;
     }
     if (options.version) {
-        std::cout << "ondelle " << ONDELLE_VERSION << "\n";
+        std::cout << "ondelle " << ONDELLE_VERSION << "\n"
+                  << "Copyright (c) 2026-2027 The Ondelle developers. Free software under the MIT licence.\n";
         return 0;
     }
 

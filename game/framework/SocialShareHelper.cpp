@@ -8,6 +8,7 @@
 #include "engine/device/ShareSheet.h"
 #include "engine/di/Container.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/resources/Resources.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -37,9 +38,7 @@ std::string SocialShareHelper::screenshotImagePath() const {
     return (_persistentDataPath / ScreenshotFileName).string();
 }
 
-std::string SocialShareHelper::shareFriendImagePath() const {
-    return std::string(ONDELLE_ASSET_DIR) + "/promotion.png";
-}
+std::string SocialShareHelper::shareFriendImagePath() const { return engine::Resources::AssetPath("promotion.png"); }
 
 void SocialShareHelper::PrepareShareScreenshot(std::function<void()> callback) {
     engine::StartCoroutine(*this, PrepareShare(std::move(callback)));

@@ -116,7 +116,9 @@ TEST(Program, HelpAndVersionExitZeroUnderTheirShortNamesToo) {
     for (const char* version : {"--version", "-V"}) {
         testing::internal::CaptureStdout();
         EXPECT_EQ(GameProgram::Run({version}), 0);
-        EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("ondelle ", 0), 0u) << version;
+        const std::string text = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(text.rfind("ondelle ", 0), 0u) << version;
+        EXPECT_NE(text.find("MIT licence"), std::string::npos) << version;
     }
 }
 
