@@ -17,7 +17,7 @@ ONDELLE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-dev ccache
   libcpp-httplib-dev
-  xvfb xauth xdotool desktop-file-utils appstream lintian
+  xvfb xauth xdotool x11-utils desktop-file-utils appstream lintian
 )
 
 ondelle_missing_packages() {
