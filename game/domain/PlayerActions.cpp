@@ -13,13 +13,6 @@
 namespace Aquarium::Domain {
 namespace {
 
-std::optional<std::int32_t> ParseInt(const std::string& text) {
-    std::int32_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 ActionOutcome Committed(SaveDataManager::Batch& batch) {
     return batch.Commit() ? ActionOutcome::Done : ActionOutcome::NotSaved;
 }
@@ -37,7 +30,7 @@ ActionOutcome Purchase(SaveDataManager& save, const Data::ShopParam& product) {
     // amount). Payloads that are no number (a template, a track) grant nothing.
     std::optional<std::int32_t> grant;
     if (product.currencyType == CurrencyType::Heart) {
-        grant = ParseInt(product.prefabFileName);
+        grant = PayloadNumber(product);
         if (grant && *grant < 0) return Refused(product, "it grants a negative amount");
     }
 
@@ -109,6 +102,14 @@ ActionOutcome PayVideoBonus(SaveDataManager& save) {
     save.SaveWatchPointAddedVideoTimes(times + 1);
     save.SaveAddMoney(GameConstants::RewardVideoAdditionalMoney);
     return Committed(batch);
+}
+
+std::optional<std::int32_t> PayloadNumber(const Data::ShopParam& product) {
+    const std::string& text = product.prefabFileName;
+    std::int32_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
 }
 
 const char* ToString(ActionOutcome outcome) {

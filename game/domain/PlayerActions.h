@@ -5,6 +5,7 @@
 //
 // Every gain goes through the store's saturating additions, so no reward can wrap a balance.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "game/domain/ShopParam.h"
@@ -52,6 +53,10 @@ ActionOutcome CollectDailyBonus(SaveDataManager& save, std::int32_t amount);
 ActionOutcome PayTreasureBox(SaveDataManager& save, std::int32_t amount);
 /// Pays a video point bonus and counts it against today's allowance.
 ActionOutcome PayVideoBonus(SaveDataManager& save);
+
+/// The entry's payload read as a whole number (a pack's grant, a background's index); empty when
+/// it is no number (a species' template, a track's name).
+std::optional<std::int32_t> PayloadNumber(const Data::ShopParam& product);
 
 /// A name for log lines and test messages ("Done", "NotEnough"...).
 const char* ToString(ActionOutcome outcome);

@@ -1,6 +1,5 @@
 #include "game/presentation/ProductContentPresenter.h"
 
-#include <charconv>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
@@ -19,13 +18,6 @@
 
 namespace Aquarium::Presentation {
 namespace {
-
-std::optional<std::int32_t> ParseInt(const std::string& text) {
-    std::int32_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 void SetText(engine::Text* text, const std::string& value) {
     if (text) text->SetText(value);
@@ -198,7 +190,7 @@ void ProductContentPresenter::OnPurchaseButton() {
             _changed.OnNext({});
             break;
         case Category::Background: {
-            std::optional<std::int32_t> n = ParseInt(product->prefabFileName);
+            std::optional<std::int32_t> n = Domain::PayloadNumber(*product);
             if (!n) {
                 engine::Log::Error("Background payload is not a number: " + product->prefabFileName);
                 return;

@@ -20,8 +20,10 @@
 #include "game/app/StartupHooks.h"
 #include "game/domain/TreasureBoxSpawner.h"
 #include "tests/game/content/GameScreenTestHelpers.h"
+#include "tests/game/content/HeadlessGl.h"
 
 using GameSceneTesting::GameScreenHarness;
+using GameSceneTesting::HeadlessGl;
 
 namespace {
 
@@ -87,16 +89,9 @@ bool UnderAnEdgeFade(engine::Text* text, const std::vector<engine::Rect>& fades)
     return std::any_of(fades.begin(), fades.end(), [&](const engine::Rect& f) { return f.Intersect(r).height > 0.0f; });
 }
 
-struct ContrastTest : testing::TestWithParam<const char*>, GameScreenHarness {
-    static void SetUpTestSuite() {
-        platform = std::make_unique<engine::Platform>();
-        engine::PlatformOptions o;
-        o.headless = true;
-        o.width = ScreenWidth;
-        o.height = ScreenHeight;
-        initError = platform->Init(o).value_or("");
-    }
-    static void TearDownTestSuite() { platform.reset(); }
+struct ContrastTest : testing::TestWithParam<const char*>, GameScreenHarness, HeadlessGl {
+    static void SetUpTestSuite() { HeadlessGl::Open(ScreenWidth, ScreenHeight); }
+    static void TearDownTestSuite() { HeadlessGl::Close(); }
 
     void SetUp() override {
         ASSERT_EQ(initError, "");
@@ -157,8 +152,6 @@ struct ContrastTest : testing::TestWithParam<const char*>, GameScreenHarness {
         return out.str();
     }
 
-    static inline std::unique_ptr<engine::Platform> platform;
-    static inline std::string initError;
     engine::Subscription hook;
 };
 

@@ -14,8 +14,10 @@
 #include "game/domain/BackgroundChanger.h"
 #include "game/domain/TreasureBoxSpawner.h"
 #include "tests/game/content/GameSceneHarness.h"
+#include "tests/game/content/HeadlessGl.h"
 
 using GameSceneTesting::GameSceneHarness;
+using GameSceneTesting::HeadlessGl;
 
 namespace {
 
@@ -27,16 +29,9 @@ double Distance(const Rgb& a, const Rgb& b) {
     return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
 }
 
-struct GameSceneRenderTest : testing::Test, GameSceneHarness {
-    static void SetUpTestSuite() {
-        platform = std::make_unique<engine::Platform>();
-        engine::PlatformOptions o;
-        o.headless = true;
-        o.width = ScreenWidth;
-        o.height = ScreenHeight;
-        initError = platform->Init(o).value_or("");
-    }
-    static void TearDownTestSuite() { platform.reset(); }
+struct GameSceneRenderTest : testing::Test, GameSceneHarness, HeadlessGl {
+    static void SetUpTestSuite() { HeadlessGl::Open(ScreenWidth, ScreenHeight); }
+    static void TearDownTestSuite() { HeadlessGl::Close(); }
 
     void SetUp() override {
         ASSERT_EQ(initError, "");
@@ -102,8 +97,6 @@ struct GameSceneRenderTest : testing::Test, GameSceneHarness {
             EXPECT_GT(LargestChange(with, without, centres[i], 6), 40.0) << "jellyfish " << i + 1 << " hardly shows";
     }
 
-    static inline std::unique_ptr<engine::Platform> platform;
-    static inline std::string initError;
     engine::Subscription hook;
 };
 

@@ -16,22 +16,17 @@
 #include "engine/ui/UiTexture.h"
 #include "game/app/StartupHooks.h"
 #include "tests/game/content/GameScreenTestHelpers.h"
+#include "tests/game/content/HeadlessGl.h"
 
 using GameSceneTesting::GameScreenHarness;
+using GameSceneTesting::HeadlessGl;
 using GameSceneTesting::Under;
 
 namespace {
 
-struct StorePictureTest : testing::Test, GameScreenHarness {
-    static void SetUpTestSuite() {
-        platform = std::make_unique<engine::Platform>();
-        engine::PlatformOptions o;
-        o.headless = true;
-        o.width = ScreenWidth;
-        o.height = ScreenHeight;
-        initError = platform->Init(o).value_or("");
-    }
-    static void TearDownTestSuite() { platform.reset(); }
+struct StorePictureTest : testing::Test, GameScreenHarness, HeadlessGl {
+    static void SetUpTestSuite() { HeadlessGl::Open(ScreenWidth, ScreenHeight); }
+    static void TearDownTestSuite() { HeadlessGl::Close(); }
     void SetUp() override {
         ASSERT_EQ(initError, "");
         engine::Screen::SetSize(ScreenWidth, ScreenHeight);
@@ -46,8 +41,6 @@ struct StorePictureTest : testing::Test, GameScreenHarness {
         return go && go->ActiveInHierarchy() ? go->GetComponent<engine::Image>() : nullptr;
     }
 
-    static inline std::unique_ptr<engine::Platform> platform;
-    static inline std::string initError;
     engine::Subscription hook;
 };
 
