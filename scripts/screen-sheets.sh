@@ -25,7 +25,8 @@ if [[ $# -ne 1 ]]; then
     exit 2
 fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${ONDELLE_BUILD:-$root/build/release}"
+# A relative ONDELLE_BUILD is taken from where the script was started, not from the work folder below.
+build="$(realpath -m "${ONDELLE_BUILD:-$root/build/release}")"
 game="$build/ondelle"
 sheet="$build/contact-sheet"
 for tool in "$game" "$sheet"; do

@@ -210,8 +210,11 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         };
         platformOptions.whileSuspended = [&desktop] { desktop.WhileSuspended(); };
         // With the menus hidden to watch the tank, the slow drift reads as well at half the frames.
-        platformOptions.frameRateCap = [&running] {
-            const auto* footer = running ? running->FindObjectOfType<Presentation::FooterMenuPresenter>() : nullptr;
+        // Asked every frame: the footer is looked for once, and again only after a scene change destroyed it.
+        platformOptions.frameRateCap = [&running,
+                                        footerRef = engine::Ref<Presentation::FooterMenuPresenter>()]() mutable {
+            if (!footerRef && running) footerRef = running->FindObjectOfType<Presentation::FooterMenuPresenter>();
+            const Presentation::FooterMenuPresenter* footer = footerRef.Get();
             return footer && footer->CurrentMode() == Presentation::FooterMenuPresenter::Mode::Appreciation
                        ? WatchingFrameRate
                        : 0.0;

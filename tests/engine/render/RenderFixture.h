@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenCapture.h"
+#include "tests/support/HeadlessGl.h"
 #include "tests/support/LogCapture.h"
 
 namespace RenderTesting {
@@ -24,20 +25,13 @@ struct Rgb {
     int r, g, b;
 };
 
-class RenderTest : public testing::Test {
+class RenderTest : public testing::Test, public TestSupport::HeadlessGl {
 public:
     static constexpr int Width = 96;
     static constexpr int Height = 128;
 
-    static void SetUpTestSuite() {
-        platform = std::make_unique<engine::Platform>();
-        engine::PlatformOptions options;
-        options.headless = true;
-        options.width = Width;
-        options.height = Height;
-        initError = platform->Init(options).value_or("");
-    }
-    static void TearDownTestSuite() { platform.reset(); }
+    static void SetUpTestSuite() { Open(Width, Height); }
+    static void TearDownTestSuite() { Close(); }
 
     void SetUp() override {
         ASSERT_EQ(initError, "");
@@ -85,9 +79,6 @@ public:
         const uint8_t* p = &image.rgba[(static_cast<size_t>(image.height - 1 - y) * image.width + x) * 4];
         return {p[0], p[1], p[2]};
     }
-
-    static inline std::unique_ptr<engine::Platform> platform;
-    static inline std::string initError;
 
     TestSupport::LogCapture logs;
     engine::Runtime rt;

@@ -20,10 +20,10 @@
 #include "game/app/StartupHooks.h"
 #include "game/domain/TreasureBoxSpawner.h"
 #include "tests/game/content/GameScreenTestHelpers.h"
-#include "tests/game/content/HeadlessGl.h"
+#include "tests/support/HeadlessGl.h"
 
 using GameSceneTesting::GameScreenHarness;
-using GameSceneTesting::HeadlessGl;
+using TestSupport::HeadlessGl;
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "game/domain/BackgroundChanger.h"
 #include "game/domain/TreasureBoxSpawner.h"
 #include "tests/game/content/GameSceneHarness.h"
-#include "tests/game/content/HeadlessGl.h"
+#include "tests/support/HeadlessGl.h"
 
 using GameSceneTesting::GameSceneHarness;
-using GameSceneTesting::HeadlessGl;
+using TestSupport::HeadlessGl;
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include "engine/ui/UiTexture.h"
 #include "game/app/StartupHooks.h"
 #include "tests/game/content/GameScreenTestHelpers.h"
-#include "tests/game/content/HeadlessGl.h"
+#include "tests/support/HeadlessGl.h"
 
 using GameSceneTesting::GameScreenHarness;
-using GameSceneTesting::HeadlessGl;
 using GameSceneTesting::Under;
+using TestSupport::HeadlessGl;
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "engine/platform/Platform.h"
 
-namespace GameSceneTesting {
+namespace TestSupport {
 
 struct HeadlessGl {
     /// Opens the window; call from SetUpTestSuite. A failure is kept in `initError` for each test to assert.
@@ -25,4 +25,4 @@ struct HeadlessGl {
     static inline std::string initError;
 };
 
-}  // namespace GameSceneTesting
+}  // namespace TestSupport
