@@ -1,5 +1,28 @@
 # Build helpers: every folder's sources are globbed, so adding a file needs no CMake edit.
 
+# With ONDELLE_PCH, the system headers most sources include. The libraries share the first
+# library's precompiled header (the same flags and definitions reach every library); the test
+# programs share test_support's, which adds GoogleTest. Only system headers: the project's own
+# change too often, and a layer must not see headers above it.
+set(ONDELLE_PCH_HEADERS
+  <algorithm> <cmath> <cstdint> <filesystem> <functional> <map> <memory> <mutex> <optional>
+  <sstream> <string> <string_view> <thread> <unordered_map> <utility> <variant> <vector>
+  <glm/glm.hpp>)
+set(ONDELLE_TEST_PCH_HEADERS ${ONDELLE_PCH_HEADERS} <gtest/gtest.h>)
+set_property(GLOBAL PROPERTY ONDELLE_PCH_OWNER "")
+function(_ondelle_library_pch name)
+  if(NOT ONDELLE_PCH)
+    return()
+  endif()
+  get_property(owner GLOBAL PROPERTY ONDELLE_PCH_OWNER)
+  if(owner)
+    target_precompile_headers(${name} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${name} PRIVATE ${ONDELLE_PCH_HEADERS})
+    set_property(GLOBAL PROPERTY ONDELLE_PCH_OWNER ${name})
+  endif()
+endfunction()
+
 # ondelle_library(NAME DIR... DEPS targets... BACKENDS targets...): a static library of DIR/*.cpp
 # (recursive). DEPS reach every user of the library; BACKENDS (SDL, GL, SQLite, libcurl) are linked
 # PRIVATE, so their headers are not visible above the folder that owns them.
@@ -14,6 +37,7 @@ function(ondelle_library name)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_BACKENDS})
+    _ondelle_library_pch(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}")
@@ -37,6 +61,13 @@ function(ondelle_tests root)
   else()
     target_link_libraries(test_support PUBLIC game_content GTest::gtest GTest::gmock)
     target_include_directories(test_support PUBLIC "${CMAKE_SOURCE_DIR}")
+    if(ONDELLE_FUZZ)
+      # The same flags as the test programs below, so that they can use its precompiled header.
+      target_compile_options(test_support PRIVATE -fno-sanitize=fuzzer-no-link)
+    endif()
+    if(ONDELLE_PCH)
+      target_precompile_headers(test_support PRIVATE ${ONDELLE_TEST_PCH_HEADERS})
+    endif()
   endif()
 
   file(GLOB_RECURSE all CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${root}/*.cpp")
@@ -55,6 +86,9 @@ function(ondelle_tests root)
     file(GLOB srcs CONFIGURE_DEPENDS "${d}/*.cpp")
     add_executable(${tname} ${srcs})
     target_link_libraries(${tname} PRIVATE test_support GTest::gtest_main)
+    if(ONDELLE_PCH AND NOT _type STREQUAL "INTERFACE_LIBRARY")
+      target_precompile_headers(${tname} REUSE_FROM test_support)
+    endif()
     if(ONDELLE_FUZZ)
       # Coverage counters are for the fuzzers; Clang 14 also fails on them in coroutine-heavy tests.
       target_compile_options(${tname} PRIVATE -fno-sanitize=fuzzer-no-link)

@@ -15,7 +15,7 @@ ONDELLE_PACKAGES=(
 # house-advert server (cpp-httplib); and CI's checks of the installed game and its package.
 ONDELLE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang clang-format libclang-rt-dev ccache
+  clang clang-format libclang-rt-dev ccache lld
   libcpp-httplib-dev
   xvfb xauth xdotool x11-utils desktop-file-utils appstream lintian
 )

@@ -8,7 +8,7 @@
 namespace engine::ads {
 
 namespace {
-constexpr double TimeEpsilon = 1e-6;  // frame times arrive as floats
+constexpr double StepEpsilon = 1e-6;  // frame times arrive as floats
 }
 
 SimulatedAppLovin::SimulatedAppLovin(AdSimulationMode mode, Sender sender) : _mode(mode), _sender(std::move(sender)) {}
@@ -53,12 +53,12 @@ void SimulatedAppLovin::Advance(double seconds) {
         if (slot->status != Status::Loading) continue;
         if (std::exchange(slot->justAsked, false)) continue;  // never in the frame it was asked for
         slot->elapsed += seconds;
-        if (timing.automatic && slot->elapsed + TimeEpsilon >= timing.loadSeconds) Resolve(*slot, format, timing.fill);
+        if (timing.automatic && slot->elapsed + StepEpsilon >= timing.loadSeconds) Resolve(*slot, format, timing.fill);
     }
     if (!_playing || _playing->ended) return;
     if (std::exchange(_playing->justShown, false)) return;
     _playing->elapsed += seconds;
-    if (timing.automatic && _playing->elapsed + TimeEpsilon >= _playing->duration) EndVideo();
+    if (timing.automatic && _playing->elapsed + StepEpsilon >= _playing->duration) EndVideo();
 }
 
 void SimulatedAppLovin::EndVideo() {

@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 
-constexpr std::int64_t EpochTicks = DateTime(1970, 1, 1).Ticks();
+constexpr std::int64_t UnixEpochTicks = DateTime(1970, 1, 1).Ticks();
 
 struct InstalledClock {
     std::mutex mutex;
@@ -51,10 +51,10 @@ DateTime SystemClock::UtcNow() const {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
     const auto ticks =
         std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(sinceEpoch);
-    return DateTime(EpochTicks + ticks.count(), DateTimeKind::Utc);
+    return DateTime(UnixEpochTicks + ticks.count(), DateTimeKind::Utc);
 }
 
-ManualClock::ManualClock() : _utcTicks(EpochTicks) {}
+ManualClock::ManualClock() : _utcTicks(UnixEpochTicks) {}
 
 ManualClock::ManualClock(DateTime utc) : _utcTicks(0) { SetUtc(utc); }
 

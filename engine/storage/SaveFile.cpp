@@ -8,8 +8,8 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view TypeInt = "int";
-constexpr std::string_view TypeString = "string";
+constexpr std::string_view SaveTypeInt = "int";
+constexpr std::string_view SaveTypeString = "string";
 constexpr std::string_view TypeIntList = "int_list";
 
 bool FitsInt32(std::int64_t value) {
@@ -23,10 +23,10 @@ SaveFile::SaveFile(std::filesystem::path path)
 
 bool SaveFile::HasKey(std::string_view key) { return _store.HasKey(key); }
 
-bool SaveFile::SetInt(std::string_view key, std::int32_t value) { return _store.PutInteger(key, TypeInt, value); }
+bool SaveFile::SetInt(std::string_view key, std::int32_t value) { return _store.PutInteger(key, SaveTypeInt, value); }
 
 bool SaveFile::SetString(std::string_view key, std::string_view value) {
-    return _store.PutText(key, TypeString, value);
+    return _store.PutText(key, SaveTypeString, value);
 }
 
 bool SaveFile::SetIntList(std::string_view key, const std::vector<std::int32_t>& value) {
@@ -44,12 +44,12 @@ std::int32_t SaveFile::GetInt(std::string_view key, std::int32_t defaultValue) {
 }
 
 std::string SaveFile::GetString(std::string_view key) {
-    if (auto value = _store.FindText(key, TypeString)) return std::move(*value);
+    if (auto value = _store.FindText(key, SaveTypeString)) return std::move(*value);
     _store.ThrowMissing(key);
 }
 
 std::string SaveFile::GetString(std::string_view key, std::string defaultValue) {
-    if (auto value = _store.FindText(key, TypeString)) return std::move(*value);
+    if (auto value = _store.FindText(key, SaveTypeString)) return std::move(*value);
     return defaultValue;
 }
 
@@ -66,9 +66,9 @@ std::vector<std::int32_t> SaveFile::GetIntList(std::string_view key, std::vector
 void SaveFile::DeleteFile() { _store.DeleteFile(); }
 
 std::optional<std::int32_t> SaveFile::FindInt(std::string_view key) {
-    const auto value = _store.FindInteger(key, TypeInt);
+    const auto value = _store.FindInteger(key, SaveTypeInt);
     if (!value) return std::nullopt;
-    if (!FitsInt32(*value)) _store.ThrowMalformed(key, TypeInt, "out of the int32 range");
+    if (!FitsInt32(*value)) _store.ThrowMalformed(key, SaveTypeInt, "out of the int32 range");
     return static_cast<std::int32_t>(*value);
 }
 
