@@ -85,6 +85,8 @@ function(ondelle_tests root)
     string(REPLACE "/" "_" tname "test_${rel}")
     file(GLOB srcs CONFIGURE_DEPENDS "${d}/*.cpp")
     add_executable(${tname} ${srcs})
+    # Test files keep many file-local helpers of the same names (fixtures, colours, probes).
+    set_target_properties(${tname} PROPERTIES UNITY_BUILD OFF)
     target_link_libraries(${tname} PRIVATE test_support GTest::gtest_main)
     if(ONDELLE_PCH AND NOT _type STREQUAL "INTERFACE_LIBRARY")
       target_precompile_headers(${tname} REUSE_FROM test_support)
