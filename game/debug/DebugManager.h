@@ -58,6 +58,7 @@ public:
     [[nodiscard]] std::int32_t SpawnBallId() const { return _spawnBallId; }
     void SpawnBallId(std::int32_t v) { _spawnBallId = v; }
 
+protected:
     /// Whatever a scene set, a fresh manager starts with every switch off.
     void Awake() override { Reset(); }
 
