@@ -11,7 +11,7 @@
 namespace {
 
 class Drifter : public engine::Component {
-public:
+protected:
     void Update() override {
         auto& t = GetTransform();
         t.SetLocalPosition(t.LocalPosition() + glm::vec3(0.01f, 0.0f, 0.0f) * engine::Time::DeltaTime());

@@ -2,7 +2,8 @@
 # Fails when a backend is reached from outside the engine folder that owns it:
 # OpenGL only in engine/render/gl, SDL only in engine/platform, the audio device and the font
 # rasteriser, no backend header in game/. (The build enforces the include side too: see the
-# LayerProbe test.)
+# LayerProbe test.) Also fails on a game folder that includes one above it, and on a lifecycle
+# hook overridden in a public section (C++ lets an override widen the base's protected access).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 status=0
@@ -19,6 +20,21 @@ sdl=$(src 'engine|game|tests|bench|tools|fuzz' |
 
 inc=$(src 'game' | xargs grep -nE '#include *<(SDL|GL/|GLES|EGL/|sqlite3|curl/|imgui|backends/)' 2>/dev/null)
 [ -n "$inc" ] && { echo "backend header included in game/:"; echo "$inc"; status=1; }
+
+# The game's folders from the bottom up; each may include only those below it. content is the
+# composition root and may include them all.
+game_layers=(util save framework domain presentation debug app content)
+for ((i = 0; i < ${#game_layers[@]}; i++)); do
+  above=$(IFS='|'; echo "${game_layers[*]:i+1}")
+  [ -z "$above" ] && continue
+  up=$(src "game/${game_layers[i]}" | xargs grep -HnE "#include *\"game/($above)/" 2>/dev/null)
+  [ -n "$up" ] && { echo "game/${game_layers[i]} includes a layer above it:"; echo "$up"; status=1; }
+done
+up=$(src 'engine' | xargs grep -HnE '#include *"game/' 2>/dev/null)
+[ -n "$up" ] && { echo "engine/ includes the game:"; echo "$up"; status=1; }
+
+hooks=$(src 'engine|game|tests|bench|tools|fuzz' | xargs awk -f scripts/public-hooks.awk)
+[ -n "$hooks" ] && { echo "lifecycle hook overridden in a public section (make it protected):"; echo "$hooks"; status=1; }
 
 [ $status = 0 ] && echo "layers: clean"
 exit $status

@@ -54,6 +54,7 @@ public:
     /// Plays clip once on top of whatever plays, at Volume() * volumeScale.
     void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f);
 
+protected:
     void Inject(Container& container) override;
     void OnDisable() override { Stop(); }
     void OnDestroy() override { Stop(); }

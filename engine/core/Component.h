@@ -42,7 +42,14 @@ public:
     template <class T>
     T* GetComponent() const;
 
-    // Lifecycle hooks, called by the runtime only.
+protected:
+    Component() = default;
+    /// Sets the execution order; call it from the constructor.
+    void SetExecutionOrder(int order) { _executionOrder = order; }
+
+    // Lifecycle hooks. Only the runtime (and the physics world's contact events) calls them, so an
+    // override stays protected too: scripts/check-layers.sh fails on a public one. Tests drive them
+    // through Runtime::Step and activation, or through tests/support/ComponentTestAccess.h.
     virtual void Inject(Container&) {}
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -57,14 +64,11 @@ public:
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnTriggerEnter(const Collision&) {}
 
-protected:
-    Component() = default;
-    /// Sets the execution order; call it from the constructor.
-    void SetExecutionOrder(int order) { _executionOrder = order; }
-
 private:
     friend class GameObject;
     friend class Runtime;
+    friend class PhysicsWorld;
+    friend struct ComponentTestAccess;
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;

@@ -19,7 +19,6 @@ namespace engine {
 namespace {
 
 Runtime* current = nullptr;
-unsigned generation = 0;
 
 // What other threads may read of the live runtime: its thread and its queue. Guarded, because a
 // worker may ask while the main thread is making or destroying a runtime.
@@ -69,7 +68,6 @@ bool OnMainThread() {
 Runtime::Runtime() : _scenes(*this) {
     if (current) throw std::logic_error("a Runtime already exists");
     current = this;
-    ++generation;
     auto& h = Handle();
     std::lock_guard lock(h.mutex);
     h.thread = std::this_thread::get_id();
@@ -99,8 +97,6 @@ Runtime& Runtime::Current() {
 }
 
 bool Runtime::HasCurrent() { return current != nullptr; }
-
-unsigned Runtime::Generation() { return generation; }
 
 bool Runtime::PostToCurrent(std::function<void()> fn) {
     std::shared_ptr<MainLoopQueue> queue;
@@ -240,17 +236,21 @@ void Runtime::Activate(Component* c) {
     }
     Scene& scene = c->_gameObject->GetScene();
     if (!scene.IsActivated()) return;  // woken with its scene
-    if (!c->_injected) {
-        c->_injected = true;
-        Container& from = scene._container ? *scene._container : _projectContainer;
-        CallHook(*c, "Inject", [c, &from] { c->Inject(from); });
-    }
+    InjectOnce(c);
     if (!c->IsAlive() || !c->_gameObject->ActiveInHierarchy()) return;
     if (!c->_awoken) {
         c->_awoken = true;
         CallHook(*c, "Awake", [c] { c->Awake(); });
     }
     if (c->IsAlive()) ApplyEnabledState(c);
+}
+
+void Runtime::InjectOnce(Component* c) {
+    if (c->_injected) return;
+    c->_injected = true;
+    Scene& scene = c->_gameObject->GetScene();
+    Container& from = scene._container ? *scene._container : _projectContainer;
+    CallHook(*c, "Inject", [c, &from] { c->Inject(from); });
 }
 
 void Runtime::ApplyEnabledState(Component* c) {
@@ -269,14 +269,8 @@ void Runtime::EndConstruction() {
     std::vector<Ref<Component>> batch(_deferredActivation.begin(), _deferredActivation.end());
     _deferredActivation.clear();
     // Inject the whole batch before anything wakes, so Awake may use what a sibling was given.
-    for (auto& r : batch) {
-        Component* c = r.Get();
-        if (!c || c->_injected || !c->_gameObject->GetScene().IsActivated()) continue;
-        Scene& scene = c->_gameObject->GetScene();
-        c->_injected = true;
-        Container& from = scene._container ? *scene._container : _projectContainer;
-        CallHook(*c, "Inject", [c, &from] { c->Inject(from); });
-    }
+    for (auto& r : batch)
+        if (Component* c = r.Get(); c && c->_gameObject->GetScene().IsActivated()) InjectOnce(c);
     for (auto& r : batch)
         if (Component* c = r.Get()) Activate(c);
 }
@@ -300,10 +294,7 @@ void Runtime::ActivateScene(Scene& scene) {
     });
     std::vector<Ref<Component>> refs(all.begin(), all.end());
     for (auto& r : refs)
-        if (Component* c = r.Get(); c && !c->_injected) {
-            c->_injected = true;
-            CallHook(*c, "Inject", [c, &scene] { c->Inject(*scene._container); });
-        }
+        if (Component* c = r.Get()) InjectOnce(c);
     for (auto& r : refs)
         if (Component* c = r.Get()) Activate(c);
 }

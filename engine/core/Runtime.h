@@ -53,8 +53,6 @@ public:
     /// The live runtime. Calling it with none alive is a programming error.
     static Runtime& Current();
     static bool HasCurrent();
-    /// Increases with every runtime made; per-type statics use it to start afresh.
-    static unsigned Generation();
 
     /// Queues fn to run on the main loop at the start of the next frame. Thread-safe; dropped once
     /// the runtime has shut down.
@@ -149,25 +147,6 @@ public:
     }
     static void ReportHookFailure(Component& c, const char* hook, std::exception_ptr error);
 
-    // Engine-internal.
-    void ScheduleDestroy(Object* object, float delaySeconds);
-    void DestroyNow(Object* object);
-    void RegisterComponent(Component* component);
-    /// Injects and awakens a component whose object became active (or was just added).
-    void Activate(Component* component);
-    /// Runs OnEnable/OnDisable when a component's effective activity changed.
-    void ApplyEnabledState(Component* component);
-    /// Defers Awake/OnEnable of components created while the scope is open (template building).
-    void BeginConstruction() { ++_constructionDepth; }
-    void EndConstruction();
-    [[nodiscard]] bool Constructing() const { return _constructionDepth > 0; }
-    /// Awakens a freshly built scene: container, injection, Awake and OnEnable in order.
-    void ActivateScene(Scene& scene);
-    /// Destroys all objects of a scene (callbacks now, memory at the end of the frame).
-    void DestroySceneObjects(Scene& scene);
-    /// Frees objects destroyed earlier; only at safe points.
-    void CollectGarbage();
-
 private:
     struct Callback {
         int order;
@@ -182,6 +161,28 @@ private:
         std::shared_ptr<ObjectControl> control;
         double due;
     };
+
+    // Engine-internal: reached through Object::Destroy, GameObject, SceneManager and
+    // ConstructionScope, never by game code.
+    void ScheduleDestroy(Object* object, float delaySeconds);
+    void DestroyNow(Object* object);
+    void RegisterComponent(Component* component);
+    /// Injects and awakens a component whose object became active (or was just added).
+    void Activate(Component* component);
+    /// Runs Inject with its scene's container (the project's before the scene is activated), once.
+    void InjectOnce(Component* component);
+    /// Runs OnEnable/OnDisable when a component's effective activity changed.
+    void ApplyEnabledState(Component* component);
+    /// Defers Awake/OnEnable of components created while the scope is open (template building).
+    void BeginConstruction() { ++_constructionDepth; }
+    void EndConstruction();
+    [[nodiscard]] bool Constructing() const { return _constructionDepth > 0; }
+    /// Awakens a freshly built scene: container, injection, Awake and OnEnable in order.
+    void ActivateScene(Scene& scene);
+    /// Destroys all objects of a scene (callbacks now, memory at the end of the frame).
+    void DestroySceneObjects(Scene& scene);
+    /// Frees objects destroyed earlier; only at safe points.
+    void CollectGarbage();
 
     std::vector<Component*> SearchOrder(bool includeInactive) const;
     void RunPhase(FramePhase phase);
@@ -223,8 +224,11 @@ private:
     bool _quitRequested = false;
     bool _shutDown = false;
 
+    friend class Object;
+    friend class Component;
     friend class GameObject;
     friend class SceneManager;
+    friend class ConstructionScope;
 };
 
 /// Defers Awake/OnEnable of everything created in its scope until the scope ends, so that a

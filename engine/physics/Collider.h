@@ -47,6 +47,7 @@ public:
     /// Outward surface normal at a world point on (or near) the surface.
     [[nodiscard]] virtual glm::vec3 SurfaceNormal(const glm::vec3& worldPoint) const = 0;
 
+protected:
     void OnEnable() override;
     void OnDisable() override;
 

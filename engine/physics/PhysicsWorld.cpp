@@ -63,7 +63,9 @@ struct PendingEvent {
     bool trigger;
 };
 
-void Deliver(const PendingEvent& e) {
+using SendFn = void (*)(Component&, const Collision&, bool);
+
+void Deliver(const PendingEvent& e, SendFn send) {
     Collider* self = e.self.Get();
     Collider* other = e.other.Get();
     if (!self || !other) return;  // destroyed by an earlier handler of this step
@@ -73,11 +75,7 @@ void Deliver(const PendingEvent& e) {
     for (auto& c : self->GetGameObject().Components()) targets.emplace_back(c.get());
     for (auto& ref : targets) {
         Component* c = ref.Get();
-        if (!c) continue;
-        if (e.trigger)
-            Runtime::CallHook(*c, "OnTriggerEnter", [c, &collision] { c->OnTriggerEnter(collision); });
-        else
-            Runtime::CallHook(*c, "OnCollisionEnter", [c, &collision] { c->OnCollisionEnter(collision); });
+        if (c) send(*c, collision, e.trigger);
     }
 }
 
@@ -88,6 +86,13 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) {
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::SendContact(Component& c, const Collision& collision, bool trigger) {
+    if (trigger)
+        Runtime::CallHook(c, "OnTriggerEnter", [&c, &collision] { c.OnTriggerEnter(collision); });
+    else
+        Runtime::CallHook(c, "OnCollisionEnter", [&c, &collision] { c.OnCollisionEnter(collision); });
+}
 
 PhysicsWorld& PhysicsWorld::Current() { return Runtime::Current().Service<PhysicsWorld>(); }
 
@@ -205,7 +210,7 @@ void PhysicsWorld::DetectContacts() {
         events.push_back({a, b, begin.contact, trigger});
         events.push_back({b, a, ContactTests::Contact{begin.contact.point, -begin.contact.normal}, trigger});
     }
-    for (const PendingEvent& e : events) Deliver(e);
+    for (const PendingEvent& e : events) Deliver(e, &PhysicsWorld::SendContact);
 }
 
 }  // namespace engine

@@ -20,7 +20,9 @@
 namespace engine {
 
 class Collider;
+class Component;
 class Rigidbody;
+struct Collision;
 class Runtime;
 
 class PhysicsWorld {
@@ -59,6 +61,8 @@ private:
     };
 
     void DetectContacts();
+    /// Calls c's contact hook (a friend of Component for this alone).
+    static void SendContact(Component& c, const Collision& collision, bool trigger);
 
     Subscription _hook;
     std::vector<Entry> _entries;

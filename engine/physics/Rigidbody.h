@@ -27,6 +27,7 @@ public:
     /// Advances velocity and position by one step (called by the physics world).
     void Integrate(const glm::vec3& gravity, float dt);
 
+protected:
     void OnEnable() override;
     void OnDisable() override;
 

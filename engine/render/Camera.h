@@ -66,6 +66,7 @@ public:
         return ScreenPointToRay(glm::vec3(screen, 0.0f));
     }
 
+protected:
     void OnEnable() override;
     void OnDisable() override;
 

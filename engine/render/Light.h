@@ -38,6 +38,7 @@ public:
     [[nodiscard]] float SpotAngle() const { return _spotAngle; }
     void SetSpotAngle(float degrees) { _spotAngle = degrees; }
 
+protected:
     void OnEnable() override;
     void OnDisable() override;
 

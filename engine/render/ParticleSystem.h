@@ -104,6 +104,7 @@ public:
     [[nodiscard]] glm::vec4 DrawColor(const Particle& p) const;
     [[nodiscard]] float DrawSize(const Particle& p) const;
 
+protected:
     void OnEnable() override;
     void Update() override;
 

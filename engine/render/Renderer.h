@@ -23,6 +23,7 @@ public:
     /// World point used to sort blended surfaces back to front.
     [[nodiscard]] virtual glm::vec3 SortPoint() const;
 
+protected:
     void OnEnable() override;
     void OnDisable() override;
 

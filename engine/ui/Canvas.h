@@ -42,6 +42,7 @@ public:
     /// The root canvas above (or at) a transform, or nullptr.
     static Canvas* RootCanvasOf(const Transform& transform);
 
+protected:
     /// Makes sure the UI pass and the event system run for this runtime.
     void Awake() override;
 

@@ -31,6 +31,8 @@ public:
 
     void OnDrag(const PointerEventData& e) override;
     void OnScroll(const PointerEventData& e) override;
+
+protected:
     /// Keeps the content in bounds when rows were added or removed.
     void LateUpdate() override;
 

@@ -38,6 +38,8 @@ public:
 
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
+
+protected:
     void OnDisable() override;
     /// Applies the current look; runs late so that the frame's changes are shown in its draw.
     void LateUpdate() override;

@@ -8,11 +8,11 @@
 
 namespace Aquarium::App {
 
-void LoadingScenePresenter::Inject(engine::Container& container) {
-    _saveDataManager = &container.Resolve<SaveDataManager>();
-}
+void LoadingScenePresenter::Inject(engine::Container&) { _saveDataManager = SaveDataManager::Instance(); }
 
-void LoadingScenePresenter::Awake() { _saveDataManager->Initialize(); }
+void LoadingScenePresenter::Awake() {
+    if (_saveDataManager) _saveDataManager->Initialize();  // none once the app is quitting
+}
 
 void LoadingScenePresenter::Start() { LoadNextScene(); }
 

@@ -21,10 +21,13 @@ public:
     /// Its view, set in the scene.
     engine::Ref<LoadingSceneView> view;
 
+protected:
     void Inject(engine::Container& container) override;
     /// Initialises the save store when created, so the data exist before anything reads them.
     void Awake() override;
     void Start() override;
+
+public:
     /// Shows the loading screen and starts loading the game scene.
     void LoadNextScene();
 

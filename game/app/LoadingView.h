@@ -19,7 +19,10 @@ class LoadingPresenter : public engine::Component {
 public:
     engine::Ref<LoadingView> view;
 
+protected:
     void Start() override { LoadNextScene(); }
+
+public:
     /// Only activates the view's loading screen.
     void LoadNextScene();
 };

@@ -36,6 +36,8 @@ using namespace UiKit;
 class AdBannerStrip : public engine::Component {
 public:
     engine::Ref<engine::GameObject> strip;
+
+protected:
     void Update() override {
         auto* sim = engine::ads::AdNetworks::Current().SimulatedFirst();
         const bool visible = sim && !sim->VisibleBanners().empty();
@@ -66,6 +68,7 @@ public:
     engine::Ref<engine::GameObject> root;
     engine::Ref<engine::Text> countdown;
 
+protected:
     void Awake() override { engine::Input::SetCapturer(engine::InputCapture::Overlay, this); }
     void OnDestroy() override { engine::Input::SetCapturer(engine::InputCapture::Overlay, nullptr); }
 
@@ -82,6 +85,7 @@ public:
                                   : std::to_string(static_cast<int>(std::ceil(showing->secondsLeft))));
     }
 
+public:
     std::vector<bool> ClaimPoints(const std::vector<glm::vec2>& points) override {
         return std::vector<bool>(points.size(), _up);
     }

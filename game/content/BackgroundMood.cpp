@@ -5,7 +5,9 @@
 
 namespace Aquarium::Content {
 
-void BackgroundMood::OnEnable() {
+void BackgroundMood::OnEnable() { Apply(); }
+
+void BackgroundMood::Apply() {
     if (sky) {
         sky->SetColor(zenith);
         sky->SetSecondaryColor(horizon);

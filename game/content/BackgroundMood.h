@@ -33,6 +33,10 @@ public:
     /// The colour the distance fades into; by default the horizon's.
     glm::vec3 fog{-1.0f};
 
+    /// Puts this background's sky, ambient light and fog in place (it does so when shown).
+    void Apply();
+
+protected:
     void OnEnable() override;
 };
 

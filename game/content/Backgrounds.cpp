@@ -72,6 +72,7 @@ public:
     float alpha = 0.1f;
     std::shared_ptr<Material> material;  // this ray's own
 
+protected:
     void Update() override {
         const float t = static_cast<float>(engine::Time::GameTime());
         const float swing = engine::Motion::SwayScale() *
@@ -95,6 +96,7 @@ public:
     std::vector<glm::vec3> sway;  // height up the blade (0..1), blade length, phase
     float amount = 0.12f;
 
+protected:
     void Update() override {
         if (!mesh || rest.size() != sway.size()) return;
         const float t = static_cast<float>(engine::Time::GameTime());
@@ -116,6 +118,7 @@ public:
     glm::vec3 base{1.0f};
     float strength = 0.3f;
 
+protected:
     void OnEnable() override {
         if (GameObject* go = GameObject::Find("BackgroundController"))
             if (auto* lights = go->GetComponent<Domain::BackgroundController>()) lights->SetTint(base, strength);

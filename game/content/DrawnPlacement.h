@@ -35,6 +35,7 @@ public:
     /// before the neighbours' push.
     [[nodiscard]] static glm::vec3 SpreadPosition(const glm::vec3& position, float aspect);
 
+protected:
     void LateUpdate() override;
 
 private:

@@ -26,6 +26,7 @@ public:
     /// The jellyfish root's scale for a window of this width / height.
     [[nodiscard]] static float ViewScaleFor(float aspect);
 
+protected:
     void LateUpdate() override;
 
 private:

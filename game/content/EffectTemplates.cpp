@@ -71,6 +71,7 @@ public:
     float startSize = 0.3f, endSize = 2.6f;
     float alpha = 0.8f;
 
+protected:
     void Update() override {
         _age += engine::Time::DeltaTime();
         const float t = engine::Mathf::Clamp01(_age / seconds);

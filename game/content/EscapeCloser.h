@@ -8,8 +8,10 @@
 namespace Aquarium::Content {
 
 class EscapeCloser : public engine::Component {
-public:
+protected:
     void Update() override;
+
+public:
     /// Closes the top-most dialog or screen; false when nothing was open.
     static bool CloseTopMost();
 };

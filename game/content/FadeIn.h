@@ -10,6 +10,7 @@ class FadeIn : public engine::Component {
 public:
     float seconds = 0.15f;
 
+protected:
     void OnEnable() override;
     void Update() override;
 

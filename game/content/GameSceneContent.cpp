@@ -33,6 +33,7 @@
 #include "game/content/TapFeedback.h"
 #include "game/content/TreasureBoxTemplate.h"
 #include "game/debug/DebugHelperComponent.h"
+#include "game/debug/DebugInstaller.h"
 #include "game/domain/BackgroundChanger.h"
 #include "game/domain/BackgroundController.h"
 #include "game/domain/Creature.h"
@@ -51,7 +52,6 @@
 #include "game/presentation/AquariumInstaller.h"
 #include "game/presentation/DialogPresenter.h"
 #include "game/presentation/GameScene.h"
-#include "game/save/SaveDataManager.h"
 #include "game/util/NotPlayingGameTime.h"
 
 namespace Aquarium::Content {
@@ -92,6 +92,7 @@ void BuildContext(engine::Scene& scene, GameSceneParts& parts) {
     engine::GameObject* context = scene.CreateGameObject("SceneContext");
     context->AddComponent<Data::ShopData>()->SetData(Data::ShopCatalogueLoader::LoadDefault(GameSceneBackgroundCount));
     parts.installer = context->AddComponent<Presentation::AquariumInstaller>();
+    context->AddComponent<Debug::DebugInstaller>();
     parts.localize = AddLocalize(scene);
 }
 
@@ -173,10 +174,9 @@ void BindSceneInstance(engine::Scene& scene, engine::Container& container) {
 }
 
 // The scene's own bindings: every component that another takes by injection resolves to the one
-// instance of this scene, and the save store to its single instance (made by the loading scene).
+// instance of this scene. (The save store is not bound: it is reached as its single instance.)
 void BindSceneInstances(engine::Scene& scene) {
     scene.AddBindings([&scene](engine::Container& c) {
-        c.BindInstance<SaveDataManager>(SaveDataManager::Instance());
         BindSceneInstance<Domain::TouchManager>(scene, c);
         BindSceneInstance<Framework::SoundManager>(scene, c);
         BindSceneInstance<Framework::NotPlayingGameTime>(scene, c);

@@ -199,6 +199,7 @@ public:
     }
     [[nodiscard]] const std::string& Playing() const { return _playing; }
 
+protected:
     void Update() override {
         if (_playing.empty()) return;
         _left -= engine::Time::DeltaTime();
@@ -255,6 +256,7 @@ public:
     engine::Ref<engine::Image> picture;
 
     ProductRowLayout() { SetExecutionOrder(-150); }  // before the list stacks the rows
+protected:
     void Start() override {
         if (auto* presenter = GetComponent<Presentation::ProductContentPresenter>())
             Own(presenter->OnPurchased().Subscribe([this](const auto&) { _highlightLeft = HighlightSeconds; }));

@@ -23,6 +23,7 @@ public:
     /// The object whose children are the tank's jellyfish.
     engine::Ref<engine::GameObject> root;
 
+protected:
     void LateUpdate() override;
 
 private:

@@ -12,7 +12,6 @@
 #include "game/app/LoadingScenePresenter.h"
 #include "game/app/LoadingSceneView.h"
 #include "game/content/SceneContent.h"
-#include "game/save/SaveDataManager.h"
 
 namespace Aquarium::Content {
 namespace {
@@ -76,9 +75,6 @@ void BuildLoadingScene(engine::SceneBuild& build) {
 
     auto* presenter = canvas->AddComponent<App::LoadingScenePresenter>();
     presenter->view = view;
-
-    // The scene's own binding: the presenter receives the save store's single instance.
-    scene.AddBindings([](engine::Container& c) { c.BindInstance<SaveDataManager>(SaveDataManager::Instance()); });
 }
 
 }  // namespace Aquarium::Content

@@ -24,6 +24,8 @@ public:
     /// Adds the two bands (`height` reference units, in `color`) as the last children of the viewport.
     static ScrollEdgeFade* AddTo(engine::GameObject* viewport, engine::ScrollRect* scroll, glm::vec4 color,
                                  float height = 28.0f);
+
+protected:
     void LateUpdate() override;
 };
 

@@ -35,7 +35,7 @@ inline const std::string SeVolumeParameter = "SEVolume";
 /// Sounds the player's actions: every button press (see Framework::GameSounds) and diamonds that
 /// arrive. It sits on the sound manager's object and hooks every engine::Button while it lives.
 class ActionSounds : public engine::Component {
-public:
+protected:
     void Start() override;
     void OnDestroy() override;
 
@@ -51,7 +51,7 @@ private:
 
 /// Plays "SE_Open" each time its object (a sheet or a dialog) is shown.
 class OpenSound : public engine::Component {
-public:
+protected:
     void OnEnable() override;
 };
 

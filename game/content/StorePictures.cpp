@@ -112,7 +112,7 @@ std::shared_ptr<engine::UiTexture> StorePictures::DrawBackground(int number) {
     for (auto& [go, layer] : kept) go->SetLayer(layer);
     if (wanted != shown) {
         wanted->SetActive(wasActive);
-        if (BackgroundMood* mood = shown ? shown->GetComponent<BackgroundMood>() : nullptr) mood->OnEnable();
+        if (BackgroundMood* mood = shown ? shown->GetComponent<BackgroundMood>() : nullptr) mood->Apply();
     }
     if (image.Empty()) return nullptr;
     return engine::UiTexture::FromRgba(image.width, image.height, std::move(image.rgba));

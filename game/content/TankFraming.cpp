@@ -164,7 +164,7 @@ TankFraming::Fit TankFraming::FitFor(float aspect) {
     return fit;
 }
 
-void TankFraming::Update() {
+void TankFraming::Place() {
     const float aspect = static_cast<float>(std::max(engine::Screen::Width(), 1)) /
                          static_cast<float>(std::max(engine::Screen::Height(), 1));
     if (aspect == _aspect) return;

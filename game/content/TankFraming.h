@@ -40,8 +40,12 @@ public:
     /// remembered, so asking again is cheap).
     [[nodiscard]] static Fit FitFor(float aspect);
 
-    /// Places the rig and sets the camera's field of view whenever the window's shape changes.
-    void Update() override;
+    /// Places the rig and sets the camera's field of view if the window's shape changed since the
+    /// last call (it is called every frame).
+    void Place();
+
+protected:
+    void Update() override { Place(); }
 
 private:
     float _aspect = 0.0f;

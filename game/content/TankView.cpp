@@ -55,7 +55,7 @@ TankView BuildTankView(engine::Scene& scene) {
     view.camera->SetFarClipPlane(CameraFarClip);
     view.camera->SetClearFlags(engine::CameraClearFlags::Skybox);
     view.camera->SetBackgroundColor({0.0f, 0.08f, 0.18f, 1.0f});
-    cameraObject->AddComponent<TankFraming>()->Update();  // places the pivot
+    cameraObject->AddComponent<TankFraming>()->Place();  // places the pivot
     view.orbit = cameraObject->AddComponent<Domain::CameraOrbit>();
     view.orbit->CameraDisabled = true;
 

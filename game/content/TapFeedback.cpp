@@ -28,6 +28,7 @@ public:
     engine::Text* text = nullptr;
     engine::Text* icon = nullptr;
 
+protected:
     void Update() override {
         _age += engine::Time::DeltaTime();
         const float t = _age / TapHeartSeconds;

@@ -28,8 +28,10 @@ public:
     /// The scene's tap controller, its sound manager and the canvas the hearts are drawn on.
     void Wire(Domain::TapController* tap, Framework::SoundManager* sound, engine::GameObject* canvas);
 
+protected:
     void Start() override;
 
+public:
     /// The count beside the heart for a tap that earned `hearts`.
     [[nodiscard]] static std::string HeartText(int hearts);
 

@@ -83,6 +83,8 @@ public:
             }
         }
     }
+
+protected:
     void Start() override { Play(); }
     void Update() override {
         const float t = static_cast<float>(engine::Time::GameTime());

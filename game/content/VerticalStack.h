@@ -19,7 +19,11 @@ public:
     float padding = 10.0f;
 
     VerticalStack() { SetExecutionOrder(-100); }
+
+protected:
     void LateUpdate() override { Arrange(); }
+
+public:
     /// Places the rows now.
     void Arrange();
 };
@@ -33,6 +37,7 @@ public:
     float chrome = 0.0f;
 
     FitHeightToList() { SetExecutionOrder(-90); }  // after the stack, before the draw
+protected:
     void LateUpdate() override;
 };
 

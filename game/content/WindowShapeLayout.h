@@ -12,8 +12,12 @@ public:
     std::function<void(bool wide)> apply;
 
     WindowShapeLayout() { SetExecutionOrder(-200); }
+
+protected:
     void Update() override { Refresh(); }
     void LateUpdate() override { Refresh(); }
+
+public:
     /// Applies the layout of the current window shape if it is not the one applied last.
     void Refresh();
 

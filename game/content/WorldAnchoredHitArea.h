@@ -21,10 +21,12 @@ public:
     /// Diameter of the covered region in world units.
     float worldSize = 2.0f;
 
+protected:
     /// Hooks the placement into the frame's input phase, ahead of the event system.
     void Awake() override;
     void OnEnable() override { Place(); }
 
+public:
     /// Puts the rect over the anchor now; an empty rect when there is no camera or the anchor is
     /// behind it.
     void Place();

@@ -2,7 +2,7 @@
 // A money logger for testers: a plain object with the save store, made through its factory by the
 // game scene's container. Kept header-light so the scene's installer can bind the factory.
 #include "engine/di/Container.h"
-#include "game/domain/SaveStoreAccess.h"
+#include "game/save/SaveDataManager.h"
 
 namespace Aquarium::Debug {
 
@@ -11,7 +11,7 @@ public:
     /// Makes DebugHelpers with the container's save store (bound by the game scene's installer).
     class Factory {
     public:
-        explicit Factory(engine::Container& container) : _saveDataManager(ResolveSaveDataManager(container)) {}
+        explicit Factory(engine::Container& container) : _saveDataManager(SaveDataManager::Instance()) {}
         [[nodiscard]] DebugHelper Create() const { return DebugHelper(_saveDataManager); }
 
     private:

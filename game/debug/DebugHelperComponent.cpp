@@ -4,14 +4,14 @@
 #include "game/debug/DebugOptions.h"
 #include "game/domain/CreatureChanger.h"
 #include "game/domain/JellyfishScaleCalculator.h"
-#include "game/domain/SaveStoreAccess.h"
 #include "game/domain/ShopModel.h"
 #include "game/presentation/DialogPresenter.h"
+#include "game/save/SaveDataManager.h"
 
 namespace Aquarium::Debug {
 
 void DebugHelperComponent::Inject(engine::Container& container) {
-    saveDataManager = ResolveSaveDataManager(container);
+    saveDataManager = SaveDataManager::Instance();
     _creatureChanger = container.TryResolve<Domain::CreatureChanger>();
     _debugHelperFactory = container.TryResolve<DebugHelper::Factory>();
     if (DebugOptions* options = DebugOptions::Current())

@@ -22,10 +22,12 @@ public:
 
     engine::Ref<SaveDataManager> saveDataManager;
 
+protected:
     /// Takes its services from the container and constructs the run's debug options with them.
     void Inject(engine::Container& container) override;
     void OnDestroy() override;
 
+public:
     [[nodiscard]] Domain::CreatureChanger* CreatureChanger() const { return _creatureChanger.Get(); }
     /// The container's DebugHelper factory, or nullptr outside a scene that binds it.
     [[nodiscard]] const DebugHelper::Factory* DebugHelperFactory() const { return _debugHelperFactory; }

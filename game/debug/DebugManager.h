@@ -1,13 +1,12 @@
 #pragma once
 // The game's debug switches. Only IsAdOff changes play: it keeps the second advert network from
-// showing anything. The others serve the debug tools.
-//
-// Header-only on purpose: the advert code in game/framework reads IsAdOff, and that layer links
-// below game/debug.
+// showing anything (it is Framework::AdSwitch, which the advert code reads). The others serve the
+// debug tools.
 #include <cstdint>
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "game/framework/AdSwitch.h"
 #include "game/util/SingletonComponent.h"
 
 namespace Aquarium::Debug {
@@ -40,8 +39,8 @@ public:
     void IsJumpOnly(bool v) { _isJumpOnly = v; }
     [[nodiscard]] bool IsInvalidDash() const { return _isInvalidDash; }
     void IsInvalidDash(bool v) { _isInvalidDash = v; }
-    [[nodiscard]] bool IsAdOff() const { return _isAdOff; }
-    void IsAdOff(bool v) { _isAdOff = v; }
+    [[nodiscard]] bool IsAdOff() const { return Framework::AdSwitch::Off(); }
+    void IsAdOff(bool v) { Framework::AdSwitch::SetOff(v); }
     [[nodiscard]] bool IsDebugVisual() const { return _isDebugVisual; }
     void IsDebugVisual(bool v) { _isDebugVisual = v; }
     // isDebug and IsDebug are one flag.
@@ -58,6 +57,7 @@ public:
     [[nodiscard]] std::int32_t SpawnBallId() const { return _spawnBallId; }
     void SpawnBallId(std::int32_t v) { _spawnBallId = v; }
 
+protected:
     /// Whatever a scene set, a fresh manager starts with every switch off.
     void Awake() override { Reset(); }
 
@@ -65,7 +65,8 @@ private:
     void Reset() {
         _isBallInvicible = _isNotDestroyOldestStage = _isNotGenerateStageObjects = _isNotGenerateWallObjects = false;
         _isMoneyMax = _isBallStop = _isDashOnly = _isJumpOnly = _isInvalidDash = false;
-        _isAdOff = _isDebugVisual = _isDebug = _isDebugMenu = false;
+        _isDebugVisual = _isDebug = _isDebugMenu = false;
+        Framework::AdSwitch::SetOff(false);
         _debugLevel = -1;
         _damageCount = 0;
         _spawnBallId = -1;
@@ -73,8 +74,7 @@ private:
 
     bool _isBallInvicible = false, _isNotDestroyOldestStage = false, _isNotGenerateStageObjects = false,
          _isNotGenerateWallObjects = false, _isMoneyMax = false, _isBallStop = false, _isDashOnly = false,
-         _isJumpOnly = false, _isInvalidDash = false, _isAdOff = false, _isDebugVisual = false, _isDebug = false,
-         _isDebugMenu = false;
+         _isJumpOnly = false, _isInvalidDash = false, _isDebugVisual = false, _isDebug = false, _isDebugMenu = false;
     std::int32_t _debugLevel = -1;
     std::int32_t _damageCount = 0;
     std::int32_t _spawnBallId = -1;

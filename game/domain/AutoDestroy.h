@@ -9,6 +9,7 @@ public:
     /// Seconds from start to removal (set in the template).
     float DestroyTime = 1.0f;
 
+protected:
     void Start() override;
 };
 

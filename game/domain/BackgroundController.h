@@ -37,10 +37,12 @@ public:
     void SetPointLights(const std::vector<engine::Light*>& lights);
     void SetChangeLightColorButton(engine::Button* button);
 
+protected:
     /// Wires the button and paints the spot lights the first colour (red).
     void Start() override;
     void Update() override;
 
+public:
     /// Paints every point light the colour of `_lightColor` and moves it on (red, yellow, green).
     void ChangePointLightColor();
 

@@ -41,6 +41,7 @@ public:
     /// The wanted distance behind the pivot.
     [[nodiscard]] float CameraDistance() const { return _CameraDistance; }
 
+protected:
     /// Takes the camera's transform and its parent's; without a parent the component disables itself.
     void Start() override;
     void LateUpdate() override;

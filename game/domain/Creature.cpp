@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/domain/Satiety.h"
-#include "game/domain/SaveStoreAccess.h"
 #include "game/save/SaveDataManager.h"
 #include "game/util/NotPlayingGameTime.h"
 #include "game/util/UnixTime.h"
@@ -33,7 +32,7 @@ std::int32_t TruncateSeconds(double seconds) {
 }  // namespace
 
 void Creature::Inject(engine::Container& container) {
-    saveDataManager = ResolveSaveDataManager(container);
+    saveDataManager = SaveDataManager::Instance();
     auto* tracker = container.TryResolve<Framework::NotPlayingGameTime>();
     // The scene may keep the tracker without binding it; it is one component of the scene either way.
     if (!tracker) tracker = engine::Runtime::Current().FindObjectOfType<Framework::NotPlayingGameTime>();

@@ -43,14 +43,20 @@ public:
     /// Portions eaten since the game was first started.
     engine::ReactiveProperty<std::int32_t> EatFeedNum{0};
 
+protected:
     void Inject(engine::Container& container) override;
+
+public:
     /// For scenes and tests that wire by hand (before the component starts).
     void Construct(SaveDataManager& saveDataManager, Framework::NotPlayingGameTime& notPlayingGameTime);
+
+protected:
     /// Makes the "Satiety" object that holds this creature's satiety.
     void Awake() override;
     /// Loads the saved state and applies the time away to the satiety.
     void Start() override;
 
+public:
     /// The satiety component; nullptr before Awake or once its object is gone.
     [[nodiscard]] Satiety* GetSatietyComponent() const { return _satiety.Get(); }
 

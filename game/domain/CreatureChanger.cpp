@@ -10,9 +10,9 @@
 #include "game/domain/JellyfishController.h"
 #include "game/domain/JellyfishDisplayController.h"
 #include "game/domain/JellyfishScaleCalculator.h"
-#include "game/domain/SaveStoreAccess.h"
 #include "game/domain/ShopModel.h"
 #include "game/domain/TapController.h"
+#include "game/save/SaveDataManager.h"
 #include "game/util/GameConstants.h"
 #include "game/util/IEnumerableExtension.h"
 
@@ -39,7 +39,7 @@ void CreatureChanger::SetSaveDataManager(SaveDataManager* saveDataManager) { _sa
 CreatureChanger::CreatureChanger() { Shuffle(); }
 
 void CreatureChanger::Inject(engine::Container& container) {
-    if (!_saveDataManager) _saveDataManager = ResolveSaveDataManager(container);
+    if (!_saveDataManager) _saveDataManager = SaveDataManager::Instance();
     if (!shopModel) shopModel = container.TryResolve<Data::ShopModel>();
     if (auto* calculator = container.TryResolve<JellyfishScaleCalculator>()) Construct(*calculator);
 }

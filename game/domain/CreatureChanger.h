@@ -56,8 +56,11 @@ public:
     /// empty unless a tester's tool does; it reads as empty once that jellyfish is destroyed.
     engine::Ref<JellyfishController> CurrentCreature;
 
+protected:
     /// Takes the catalogue queries and the scale calculator from the container.
     void Inject(engine::Container& container) override;
+
+public:
     /// Sets the scale calculator (the container does this through Inject).
     void Construct(JellyfishScaleCalculator& jellyfishScaleCalculator) {
         _jellyfishScaleCalculator = &jellyfishScaleCalculator;
@@ -65,9 +68,11 @@ public:
     /// Sets the catalogue queries by hand.
     void SetShopModel(Data::ShopModel* model) { shopModel = model; }
 
+protected:
     /// Subscribes the tap response to the tap notification.
     void Start() override;
 
+public:
     /// Builds the set for the saved species and applies its saved display number.
     void CreateJellyfishes();
     /// Replaces the set by one of the current species (the caller saved the new species first).

@@ -4,12 +4,11 @@
 #include <stdexcept>
 
 #include "engine/core/Clock.h"
-#include "game/domain/SaveStoreAccess.h"
 #include "game/save/SaveDataManager.h"
 
 namespace Aquarium::Domain {
 
-void DailyBonus::Inject(engine::Container& container) { _saveDataManager = ResolveSaveDataManager(container); }
+void DailyBonus::Inject(engine::Container& container) { _saveDataManager = SaveDataManager::Instance(); }
 
 void DailyBonus::SetSaveDataManager(SaveDataManager& saveDataManager) { _saveDataManager = &saveDataManager; }
 

@@ -17,8 +17,10 @@ class SaveDataManager;
 namespace Aquarium::Domain {
 
 class DailyBonus : public engine::Component {
-public:
+protected:
     void Inject(engine::Container& container) override;
+
+public:
     /// For scenes and tests that wire the store by hand.
     void SetSaveDataManager(SaveDataManager& saveDataManager);
 

@@ -10,6 +10,7 @@ public:
     /// Lifetime of a portion in seconds of game time.
     static constexpr float destroyTime = 60.0f;
 
+protected:
     /// Schedules the removal of this portion's object destroyTime seconds from now.
     void Start() override;
 };

@@ -23,11 +23,13 @@ public:
     /// Creates one portion at `spawnPosition` (world space) with the template's own rotation.
     void SpawnFeed(const glm::vec3& spawnPosition);
 
+protected:
     /// Drops one portion in the frame in which the first touch begins off the UI: under the finger,
     /// FeedPositionZ in front of the main camera, with a light haptic impact. Only the first
     /// touch's phase counts, so further fingers drop nothing.
     void Update() override;
 
+public:
     /// Screen point of the last drop: pixels, z = FeedPositionZ.
     [[nodiscard]] const glm::vec3& TapPosition() const { return tapPosition; }
 

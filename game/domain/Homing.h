@@ -52,6 +52,7 @@ public:
     /// Seconds spent homing.
     [[nodiscard]] float ElapsedTime() const { return _elapsedTime; }
 
+protected:
     void Update() override;
 
 private:

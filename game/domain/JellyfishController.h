@@ -62,6 +62,7 @@ public:
     /// Sends the jellyfish toward a random point of the central cube (nothing without a marker).
     void MoveCenter();
 
+protected:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;

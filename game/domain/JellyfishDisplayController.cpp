@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/domain/JellyfishController.h"
 #include "game/domain/JellyfishScaleCalculator.h"
-#include "game/domain/SaveStoreAccess.h"
+#include "game/save/SaveDataManager.h"
 #include "game/util/GameConstants.h"
 
 namespace Aquarium::Domain {
@@ -18,7 +18,7 @@ void JellyfishDisplayController::SetSaveDataManager(SaveDataManager* saveDataMan
 }
 
 void JellyfishDisplayController::Inject(engine::Container& container) {
-    _saveDataManager = ResolveSaveDataManager(container);
+    _saveDataManager = SaveDataManager::Instance();
     if (auto* calculator = container.TryResolve<JellyfishScaleCalculator>()) Construct(*calculator);
 }
 

@@ -25,8 +25,11 @@ public:
     void SetJellyfishRoot(engine::GameObject* root);
     [[nodiscard]] engine::GameObject* JellyfishRoot() const { return _jellyfishRoot.Get(); }
 
+protected:
     /// Takes the save store and the shared scale calculator from the container.
     void Inject(engine::Container& container) override;
+
+public:
     /// Sets the scale calculator (the container does this through Inject).
     void Construct(JellyfishScaleCalculator& jellyfishScaleCalculator) {
         _jellyfishScaleCalculator = &jellyfishScaleCalculator;

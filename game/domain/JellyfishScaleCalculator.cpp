@@ -6,13 +6,12 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
-#include "game/domain/SaveStoreAccess.h"
 #include "game/save/SaveDataManager.h"
 
 namespace Aquarium::Domain {
 
 JellyfishScaleCalculator::JellyfishScaleCalculator(engine::Container& container)
-    : _saveDataManager(ResolveSaveDataManager(container)) {}
+    : _saveDataManager(SaveDataManager::Instance()) {}
 
 JellyfishScaleCalculator::JellyfishScaleCalculator(SaveDataManager& saveDataManager)
     : _saveDataManager(&saveDataManager) {}

@@ -6,7 +6,7 @@
 namespace Aquarium::Domain {
 
 class ParticleAutoDestorySystem : public engine::Component {
-public:
+protected:
     void Start() override;
 };
 

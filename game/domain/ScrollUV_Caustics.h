@@ -22,6 +22,7 @@ public:
     void DoActivateTrigger() { scroll = !scroll; }
     [[nodiscard]] bool Scrolling() const { return scroll; }
 
+protected:
     /// Takes the renderer of the same object; without one the component disables itself.
     void Start() override;
     void FixedUpdate() override;

@@ -4,14 +4,13 @@
 #include <stdexcept>
 
 #include "engine/di/Container.h"
-#include "game/domain/SaveStoreAccess.h"
 #include "game/domain/ShopData.h"
 #include "game/save/SaveDataManager.h"
 
 namespace Aquarium::Data {
 
 ShopModel::ShopModel(engine::Container& container)
-    : shopData(&container.Resolve<ShopData>()), _saveDataManager(ResolveSaveDataManager(container)) {}
+    : shopData(&container.Resolve<ShopData>()), _saveDataManager(SaveDataManager::Instance()) {}
 
 ShopModel::ShopModel(ShopData& shop, SaveDataManager& saveDataManager)
     : shopData(&shop), _saveDataManager(&saveDataManager) {}

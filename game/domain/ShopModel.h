@@ -22,7 +22,7 @@ class ShopData;
 
 class ShopModel {
 public:
-    /// Made by the container: resolves ShopData and the save store (see SaveStoreAccess.h).
+    /// Made by the container: resolves ShopData; the save store is its single instance.
     explicit ShopModel(engine::Container& container);
     ShopModel(ShopData& shopData, SaveDataManager& saveDataManager);
 

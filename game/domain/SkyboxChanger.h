@@ -15,6 +15,7 @@ public:
     /// The sky material (set in the scene).
     std::shared_ptr<engine::Material> _skybox;
 
+protected:
     void Start() override;
 };
 

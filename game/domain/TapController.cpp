@@ -9,7 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "game/domain/PointOverUIChecker.h"
-#include "game/domain/SaveStoreAccess.h"
+#include "game/save/SaveDataManager.h"
 
 namespace Aquarium::Domain {
 namespace {
@@ -29,7 +29,7 @@ void TapController::Inject(engine::Container& container) {
         _ownChecker = std::make_unique<PointOverUIChecker>();
         checker = _ownChecker.get();
     }
-    Constructor(*ResolveSaveDataManager(container), *checker);
+    Constructor(*SaveDataManager::Instance(), *checker);
 }
 
 void TapController::Constructor(SaveDataManager& saveDataManager, PointOverUIChecker& pointOverUIChecker) {

@@ -31,13 +31,19 @@ public:
     /// Raised on every aquarium tap; listeners may subscribe at any time and keep the handle.
     [[nodiscard]] engine::Observable<engine::Unit> TapEvent() { return engine::Observable<engine::Unit>(_tapEvent); }
 
+protected:
     /// Takes the save store and the shared UI checker from the container.
     void Inject(engine::Container& container) override;
+
+public:
     /// Sets both collaborators by hand (the container does this through Inject).
     void Constructor(SaveDataManager& saveDataManager, PointOverUIChecker& pointOverUIChecker);
 
+protected:
     /// A press of the primary pointer that is not over the UI is a tap.
     void Update() override;
+
+public:
     /// True for a finite point inside the window (pixels); anything else touched no water.
     [[nodiscard]] static bool IsOnScreen(glm::vec2 pointer);
 

@@ -5,13 +5,12 @@
 #include "engine/core/Log.h"
 #include "engine/reactive/Timers.h"
 #include "engine/resources/Resources.h"
-#include "game/domain/SaveStoreAccess.h"
 #include "game/save/SaveDataManager.h"
 #include "game/util/GameConstants.h"
 
 namespace Aquarium::Domain {
 
-void TreasureBoxSpawner::Inject(engine::Container& container) { _saveDataManager = ResolveSaveDataManager(container); }
+void TreasureBoxSpawner::Inject(engine::Container& container) { _saveDataManager = SaveDataManager::Instance(); }
 
 void TreasureBoxSpawner::SetSaveDataManager(SaveDataManager& saveDataManager) { _saveDataManager = &saveDataManager; }
 

@@ -31,12 +31,18 @@ public:
     /// Period of the spawn timer in milliseconds (the first tick comes one period after Start).
     float initialNextSpawnMilliseconds = 60000.0f;
 
+protected:
     void Inject(engine::Container& container) override;
+
+public:
     /// For scenes and tests that wire the store by hand.
     void SetSaveDataManager(SaveDataManager& saveDataManager);
+
+protected:
     /// Clears the presence flag and starts the repeating spawn timer, owned by this component.
     void Start() override;
 
+public:
     /// Creates a box now, without checks, and counts it for today.
     void Spawn();
     /// Removes the current box if it still exists and marks the tank as empty; otherwise nothing.

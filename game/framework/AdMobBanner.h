@@ -19,9 +19,11 @@ public:
     std::string AndroidAdUnitId = "ondelle-android/banner";
     std::string iOSAdUnitId = "ondelle-ios/banner";
 
+protected:
     void Start() override;
     void OnDestroy() override;
 
+public:
     [[nodiscard]] std::string GetAdUnitId() const;
     void RequestBanner();
 

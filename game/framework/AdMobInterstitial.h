@@ -20,9 +20,11 @@ public:
     std::string AndroidAdUnitId = "ondelle-android/interstitial";
     std::string iOSAdUnitId = "ondelle-ios/interstitial";
 
+protected:
     void Start() override;
     void OnDestroy() override;
 
+public:
     [[nodiscard]] std::string GetAdUnitId() const;
     void RequestInterstitial();
     /// Shows the loaded interstitial (the sound is suspended); false, and nothing done, when none is.

@@ -35,10 +35,13 @@ public:
     std::string AndroidAdUnitId = "ondelle-android/rewarded";
 
     AdMobRewardVideo();
+
+protected:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
 
+public:
     [[nodiscard]] engine::Subscription OnAdRewarded(std::function<void()> handler);
     [[nodiscard]] engine::Subscription OnAdClose(std::function<void()> handler);
 

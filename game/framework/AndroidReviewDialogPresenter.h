@@ -20,8 +20,11 @@ public:
     /// The feedback-form page, a setting.
     std::string requestUrl;
 
+protected:
     /// Looks up the view on the same object and binds its buttons.
     void Awake() override;
+
+public:
     /// Shows the dialog's object with the store link; `review` receives the answer.
     void Show(const std::string& link, Review& review);
 

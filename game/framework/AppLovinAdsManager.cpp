@@ -7,8 +7,8 @@
 #include "engine/ads/AdNetworks.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "game/debug/DebugManager.h"
 #include "game/framework/AdSound.h"
+#include "game/framework/AdSwitch.h"
 
 namespace Aquarium::Framework {
 
@@ -16,10 +16,7 @@ namespace {
 
 engine::ads::AppLovinSdk& Sdk() { return engine::ads::AdNetworks::Current().AppLovin(); }
 
-bool AdOff() {
-    auto* debug = Debug::DebugManager::Instance();
-    return debug && debug->IsAdOff();
-}
+bool AdOff() { return AdSwitch::Off(); }
 
 bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 

@@ -20,6 +20,8 @@ public:
     static void Initialize();
     /// Runs after the review component's Start, so its count for this launch is in.
     ApplicationInitializer() { SetExecutionOrder(1); }
+
+protected:
     void Start() override;
 };
 

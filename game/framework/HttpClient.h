@@ -74,12 +74,14 @@ public:
     std::string localBaseUrl;
     std::string productionBaseUrl = DefaultProductionBaseUrl;
 
+protected:
     void Inject(engine::Container& container) override;
     /// Hides the dialog and the touch guard.
     void Awake() override;
     /// Gives the launch to the review prompt when it is due; otherwise counts it and asks the server.
     void Start() override;
 
+public:
     /// The app-information address, query values percent-encoded.
     [[nodiscard]] std::string GetAppInfoUrl() const;
     /// The picture address of the last record.

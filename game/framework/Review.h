@@ -29,10 +29,12 @@ public:
     /// The dialog; without it no prompt is shown.
     engine::Ref<AndroidReviewDialogPresenter> _androidReviewDialogPresenter;
 
+protected:
     void Inject(engine::Container& container) override;
     /// Counts this launch (1 on the first) and flushes the store at once, before any Start asks.
     void Awake() override;
 
+public:
     /// Whether a prompt is due on this launch: the count is a multiple of the interval and no
     /// answer was given yet.
     [[nodiscard]] bool ShouldRequest();

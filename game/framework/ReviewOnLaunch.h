@@ -22,9 +22,12 @@ public:
     std::string androidURL;
     std::int32_t ShowReviewLaunchCount = 4;
 
+protected:
     void Inject(engine::Container& container) override;
     /// Counts this launch (stored without an explicit flush).
     void Start() override;
+
+public:
     /// Opens androidURL when the stored count equals ShowReviewLaunchCount exactly.
     void Request();
     /// The stored launch count, 0 when absent.

@@ -43,10 +43,12 @@ public:
     /// A button on the toast that opens the saved picture; optional.
     engine::Ref<engine::Button> _toastOpenButton;
 
+protected:
     void Inject(engine::Container& container) override;
     /// Wires the toast's open button.
     void Start() override;
 
+public:
     /// The capture's path: the data folder followed by "/screenshot2.png".
     [[nodiscard]] std::string screenshotImagePath() const;
     /// The promotional picture among the shipped assets.

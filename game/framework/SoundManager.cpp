@@ -13,10 +13,7 @@
 namespace Aquarium::Framework {
 
 void SoundManager::Inject(engine::Container& container) {
-    if (auto* store = container.TryResolve<SaveDataManager>())
-        Construct(*store);
-    else if (auto* single = SaveDataManager::Instance())
-        Construct(*single);
+    if (auto* store = SaveDataManager::Instance()) Construct(*store);
     if (!audioMixer) audioMixer = container.TryResolve<engine::AudioMixer>();
 }
 

@@ -38,12 +38,18 @@ public:
     const std::string BGMVolumeKey = "BGMVolume";
     const std::string SEVolumeKey = "SEVolume";
 
+protected:
     void Inject(engine::Container& container) override;
+
+public:
     /// Injection: keeps the save store.
     void Construct(SaveDataManager& saveDataManager) { _saveDataManager = &saveDataManager; }
+
+protected:
     void Awake() override;
     void Start() override;
 
+public:
     /// Plays the named track; the one already playing is not restarted. An unknown name logs an error.
     void PlayBGM(const std::string& bgmName, bool loop = true);
     /// Stops the music channel and clears its clip.

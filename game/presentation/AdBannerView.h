@@ -17,6 +17,7 @@ public:
     // Set in the scene.
     engine::Ref<engine::Text> _adBannerText;
 
+protected:
     void Inject(engine::Container& container) override;
     void Awake() override;
 

@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/di/Container.h"
 #include "engine/ui/Button.h"
-#include "game/domain/SaveStoreAccess.h"
 #include "game/framework/AdMobRewardVideo.h"
 #include "game/framework/AdSound.h"
 #include "game/framework/Localize.h"
@@ -18,7 +17,7 @@
 namespace Aquarium::Presentation {
 
 void AdditionalPointPresenter::Inject(engine::Container& container) {
-    _saveDataManager = ResolveSaveDataManager(container);
+    _saveDataManager = SaveDataManager::Instance();
     _localize = container.TryResolve<Framework::Localize>();
 }
 

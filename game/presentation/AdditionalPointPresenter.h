@@ -26,10 +26,12 @@ public:
     // Set in the scene.
     engine::Ref<Framework::AdMobRewardVideo> _adMobRewardVideo;
 
+protected:
     void Inject(engine::Container& container) override;
     /// Throws std::runtime_error when its object has no AdditionalPointView.
     void Awake() override;
 
+public:
     /// Shows the panel.
     void Show();
 

@@ -20,8 +20,11 @@ public:
     engine::Ref<engine::Button> movieButton;
     engine::Ref<engine::Button> closeButton;
 
+protected:
     void Inject(engine::Container& container) override;
     void Awake() override;
+
+public:
     /// Writes the caption and the movie button's label from the text table.
     void WriteTexts();
 

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/di/Container.h"
-#include "game/debug/DebugHelper.h"
 #include "game/domain/JellyfishScaleCalculator.h"
 #include "game/domain/PointOverUIChecker.h"
 #include "game/domain/ShopModel.h"
@@ -16,7 +15,6 @@ void AquariumInstaller::InstallBindings(engine::Container& container) {
     container.BindSingle<Data::ShopModel>();
     container.BindSingle<Domain::PointOverUIChecker>();
     container.BindSingle<Domain::JellyfishScaleCalculator>();
-    container.BindSingle<Debug::DebugHelper::Factory>();
     if (engine::GameObject* host = _dialogPresenter.Get())
         if (auto* presenter = host->GetComponent<DialogPresenter>()) container.BindInstance<DialogPresenter>(presenter);
 }

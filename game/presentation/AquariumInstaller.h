@@ -16,9 +16,8 @@ public:
     void SetDialogPresenter(engine::GameObject* dialogPresenter) { _dialogPresenter = dialogPresenter; }
     [[nodiscard]] engine::GameObject* DialogPresenterObject() const { return _dialogPresenter.Get(); }
 
-    /// Binds ShopModel, PointOverUIChecker, JellyfishScaleCalculator and the DebugHelper factory as
-    /// single instances, and the DialogPresenter on the dialog presenter's object (when it
-    /// carries one).
+    /// Binds ShopModel, PointOverUIChecker and JellyfishScaleCalculator as single instances, and the
+    /// DialogPresenter on the dialog presenter's object (when it carries one).
     void InstallBindings(engine::Container& container) override;
 
 private:

@@ -21,6 +21,7 @@ public:
     void Cancel();
     [[nodiscard]] bool Closing() const { return _closing; }
 
+protected:
     void Update() override;
 
 private:

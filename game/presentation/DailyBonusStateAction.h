@@ -25,10 +25,12 @@ public:
     engine::Ref<Domain::DailyBonus> _dailyBonus;
     engine::Ref<WelcomeBackPresenter> welcomeBackPresenter;
 
+protected:
     void Start() override;
     /// Throws std::invalid_argument on a state outside the enumeration.
     void Update() override;
 
+public:
     [[nodiscard]] State CurrentState() const { return _state; }
     /// For tests of a corrupted state.
     void SetState(State state) { _state = state; }

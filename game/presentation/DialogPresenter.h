@@ -51,10 +51,12 @@ public:
     /// On the host: the dialog shown last, or nullptr.
     [[nodiscard]] DialogPresenter* CurrentDialog() const { return _dialogPresenter.Get(); }
 
+protected:
     void Start() override;
     /// Runs onDestroyed. Unlike other single-instance types, a dialog's end leaves the instance alone.
     void OnDestroy() override;
 
+public:
     /// Forgets the cached template (tests that register another one).
     static void ResetTemplateCache();
 

@@ -11,7 +11,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/domain/PlayerActions.h"
-#include "game/domain/SaveStoreAccess.h"
 #include "game/domain/TouchManager.h"
 #include "game/framework/AdMobRewardVideo.h"
 #include "game/framework/SoundManager.h"
@@ -27,7 +26,7 @@ namespace Aquarium::Presentation {
 void FooterMenuPresenter::Inject(engine::Container& container) {
     _settingPresenter = container.TryResolve<SettingPresenter>();
     _storePresenter = container.TryResolve<StorePresenter>();
-    _saveDataManager = ResolveSaveDataManager(container);
+    _saveDataManager = SaveDataManager::Instance();
 }
 
 void FooterMenuPresenter::Awake() {

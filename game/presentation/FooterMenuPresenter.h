@@ -41,10 +41,12 @@ public:
     engine::Ref<Framework::AdMobRewardVideo> _adMobRewardVideo;
     engine::Ref<AdditionalPointPresenter> additionalPoint;  // the point button opens it
 
+protected:
     void Inject(engine::Container& container) override;
     void Awake() override;
     void Update() override;
 
+public:
     /// A rewarded video was watched to the end: pays the video bonus within the daily limit.
     void OnAdRewarded();
     /// A rewarded video closed: resumes the sound.

@@ -16,8 +16,10 @@ class FooterMenuView : public engine::Component {
 public:
     engine::Ref<Framework::Localize> localize;
 
+protected:
     void Inject(engine::Container& container) override;
 
+public:
     [[nodiscard]] engine::Button* FeedButton() const { return feedButton.Get(); }
     [[nodiscard]] engine::Button* CleanupButton() const { return cleanupButton.Get(); }
     [[nodiscard]] engine::Button* SettingButton() const { return settingButton.Get(); }

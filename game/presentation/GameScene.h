@@ -33,6 +33,7 @@ public:
     void SetCreatureChanger(Domain::CreatureChanger* creatureChanger) { _creatureChanger = creatureChanger; }
     void SetDailyBonus(Domain::DailyBonus* dailyBonus) { _dailyBonus = dailyBonus; }
 
+protected:
     /// Initialises the game, then schedules the first track 1000 ms later on the frame loop.
     void Start() override;
 

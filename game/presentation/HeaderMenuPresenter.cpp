@@ -11,7 +11,6 @@
 #include "engine/ui/Text.h"
 #include "game/domain/Creature.h"
 #include "game/domain/Satiety.h"
-#include "game/domain/SaveStoreAccess.h"
 #include "game/domain/ShopModel.h"
 #include "game/framework/Localize.h"
 #include "game/presentation/HeaderMenuView.h"
@@ -24,7 +23,7 @@ void HeaderMenuPresenter::Inject(engine::Container& container) {
     _creature = container.TryResolve<Domain::Creature>();
     _storeView = container.TryResolve<StoreView>();
     _shopModel = container.TryResolve<Data::ShopModel>();
-    if (!_saveDataManager) _saveDataManager = ResolveSaveDataManager(container);
+    if (!_saveDataManager) _saveDataManager = SaveDataManager::Instance();
 }
 
 void HeaderMenuPresenter::Awake() {

@@ -34,12 +34,14 @@ public:
     engine::Ref<Framework::Localize> localize;
     engine::Ref<SaveDataManager> _saveDataManager;
 
+protected:
     void Inject(engine::Container& container) override;
     /// Takes the view of its own object; throws std::runtime_error naming it when there is none.
     void Awake() override;
     void Start() override;
     void Update() override;
 
+public:
     /// Both refresh the header; the argument is not used.
     void UpdateViewByEatFeedNum(std::int32_t eatFeedNum);
     void UpdateViewByCleanWaterTime();

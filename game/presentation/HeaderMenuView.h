@@ -27,9 +27,11 @@ public:
     engine::Ref<engine::Text> moneyText;
     engine::Ref<engine::Text> nameText;
 
+protected:
     /// Writes the fixed labels of "WeightText" and "JellyfishNumberLabelText".
     void Start() override;
 
+public:
     [[nodiscard]] std::string DaysText() const;
     /// Writes the localised "DaysText" format with value as {0}.
     void SetDaysText(const std::string& value);

@@ -102,6 +102,7 @@ public:
     /// eased in and out, peaking at t = share, relaxed again at t = 1.
     static float Contraction(float t, float share);
 
+protected:
     void Awake() override;
     void Update() override;
 

@@ -27,10 +27,12 @@ public:
     engine::Ref<JellyfishDisplayNumberView> _view;
     engine::Ref<Domain::JellyfishDisplayController> _jellyfishDisplayController;
 
+protected:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
 
+public:
     void OnLeftButton();
     void OnRightButton();
     [[nodiscard]] std::int32_t CurrentNumber() const { return _currentJellyfishDisplayNum; }

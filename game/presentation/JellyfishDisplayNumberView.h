@@ -21,12 +21,18 @@ public:
     engine::Ref<engine::Text> _displayNumberText;
     engine::Ref<engine::Text> _captionText;
 
+protected:
     void Inject(engine::Container& container) override;
+
+public:
     /// Injection: keeps the text lookup.
     void Construct(Framework::Localize& localize);
+
+protected:
     /// Writes the caption of "JellyfishNumberLabelText".
     void Awake() override;
 
+public:
     [[nodiscard]] engine::Button* LeftButton() const { return _leftButton.Get(); }
     [[nodiscard]] engine::Button* RightButton() const { return _rightButton.Get(); }
     [[nodiscard]] engine::Text* DisplayNumberText() const { return _displayNumberText.Get(); }

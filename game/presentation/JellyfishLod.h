@@ -42,6 +42,7 @@ public:
     /// Gives every part its mesh of `level` (clamped to the levels there are).
     void ApplyLevel(int level);
 
+protected:
     void LateUpdate() override;
 
 private:

@@ -22,10 +22,12 @@ public:
     /// Idle seconds after which the menu button and the header hide.
     float uiHideTime = 5.0f;
 
+protected:
     void Awake() override;
     void Start() override;
     void Update() override;
 
+public:
     [[nodiscard]] float IdleTime() const { return elapsedTimeSinceShownUI; }
 
 private:

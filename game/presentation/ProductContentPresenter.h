@@ -31,10 +31,11 @@ namespace Aquarium::Presentation {
 class ProductContentView;
 
 class ProductContentPresenter : public engine::Component {
-public:
+protected:
     /// Takes the view of its own object and wires the purchase and select buttons.
     void Awake() override;
 
+public:
     /// Takes the collaborators, hands `localize` to the view and draws the row. Without a shop
     /// model it logs "ShopModel is null" and draws nothing.
     void Initialize(std::int32_t productId, Data::ShopModel* shopModel, SaveDataManager* saveDataManager,

@@ -14,8 +14,11 @@ public:
     /// Set in the scene.
     engine::Ref<engine::Button> _button;
 
+protected:
     /// Binds the click handler.
     void Awake() override;
+
+public:
     /// One capture, then one share of it.
     void OnClick();
 };

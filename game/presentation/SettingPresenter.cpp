@@ -15,7 +15,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/domain/SaveStoreAccess.h"
 #include "game/framework/SoundManager.h"
 #include "game/presentation/ClosingFade.h"
 #include "game/presentation/SettingView.h"
@@ -46,7 +45,7 @@ float SettingPresenter::SliderToDecibels(float value) {
 float SettingPresenter::DecibelsToSlider(float decibels) { return std::clamp((decibels + 80.0f) / 80.0f, 0.0f, 1.0f); }
 
 void SettingPresenter::Inject(engine::Container& container) {
-    _saveDataManager = ResolveSaveDataManager(container);
+    _saveDataManager = SaveDataManager::Instance();
     _preferences = container.TryResolve<engine::Preferences>();
 }
 

@@ -30,11 +30,13 @@ public:
     /// Decibels to a slider value: (dB + 80) / 80 within 0..1.
     static float DecibelsToSlider(float decibels);
 
+protected:
     void Inject(engine::Container& container) override;
     /// Takes the view of its own object (throws naming it when missing) and wires the widgets.
     void Awake() override;
     void Start() override { Initialize(); }
 
+public:
     /// Shows the screen.
     void Show();
     /// Places both sliders from the mixer's current volumes.

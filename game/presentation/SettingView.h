@@ -29,10 +29,12 @@ public:
     engine::Ref<engine::Toggle> reducedMotionToggle;
     engine::Ref<engine::Text> reducedMotionLabel;
 
+protected:
     void Inject(engine::Container& container) override;
     /// Captions of "OptionCaption", "OptionSoundSettings" and "EtcGameButton".
     void Awake() override;
 
+public:
     [[nodiscard]] engine::Button* PrivacyButton() const { return privacyButton.Get(); }
     [[nodiscard]] engine::Button* CloseButton() const { return closeButton.Get(); }
     [[nodiscard]] engine::Button* LicenseButton() const { return _licenseButton.Get(); }

@@ -5,14 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/domain/SaveStoreAccess.h"
 #include "game/presentation/ClosingFade.h"
 #include "game/presentation/StoreView.h"
 #include "game/save/SaveDataManager.h"
 
 namespace Aquarium::Presentation {
 
-void StorePresenter::Inject(engine::Container& container) { _saveDataManager = ResolveSaveDataManager(container); }
+void StorePresenter::Inject(engine::Container& container) { _saveDataManager = SaveDataManager::Instance(); }
 
 void StorePresenter::Awake() {
     storeView = GetComponent<StoreView>();

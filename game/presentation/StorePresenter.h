@@ -13,12 +13,13 @@ namespace Aquarium::Presentation {
 class StoreView;
 
 class StorePresenter : public engine::Component {
-public:
+protected:
     void Inject(engine::Container& container) override;
     /// Takes the view of its own object (throws naming it when missing), wires the back button and
     /// the money notification.
     void Awake() override;
 
+public:
     /// Shows the screen and rebuilds it.
     void Show();
     /// Hides the screen.

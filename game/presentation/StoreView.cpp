@@ -6,7 +6,6 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Text.h"
 #include "game/domain/CreatureChanger.h"
-#include "game/domain/SaveStoreAccess.h"
 #include "game/domain/ShopData.h"
 #include "game/domain/ShopModel.h"
 #include "game/framework/Localize.h"
@@ -18,7 +17,7 @@ namespace Aquarium::Presentation {
 void StoreView::Inject(engine::Container& container) {
     collectionText = container.TryResolve<engine::Text>("CollectionText");
     collectionLabel = container.TryResolve<engine::Text>("CollectionLabel");
-    Construct(ResolveSaveDataManager(container), container.TryResolve<Data::ShopData>(),
+    Construct(SaveDataManager::Instance(), container.TryResolve<Data::ShopData>(),
               container.TryResolve<Data::ShopModel>(), container.TryResolve<Domain::CreatureChanger>());
 }
 

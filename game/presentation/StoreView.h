@@ -47,9 +47,11 @@ public:
     engine::Ref<Domain::BackgroundChanger> _backgroundChanger;
     engine::Ref<engine::GameObject> Content;
 
+protected:
     /// Takes the widgets bound as "CollectionText" / "CollectionLabel" and the collaborators.
     void Inject(engine::Container& container) override;
 
+public:
     /// Rebuilds every row and the header figures.
     void Initialize();
     /// A copy of child under parent, keeping the copy's own placement; the name is not used.

@@ -7,7 +7,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/domain/PlayerActions.h"
-#include "game/domain/SaveStoreAccess.h"
 #include "game/domain/TreasureBoxSpawner.h"
 #include "game/framework/AdMobRewardVideo.h"
 #include "game/framework/Localize.h"
@@ -19,7 +18,7 @@ namespace Aquarium::Presentation {
 
 void TreasureBoxDialogPresenter::Inject(engine::Container& container) {
     _localize = container.TryResolve<Framework::Localize>();
-    _saveDataManager = ResolveSaveDataManager(container);
+    _saveDataManager = SaveDataManager::Instance();
 }
 
 void TreasureBoxDialogPresenter::Awake() {

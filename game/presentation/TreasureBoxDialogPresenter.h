@@ -42,11 +42,13 @@ public:
     const std::string LoadingText = "Loading";
     std::string WatchMovieButtonText;
 
+protected:
     void Inject(engine::Container& container) override;
     /// Throws std::runtime_error when its object has no TreasureBoxDialogView.
     void Awake() override;
     void Update() override;
 
+public:
     void Initialize(std::int32_t earnedCoin);
     [[nodiscard]] State PresenterState() const { return state; }
     /// Whether the dialog follows a video it showed (for tests).

@@ -18,9 +18,11 @@ public:
     // Set in the scene.
     engine::Ref<engine::Text> watchMovieButtonText;
 
+protected:
     void Inject(engine::Container& container) override;
     void Awake() override;
 
+public:
     [[nodiscard]] engine::Button* DiscardButton() const { return discardButton.Get(); }
     [[nodiscard]] engine::Button* WatchMovieButton() const { return watchMovieButton.Get(); }
     [[nodiscard]] engine::Text* DialogText() const { return dialogText.Get(); }

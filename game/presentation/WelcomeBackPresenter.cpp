@@ -10,7 +10,6 @@
 #include "engine/ui/Text.h"
 #include "game/domain/DailyBonus.h"
 #include "game/domain/PlayerActions.h"
-#include "game/domain/SaveStoreAccess.h"
 #include "game/framework/AppLovinAdsManager.h"
 #include "game/framework/Localize.h"
 #include "game/presentation/WelcomeBackView.h"
@@ -22,7 +21,7 @@ namespace Aquarium::Presentation {
 void WelcomeBackPresenter::Inject(engine::Container& container) {
     _dailyBonus = container.TryResolve<Domain::DailyBonus>();
     _localize = container.TryResolve<Framework::Localize>();
-    _saveDataManager = ResolveSaveDataManager(container);
+    _saveDataManager = SaveDataManager::Instance();
 }
 
 void WelcomeBackPresenter::Awake() {

@@ -42,11 +42,13 @@ public:
     std::string CollectDoubleButtonText;
     const std::string LoadingText = "Loading";
 
+protected:
     void Inject(engine::Container& container) override;
     /// Throws std::runtime_error when its object has no WelcomeBackView.
     void Awake() override;
     void Update() override;
 
+public:
     void Enable();
     void Disable();
     void Initialize(std::int32_t earnedCoin);

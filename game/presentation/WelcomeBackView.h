@@ -21,9 +21,11 @@ public:
     engine::Ref<engine::Text> collectDoubleButtonText;
     engine::Ref<engine::Text> earnedCoinText;
 
+protected:
     void Inject(engine::Container& container) override;
     void Awake() override;
 
+public:
     [[nodiscard]] engine::Button* CollectButton() const { return collectButton.Get(); }
     [[nodiscard]] engine::Button* CollectDoubleButton() const { return collectDoubleButton.Get(); }
     [[nodiscard]] engine::Text* CollectDoubleButtonText() const { return collectDoubleButtonText.Get(); }

@@ -46,8 +46,11 @@ public:
     static inline const std::string RecordType_TreasureBoxSpawnTimes = "TreasureBoxSpawnTimes";
     static inline const std::string RecordType_CurrentBGM = "CurrentBGM";
 
+protected:
     /// Takes the save file and the preferences store from the container.
     void Inject(engine::Container& container) override;
+
+public:
     /// For code that builds the store by hand (tools, tests).
     void SetStores(engine::SaveFile& saveFile, engine::Preferences& preferences);
 
@@ -161,6 +164,7 @@ public:
     template <class T>
     T Load(const std::string& key);
 
+protected:
     /// Pausing and quitting are when the save file and preferences are synced to disk.
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;

@@ -17,13 +17,17 @@ public:
     /// Key of the preferences record that holds the leave time.
     static inline const std::string ResumeKey = "NotPlayingGameTime";
 
+protected:
     void Inject(engine::Container& container) override;
+
+public:
     void SetPreferences(engine::Preferences& preferences) { _preferences = &preferences; }
 
     /// Seconds between the stored leave time and now (local wall clock; not clamped, may be negative).
     /// A missing record counts as 0, i.e. an absence since 1970.
     std::int64_t getResumeTime();
 
+protected:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 

@@ -54,6 +54,7 @@ public:
         return !s || s->applicationIsQuitting;
     }
 
+protected:
     /// Any component of the type being destroyed forgets the instance. A derived type that
     /// overrides this replaces that step.
     void OnDestroy() override { Destroy(); }

@@ -27,6 +27,7 @@ public:
     /// Runs inside Awake, after the call is recorded.
     std::function<void(Recorder&)> onAwake;
 
+protected:
     void Inject(engine::Container&) override { Note("Inject"); }
     void Awake() override {
         Note("Awake");
@@ -45,6 +46,7 @@ public:
     void OnApplicationPause(bool paused) override { Note(paused ? "Pause(true)" : "Pause(false)"); }
     void OnApplicationQuit() override { Note("Quit"); }
 
+public:
     [[nodiscard]] const std::string& Label() const { return _label; }
 
 private:

@@ -55,6 +55,7 @@ public:
     std::shared_ptr<engine::ads::AdMobAd> ad;
     std::atomic<bool> loaded{false}, opened{false}, rewarded{false}, closed{false}, offMain{true};
 
+protected:
     void Start() override {
         ad = AdNetworks::Current().AdMob().CreateRewardedAd("probe");
         const auto main = std::this_thread::get_id();

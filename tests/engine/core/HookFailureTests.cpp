@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
+#include "tests/support/ComponentTestAccess.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Recorder.h"
 
@@ -18,6 +19,8 @@ enum class Hook { Awake, Start, Update, LateUpdate, OnDestroy };
 class Thrower : public engine::Component {
 public:
     explicit Thrower(Hook hook) : _hook(hook) {}
+
+protected:
     void Awake() override { Maybe(Hook::Awake); }
     void Start() override { Maybe(Hook::Start); }
     void Update() override { Maybe(Hook::Update); }
@@ -74,7 +77,7 @@ TEST(HookFailureTest, AHookCalledDirectlyStillLetsTheErrorReachItsCaller) {
     rt.Scenes().CreateScene("Test");
     auto* t = engine::GameObject::Create("Direct")->AddComponent<Thrower>(Hook::Update);
     rt.Step(0.01f);
-    EXPECT_THROW(t->Update(), std::runtime_error);
+    EXPECT_THROW(engine::ComponentTestAccess::Update(*t), std::runtime_error);
 }
 
 TEST(HookFailureTest, AThrowingFrameCallbackIsLoggedAndTheRestOfTheFrameRuns) {

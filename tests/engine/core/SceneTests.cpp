@@ -45,6 +45,8 @@ class ServiceUser : public engine::Component {
 public:
     Service* injected = nullptr;
     int seenInAwake = -1;
+
+protected:
     void Inject(engine::Container& container) override { injected = &container.Resolve<Service>(); }
     void Awake() override { seenInAwake = injected ? injected->value : -2; }
 };
@@ -54,6 +56,8 @@ class Holder : public engine::Component {
 public:
     int value = 0;
     int seenInAwake = -1;
+
+protected:
     void Awake() override { seenInAwake = value; }
 };
 
@@ -61,6 +65,8 @@ public:
 class ParentReader : public engine::Component {
 public:
     int seenInAwake = -1;
+
+protected:
     void Awake() override {
         Holder* h = GetTransform().Parent()->GetGameObject().GetComponent<Holder>();
         seenInAwake = h ? h->value : -2;

@@ -21,6 +21,8 @@ struct ContactLog : engine::Component {
     std::vector<std::string> events;
     engine::Collision last;
     std::function<void(const engine::Collision&)> onEnter;
+
+protected:
     void OnCollisionEnter(const engine::Collision& c) override {
         events.push_back("collision:" + c.gameObject->Name());
         last = c;

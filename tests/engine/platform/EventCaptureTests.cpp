@@ -36,6 +36,8 @@ public:
 // What the world sees: presses of the first touch that nobody captured.
 struct WorldProbe : engine::Component {
     int presses = 0;
+
+protected:
     void Update() override {
         if (Input::TouchCount() > 0 && Input::GetTouch(0).phase == engine::TouchPhase::Began &&
             !Input::GetTouch(0).Captured())

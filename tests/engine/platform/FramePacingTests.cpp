@@ -50,6 +50,8 @@ struct Pauses {
 struct PauseLog : engine::Component {
     explicit PauseLog(Pauses& out) : log(out) {}
     Pauses& log;
+
+protected:
     void OnApplicationPause(bool paused) override {
         (paused ? log.pausedAt : log.resumedAt).push_back(engine::Time::FrameCount());
     }

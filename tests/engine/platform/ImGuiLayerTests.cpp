@@ -18,6 +18,8 @@ namespace {
 
 struct WorldProbe : engine::Component {
     int presses = 0;
+
+protected:
     void Update() override {
         if (Input::TouchCount() > 0 && Input::GetTouch(0).phase == engine::TouchPhase::Began &&
             !Input::GetTouch(0).Captured())

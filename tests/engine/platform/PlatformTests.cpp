@@ -22,6 +22,8 @@ struct AppEvents : engine::Component {
     explicit AppEvents(std::vector<std::string>& out) : log(out) {}
     std::vector<std::string>& log;
     long long quitAtFrame = -1;
+
+protected:
     void Update() override {
         if (engine::Time::FrameCount() == quitAtFrame) engine::Runtime::Current().RequestQuit();
     }

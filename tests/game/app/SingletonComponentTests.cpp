@@ -32,6 +32,8 @@ public:
     QuitWatcher() { SetExecutionOrder(100); }
     Findings* out = nullptr;
     engine::Ref<Probe> probe;
+
+protected:
     void OnApplicationQuit() override {
         out->asked = true;
         out->probeStillExisted = static_cast<bool>(probe);

@@ -249,7 +249,8 @@ TEST_F(GameSceneTest, EveryInjectedComponentIsTheOneInstanceOfItsScene) {
     expectBound(rt.FindObjectOfType<Aquarium::Domain::TapController>(), "TapController");
     expectBound(rt.FindObjectOfType<Aquarium::Domain::CreatureChanger>(), "CreatureChanger");
     expectBound(rt.FindObjectOfType<Aquarium::Domain::DailyBonus>(), "DailyBonus");
-    EXPECT_EQ(c.TryResolve<Aquarium::SaveDataManager>(), Aquarium::SaveDataManager::Instance());
+    EXPECT_EQ(c.TryResolve<Aquarium::SaveDataManager>(), nullptr)
+        << "the save store has one way in, its single instance; the container does not hold it";
     EXPECT_EQ(rt.FindObjectsOfType<Aquarium::Framework::SoundManager>().size(), 1u);
 
     // The scene's own single-instance components are found; only the store was made on demand.

@@ -306,13 +306,12 @@ TEST_F(ShopModelTest, TheContainerMakesItFromTheSceneBindings) {
     {
         engine::Container container;
         shop.InstallBindings(container);
-        container.BindInstance<SaveDataManager>(save);
         container.BindSingle<ShopModel>();
         EXPECT_EQ(&container.Resolve<ShopData>(), &shop);
         EXPECT_TRUE(container.Resolve<ShopModel>().IsPurchased(5));
     }
     {
-        // Without a bound store it falls back to the store's single instance.
+        // Made directly from a container, it reads the store's single instance too.
         engine::Container container;
         shop.InstallBindings(container);
         ShopModel model(container);

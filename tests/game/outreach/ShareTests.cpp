@@ -52,6 +52,7 @@ class CaptureWriter : public engine::Component {
 public:
     std::filesystem::path path;
     int framesLate = -1;  // < 0: never writes
+protected:
     void Update() override {
         if (framesLate < 0) return;
         if (std::filesystem::exists(path)) {
@@ -60,6 +61,8 @@ public:
         }
         if (++missingFrames > framesLate) std::ofstream(path) << "new capture";
     }
+
+public:
     int missingFrames = 0;
 };
 

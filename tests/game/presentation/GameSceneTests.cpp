@@ -57,6 +57,7 @@ public:
     std::optional<bool> newDayAtStart, newDayAtFirstUpdate;
     long long startFrame = -1, firstUpdateFrame = -1;
 
+protected:
     void Start() override {
         newDayAtStart = bonus->ShouldResetDailyBonus();
         startFrame = engine::Runtime::Current().FrameCount();

@@ -10,6 +10,7 @@
 #include "game/presentation/DailyBonusStateAction.h"
 #include "game/presentation/TreasureBoxDialogPresenter.h"
 #include "game/presentation/WelcomeBackPresenter.h"
+#include "tests/support/ComponentTestAccess.h"
 #include "tests/support/LogCapture.h"
 
 using Aquarium::Presentation::AdditionalPointPresenter;
@@ -39,9 +40,9 @@ TEST(DailyBonusStateActionRules, AStateOutsideTheEnumerationIsAnInvalidArgument)
     auto* action = engine::GameObject::Create("Action")->AddComponent<Aquarium::Presentation::DailyBonusStateAction>();
     using State = Aquarium::Presentation::DailyBonusStateAction::State;
     action->SetState(static_cast<State>(7));
-    EXPECT_THROW(action->Update(), std::invalid_argument);
+    EXPECT_THROW(engine::ComponentTestAccess::Update(*action), std::invalid_argument);
     action->SetState(State::Finish);
-    EXPECT_NO_THROW(action->Update());
+    EXPECT_NO_THROW(engine::ComponentTestAccess::Update(*action));
 }
 
 TEST(RewardDialogRules, APresenterWithoutItsViewRaisesAnErrorNamingIt) {

@@ -10,6 +10,7 @@
 
 #include "engine/storage/StorageError.h"
 #include "tests/game/save/SaveStoreFixture.h"
+#include "tests/support/ComponentTestAccess.h"
 
 using Aquarium::Category;
 using Aquarium::SaveDataManager;
@@ -373,15 +374,15 @@ std::optional<std::int32_t> MoneyInMainFile(const std::filesystem::path& path) {
 // Writes go to the WAL without a flush; pausing and quitting are when they are synced into the file.
 TEST_F(SaveDataManagerTest, PauseAndQuitCheckpointTheWalIntoTheFile) {
     store->Initialize();
-    store->OnApplicationPause(true);
+    engine::ComponentTestAccess::OnApplicationPause(*store, true);
     EXPECT_EQ(MoneyInMainFile(save.Path()), 400);
     store->SaveMoney(777);
     EXPECT_EQ(MoneyInMainFile(save.Path()), 400) << "a write waited for a checkpoint";
-    store->OnApplicationPause(false);
+    engine::ComponentTestAccess::OnApplicationPause(*store, false);
     EXPECT_EQ(MoneyInMainFile(save.Path()), 400) << "resuming needs no flush";
-    store->OnApplicationPause(true);
+    engine::ComponentTestAccess::OnApplicationPause(*store, true);
     EXPECT_EQ(MoneyInMainFile(save.Path()), 777);
     store->SaveMoney(778);
-    store->OnApplicationQuit();
+    engine::ComponentTestAccess::OnApplicationQuit(*store);
     EXPECT_EQ(MoneyInMainFile(save.Path()), 778);
 }
