@@ -1,6 +1,8 @@
 # The tests that open a GL context run a second time on a GL ES 3.0 context: the same programs
 # with ONDELLE_GL=es3, each test named with the suffix ".gles" and labelled "gles". The first run
 # is pinned to the core context, so a developer's own ONDELLE_GL does not make both runs ES.
+# Mesa's llvmpipe would give ES 3.2 for ES 3.0; MESA_GLES_VERSION_OVERRIDE holds it to 3.0, what
+# WebGL 2 has.
 #
 # The suites below, by program, are the ones that draw or run the whole game (found by running
 # every test with an ONDELLE_GL no context accepts: these are the ones that fail). A new suite that
@@ -40,5 +42,13 @@ function(ondelle_gles_tests target)
     gtest_discover_tests(${target} TEST_SUFFIX .gles TEST_FILTER "${filter}" TEST_LIST ${target}_GLES_TESTS
       DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS gles
       ENVIRONMENT "ONDELLE_HOUSE_AD_URL=" ENVIRONMENT_MODIFICATION "ONDELLE_GL=set:es3")
+    # The discovered tests take one ENVIRONMENT entry only (the properties pass through a list):
+    # the rest is set by a script ctest runs after the discovered tests are known.
+    set(script "${CMAKE_BINARY_DIR}/${target}_gles_environment.cmake")
+    file(WRITE "${script}" "if(DEFINED ${target}_GLES_TESTS)\n"
+      "  set_tests_properties(\${${target}_GLES_TESTS} PROPERTIES ENVIRONMENT\n"
+      "    \"ONDELLE_HOUSE_AD_URL=;MESA_GLES_VERSION_OVERRIDE=3.0\")\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
   endforeach()
 endfunction()
