@@ -1,4 +1,5 @@
 # Build helpers: every folder's sources are globbed, so adding a file needs no CMake edit.
+include("${CMAKE_CURRENT_LIST_DIR}/GlContextTests.cmake")
 
 # With ONDELLE_PCH, the system headers most sources include. The libraries share the first
 # library's precompiled header (the same flags and definitions reach every library); the test
@@ -103,7 +104,8 @@ function(ondelle_tests root)
     # The tests' games start as a player's do, with no house-advert server, whatever the
     # developer's own shell configures; the house-advert tests set their server themselves.
     gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
-      ENVIRONMENT "ONDELLE_HOUSE_AD_URL=")
+      ENVIRONMENT "ONDELLE_HOUSE_AD_URL=" ENVIRONMENT_MODIFICATION "ONDELLE_GL=set:core")
+    ondelle_gles_tests(${tname})
   endforeach()
 endfunction()
 

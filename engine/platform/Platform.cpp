@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -43,12 +44,25 @@ void PinLoadedLibraries() { ::dl_iterate_phdr(PinLibrary, nullptr); }
 void PinLoadedLibraries() {}
 #endif
 
+// "OpenGL ES 3.2 Mesa ..." -> 32; 0 when the text is not an ES version.
+int EsVersion(const char* text) {
+    int major = 0, minor = 0;
+    if (std::sscanf(text, "OpenGL ES %d.%d", &major, &minor) != 2) return 0;
+    return major * 10 + minor;
+}
+
 std::string SdlError() {
     const char* e = SDL_GetError();
     return (e && *e) ? e : "unknown error";
 }
 
 }  // namespace
+
+std::optional<GlContextKind> ParseGlContextKind(std::string_view text) {
+    if (text == "core") return GlContextKind::Core;
+    if (text == "es3") return GlContextKind::Es;
+    return std::nullopt;
+}
 
 Platform::Platform() = default;
 
@@ -58,6 +72,15 @@ std::optional<std::string> Platform::Init(const PlatformOptions& options) {
     Close();
     _options = options;
     const std::string& prog = _options.programName;
+    _contextKind = GlContextKind::Core;
+    if (_options.glContext) {
+        _contextKind = *_options.glContext;
+    } else if (const char* asked = std::getenv("ONDELLE_GL"); asked && *asked) {
+        auto kind = ParseGlContextKind(asked);
+        if (!kind) return prog + ": ONDELLE_GL must be core or es3, not \"" + std::string(asked) + "\"";
+        _contextKind = *kind;
+    }
+    const bool es = _contextKind == GlContextKind::Es;
     if (_options.headless) {
         // Must be in place before SDL_Init reads them.
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -72,6 +95,11 @@ std::optional<std::string> Platform::Init(const PlatformOptions& options) {
 #endif
     // SDL holds the screen saver off for as long as a window exists; the game decides instead.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // An ES context comes through EGL; SDL's X11 driver would otherwise try GLX first.
+    if (es)
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    else
+        SDL_ResetHint(SDL_HINT_VIDEO_X11_FORCE_EGL);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::string reason = SdlError();
         if (_options.headless) return prog + ": cannot start the headless display (" + reason + ")";
@@ -90,9 +118,9 @@ std::optional<std::string> Platform::Init(const PlatformOptions& options) {
         }
     }
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -121,19 +149,30 @@ std::optional<std::string> Platform::Init(const PlatformOptions& options) {
             SDL_FreeSurface(icon);
         }
     }
+    const std::string wanted = es ? "OpenGL ES 3.0" : "OpenGL 3.3";
     _context = SDL_GL_CreateContext(_window);
     if (!_context) {
         std::string reason = SdlError();
         Close();
-        return prog + ": OpenGL 3.3 is not available (" + reason + ")";
+        return prog + ": " + wanted + " is not available (" + reason + ")";
     }
-    int major = 0, minor = 0;
-    SDL_GL_GetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, &major);
-    SDL_GL_GetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, &minor);
-    if (major * 10 + minor < 33) {
-        Close();
-        return prog + ": OpenGL 3.3 is not available (the driver offers " + std::to_string(major) + "." +
-               std::to_string(minor) + ")";
+    if (es) {
+        // SDL reports what was asked for; the context's own version string says what it is.
+        const std::string version = GlContext::VersionText();
+        if (EsVersion(version.c_str()) < 30) {
+            Close();
+            return prog + ": " + wanted + " is not available (the driver offers " +
+                   (version.empty() ? "no version" : version) + ")";
+        }
+    } else {
+        int major = 0, minor = 0;
+        SDL_GL_GetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, &major);
+        SDL_GL_GetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, &minor);
+        if (major * 10 + minor < 33) {
+            Close();
+            return prog + ": " + wanted + " is not available (the driver offers " + std::to_string(major) + "." +
+                   std::to_string(minor) + ")";
+        }
     }
     if (!_options.headless) {
         if (minimum.w > 0 && minimum.h > 0) SDL_SetWindowMinimumSize(_window, minimum.w, minimum.h);
@@ -141,7 +180,9 @@ std::optional<std::string> Platform::Init(const PlatformOptions& options) {
         if (_options.fullscreen) SetFullscreen(true);
     }
     PinLoadedLibraries();
-    GlContext::NotifyCreated(false);
+    Log::Info(prog + ": " + (es ? "GL ES" : "GL core") + " context: " + GlContext::VersionText() + " on " +
+              GlContext::RendererText());
+    GlContext::NotifyCreated(es);
     SDL_GL_SetSwapInterval(_options.vsync && !_options.headless ? 1 : 0);
     UpdateScreenSize();
 

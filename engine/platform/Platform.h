@@ -1,5 +1,5 @@
 #pragma once
-// The SDL2 window with its OpenGL 3.3 core context, the event pump and the frame loop around
+// The SDL2 window with its OpenGL 3.3 core (or ES 3.0) context, the event pump and the frame loop around
 // Runtime::Step. Headless runs use SDL's offscreen video driver (and the dummy audio driver): no
 // window appears, yet the frame is rendered into the same kind of framebuffer, so captures and
 // pixels match a windowed run.
@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/FramePacer.h"
@@ -34,8 +35,16 @@ class GlRenderer;
 class Runtime;
 class SdlEventCapturer;
 
+/// The kind of OpenGL context the window gets: 3.3 core, or ES 3.0 (what WebGL 2 and phones have).
+enum class GlContextKind { Core, Es };
+
+/// "core" or "es3" (as in ONDELLE_GL and --gl); nothing for any other text.
+[[nodiscard]] std::optional<GlContextKind> ParseGlContextKind(std::string_view text);
+
 struct PlatformOptions {
     bool headless = false;
+    /// Nothing: the kind ONDELLE_GL names ("core" or "es3"), core when it is unset or empty.
+    std::optional<GlContextKind> glContext;
     int width = 540;  // window size in screen coordinates
     int height = 960;
     /// A windowed run without a size asked for: fit the window to its display (WindowPlacement),
@@ -93,6 +102,8 @@ public:
     void AddEventCapturer(SdlEventCapturer* capturer);
     void RemoveEventCapturer(SdlEventCapturer* capturer);
 
+    /// The kind of the context Init made (meaningful after a successful Init).
+    [[nodiscard]] GlContextKind ContextKind() const { return _contextKind; }
     /// Whether the window has the input focus (a headless run always has).
     [[nodiscard]] bool IsFocused() const { return _focused; }
     /// Whether the window is minimised or hidden (a headless surface is hidden from the start and
@@ -141,6 +152,7 @@ private:
     PlatformOptions _options;
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
+    GlContextKind _contextKind = GlContextKind::Core;
     std::unique_ptr<GlRenderer> _renderer;
     bool _sdlStarted = false;
     bool _paused = false;

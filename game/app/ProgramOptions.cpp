@@ -41,7 +41,8 @@ bool ValidLanguage(const std::string& lang) {
 std::string ProgramUsage() {
     return "usage: ondelle [--data-dir DIR] [--lang ja|en|NAME] [--window WxH] [--headless] [--frames N]\n"
            "               [--fixed-dt S] [--seed N] [--now YYYY-MM-DDTHH:MM:SS] [--input FILE] [--screenshot FILE]\n"
-           "               [--ads test|nofill|instant] [--debug-panel] [--verbose] [-h|--help] [-V|--version]\n"
+           "               [--ads test|nofill|instant] [--gl core|es3] [--debug-panel] [--verbose] [-h|--help]\n"
+           "               [-V|--version]\n"
            "A jellyfish aquarium to keep and look at.\n"
            "\n"
            "Options:\n"
@@ -56,6 +57,8 @@ std::string ProgramUsage() {
            "  --input FILE       replay an input script (lines: <frame> <action> [args])\n"
            "  --screenshot FILE  write a PNG of the last frame\n"
            "  --ads MODE         simulated adverts: test, nofill or instant\n"
+           "  --gl KIND          the OpenGL context: core (3.3, the default) or es3 (ES 3.0, as in browsers\n"
+           "                     and on phones)\n"
            "  --debug-panel      show the testers' options panel (F12 opens and closes it)\n"
            "  --verbose          show every log line on the terminal, not only warnings and errors\n"
            "  -h, --help         show this help and quit\n"
@@ -80,6 +83,7 @@ std::string ProgramUsage() {
            "  GDK_SCALE          the desktop scale of the window on X11 (else Xft.dpi)\n"
            "  ONDELLE_ASSET_DIR  where the game's data files are read from\n"
            "  ONDELLE_HOUSE_AD_URL  the server the house adverts are asked for\n"
+           "  ONDELLE_GL         core or es3: the OpenGL context when --gl is not given\n"
            "  SDL_VIDEODRIVER, SDL_AUDIODRIVER  the window and sound systems SDL uses\n"
            "\n"
            "Report bugs to the project's issue tracker, with ondelle.log attached.\n";
@@ -144,6 +148,11 @@ ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
                  return "--ads: expected test, nofill or instant, got " + v;
              o.ads = v;
              return "";
+         }},
+        {"--gl",
+         [&](const std::string& v) -> std::string {
+             o.glContext = engine::ParseGlContextKind(v);
+             return o.glContext ? "" : "--gl: expected core or es3, got " + v;
          }},
         {"--input", [&](const std::string& v) { return v.empty() ? "--input needs a file" : (o.inputFile = v, ""); }},
         {"--screenshot",

@@ -2,13 +2,14 @@
 // The program's command line:
 //   ondelle [--data-dir DIR] [--lang ja|en|NAME] [--window WxH] [--headless] [--frames N]
 //           [--fixed-dt S] [--seed N] [--now YYYY-MM-DDTHH:MM:SS] [--input FILE] [--screenshot FILE]
-//           [--ads test|nofill|instant] [--debug-panel] [--verbose] [-h|--help] [-V|--version]
+//           [--ads test|nofill|instant] [--gl core|es3] [--debug-panel] [--verbose] [-h|--help] [-V|--version]
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/DateTime.h"
+#include "engine/platform/Platform.h"
 
 namespace Aquarium::App {
 
@@ -26,8 +27,9 @@ struct ProgramOptions {
     std::optional<engine::DateTime> now;  // local wall-clock time at start
     std::optional<std::string> inputFile;
     std::optional<std::string> screenshotFile;
-    std::optional<std::uint64_t> seed;  // fixes every random stream
-    std::optional<std::string> ads;     // advert simulation: "test", "nofill" or "instant"
+    std::optional<std::uint64_t> seed;               // fixes every random stream
+    std::optional<std::string> ads;                  // advert simulation: "test", "nofill" or "instant"
+    std::optional<engine::GlContextKind> glContext;  // --gl; nothing: as ONDELLE_GL says, else core
     bool debugPanel = false;
     bool verbose = false;  // every log line on the terminal, not only warnings and errors
     bool help = false;

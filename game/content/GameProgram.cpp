@@ -49,6 +49,7 @@ constexpr double WatchingFrameRate = 30.0;
 engine::PlatformOptions PlatformOptionsFor(const App::ProgramOptions& options) {
     engine::PlatformOptions p;
     p.headless = options.headless;
+    p.glContext = options.glContext;
     p.width = options.windowWidth;
     p.height = options.windowHeight;
     p.fitToDisplay = !options.headless && !options.windowGiven;

@@ -1,6 +1,7 @@
 #pragma once
 // One headless GL window for a whole suite of rendered tests: opened once (a context costs more
-// than most tests), each test attaching its own runtime's renderer to it.
+// than most tests), each test attaching its own runtime's renderer to it. Its context is of the
+// kind ONDELLE_GL names (core, or es3 in the tests' second run).
 #include <memory>
 #include <string>
 

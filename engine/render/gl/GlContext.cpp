@@ -12,6 +12,17 @@ void GlContext::NotifyCreated(bool isEs) {
 
 void GlContext::NotifyDestroyed() { _available = false; }
 
+namespace {
+std::string Text(GLenum name) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text ? text : "";
+}
+}  // namespace
+
+std::string GlContext::VersionText() { return Text(GL_VERSION); }
+
+std::string GlContext::RendererText() { return Text(GL_RENDERER); }
+
 void GlContext::Finish() {
     if (_available) glFinish();
 }

@@ -2,6 +2,8 @@
 // Tracks whether an OpenGL context is current on the main thread, and which one. GPU objects
 // remember the context they were made in: after that context is gone their ids mean nothing, so
 // they are neither used nor deleted, only made again on the next draw.
+#include <string>
+
 namespace engine {
 
 class GlContext {
@@ -14,8 +16,12 @@ public:
     [[nodiscard]] static bool IsAvailable() { return _available; }
     /// Identifies the current context; 0 when there is none.
     [[nodiscard]] static unsigned Generation() { return _available ? _generation : 0; }
-    /// True for an OpenGL ES context (shaders then start with "#version 300 es").
+    /// True for an OpenGL ES context (shaders are then put in GLSL ES by GlslDialect).
     [[nodiscard]] static bool IsEs() { return _isEs; }
+    /// The current context's own version text ("OpenGL ES 3.2 Mesa ..."), and its renderer's name;
+    /// empty when no context is current. Usable before NotifyCreated.
+    [[nodiscard]] static std::string VersionText();
+    [[nodiscard]] static std::string RendererText();
     /// Waits until the GPU has finished every command issued so far; nothing without a context.
     static void Finish();
 

@@ -1,10 +1,14 @@
 #include "engine/render/gl/GlDevice.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "engine/render/Gl.h"
 #include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/GlslDialect.h"
 
 namespace engine {
 namespace {
@@ -19,10 +23,10 @@ std::string InfoLog(GLuint object, bool program) {
 }
 
 GLuint Compile(GLenum kind, std::string_view source, std::string& error) {
-    std::string full = GlContext::IsEs() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    full += source;
+    std::optional<std::string> full = GlslDialect::Translate(source, GlslDialect::ForCurrentContext(), error);
+    if (!full) return 0;
     GLuint shader = glCreateShader(kind);
-    const char* text = full.c_str();
+    const char* text = full->c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
@@ -33,6 +37,16 @@ GLuint Compile(GLenum kind, std::string_view source, std::string& error) {
         return 0;
     }
     return shader;
+}
+
+bool HasExtension(const char* name) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (e && std::strcmp(e, name) == 0) return true;
+    }
+    return false;
 }
 
 GLenum GlUsage(BufferUsage usage) { return usage == BufferUsage::Stream ? GL_STREAM_DRAW : GL_STATIC_DRAW; }
@@ -58,6 +72,7 @@ void GlDevice::Follow() {
     // Another context (or none): nothing we knew about bindings or objects holds any more.
     _generation = generation;
     _liveObjects = 0;
+    _floatTargets.reset();
     _locations.clear();
     _cacheValid = false;
 }
@@ -161,14 +176,30 @@ TextureHandle GlDevice::UploadTexture(TextureHandle texture, const TextureDesc& 
     return texture;
 }
 
+bool GlDevice::HasFloatTargets() {
+    if (!HasContext()) return false;
+    if (!_floatTargets)
+        _floatTargets = !GlContext::IsEs() || HasExtension("GL_EXT_color_buffer_float") ||
+                        HasExtension("GL_EXT_color_buffer_half_float");
+    return *_floatTargets && !_forgoFloatTargets;
+}
+
 RenderTargetHandle GlDevice::CreateRenderTarget(int width, int height, TargetFormat format, bool withDepth,
                                                 int samples) {
     RenderTargetHandle t;
     if (!HasContext() || width <= 0 || height <= 0) return t;
+    if (format == TargetFormat::Rgba16F && !HasFloatTargets()) format = TargetFormat::Rgba8;
     const GLenum internal = format == TargetFormat::Rgba16F ? GL_RGBA16F : GL_RGBA8;
     t.width = width;
     t.height = height;
     t.samples = samples > 1 ? samples : 0;
+    if (t.samples && GlContext::IsEs()) {
+        // ES lets a format have fewer samples than GL_MAX_SAMPLES (float ones often do); the
+        // first value is the most.
+        GLint most = 0;
+        glGetInternalformativ(GL_RENDERBUFFER, internal, GL_SAMPLES, 1, &most);
+        t.samples = std::min(t.samples, most > 1 ? static_cast<int>(most) : 0);
+    }
     t.generation = _generation;
     glGenFramebuffers(1, &t.id);
     glBindFramebuffer(GL_FRAMEBUFFER, t.id);
@@ -444,7 +475,22 @@ bool GlDevice::ReadPixels(const RenderTargetHandle& target, uint8_t* rgba) {
     if (!IsLive(target) || target.samples > 1 || target.width <= 0 || target.height <= 0) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, target.id);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    // ES reads a float buffer only as floats (GL converts them itself): they are clamped and
+    // rounded here as GL does.
+    GLint component = GL_UNSIGNED_NORMALIZED;
+    if (GlContext::IsEs())
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                              GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE, &component);
+    if (component == GL_FLOAT) {
+        std::vector<float> values(static_cast<size_t>(target.width) * static_cast<size_t>(target.height) * 4);
+        glReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_FLOAT, values.data());
+        for (size_t i = 0; i < values.size(); ++i) {
+            const float v = std::isnan(values[i]) ? 0.0f : std::clamp(values[i], 0.0f, 1.0f);
+            rgba[i] = static_cast<uint8_t>(std::lround(v * 255.0f));
+        }
+    } else {
+        glReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
 }

@@ -17,6 +17,7 @@
 // draws offscreen binds the window's framebuffer again at its end), the texture on unit 1, the
 // pixel-buffer bindings, the depth range and the polygon mode.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,7 +36,7 @@ public:
     /// True for a handle made in the current context.
     [[nodiscard]] static bool IsLive(const GpuHandle& handle);
 
-    /// Compiles and links (the #version line is chosen for the context); an empty handle and the
+    /// Compiles and links, each text put in the context's GLSL by GlslDialect; an empty handle and the
     /// compiler's log in error on failure.
     ProgramHandle CreateProgram(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource,
                                 std::string& error);
@@ -50,8 +51,16 @@ public:
                                 int levelCount);
 
     /// An offscreen target of width x height with a depth buffer when asked, multisampled when
-    /// samples > 1; an empty handle when the context cannot draw into that format.
+    /// samples > 1 (on ES no more samples than the format allows); an empty handle when the context
+    /// cannot draw into that format. Rgba16F is made as Rgba8 where the context has no float
+    /// colour buffers: light above white then clamps, the rest draws as before.
     RenderTargetHandle CreateRenderTarget(int width, int height, TargetFormat format, bool withDepth, int samples = 0);
+
+    /// Whether half-float targets can be drawn into: always on GL 3.3; on ES (and WebGL 2) only with
+    /// EXT_color_buffer_float or EXT_color_buffer_half_float. False without a context.
+    [[nodiscard]] bool HasFloatTargets();
+    /// For tests: behave as on a context without float colour buffers until called with false.
+    void ForgoFloatTargets(bool forgo) { _forgoFloatTargets = forgo; }
 
     /// Deletes a live object and empties the handle; a stale handle is only emptied.
     void Destroy(ProgramHandle& program);
@@ -63,8 +72,9 @@ public:
     void Submit(const DrawList& list);
     /// Reads RGBA8 pixels of the bound framebuffer, rows from the bottom; false without a context.
     bool ReadPixels(int x, int y, int width, int height, uint8_t* rgba);
-    /// Reads all of a live single-sampled target's RGBA8 pixels, rows from the bottom, leaving the
-    /// window's framebuffer bound; false without a context or for another target.
+    /// Reads all of a live single-sampled target's pixels as RGBA8 (a float target's clamped to
+    /// 0..1), rows from the bottom, leaving the window's framebuffer bound; false without a context
+    /// or for another target.
     bool ReadPixels(const RenderTargetHandle& target, uint8_t* rgba);
     /// Waits until the GPU has finished all submitted work.
     void Finish();
@@ -87,6 +97,8 @@ private:
 
     unsigned _generation = 0;
     int _liveObjects = 0;
+    std::optional<bool> _floatTargets;  // asked of the context once
+    bool _forgoFloatTargets = false;
     // What the device believes is bound; valid only while _cacheValid.
     bool _cacheValid = false;
     RenderState _state;

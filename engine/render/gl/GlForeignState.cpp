@@ -1,9 +1,11 @@
 #include "engine/render/gl/GlForeignState.h"
 
 #include <initializer_list>
+#include <string>
 
 #include "engine/render/Gl.h"
 #include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/GlslDialect.h"
 
 namespace engine::GlForeignState {
 namespace {
@@ -14,10 +16,11 @@ struct Objects {
 Objects objects;
 
 GLuint Shader(GLenum kind, const char* body) {
-    const char* header = GlContext::IsEs() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    const char* parts[2] = {header, body};
+    std::string error;
+    const std::string text = GlslDialect::Translate(body, GlslDialect::ForCurrentContext(), error).value_or("");
+    const char* source = text.c_str();
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 2, parts, nullptr);
+    glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
     return s;
 }

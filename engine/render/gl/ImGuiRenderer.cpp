@@ -2,17 +2,21 @@
 
 #include <imgui.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/Gl.h"
+#include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlDevice.h"
+#include "engine/render/gl/GlslDialect.h"
 
 namespace engine {
 namespace {
 
-constexpr const char* VertexSource = R"(#version 330 core
+constexpr const char* VertexSource = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -26,7 +30,7 @@ void main() {
 }
 )";
 
-constexpr const char* FragmentSource = R"(#version 330 core
+constexpr const char* FragmentSource = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
@@ -34,7 +38,10 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
-unsigned Compile(GLenum type, const char* source, std::string& log) {
+unsigned Compile(GLenum type, const char* body, std::string& log) {
+    const std::optional<std::string> text = GlslDialect::Translate(body, GlslDialect::ForCurrentContext(), log);
+    if (!text) return 0;
+    const char* source = text->c_str();
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
@@ -48,6 +55,16 @@ unsigned Compile(GLenum type, const char* source, std::string& log) {
         return 0;
     }
     return shader;
+}
+
+// The vertex attributes of the bound vertex buffer, starting at vertex `first`.
+void PointAttributes(unsigned first) {
+    const auto stride = static_cast<GLsizei>(sizeof(ImDrawVert));
+    const size_t base = static_cast<size_t>(first) * sizeof(ImDrawVert);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(ImDrawVert, pos)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(ImDrawVert, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(base + offsetof(ImDrawVert, col)));
 }
 
 }  // namespace
@@ -90,10 +107,7 @@ bool ImGuiRenderer::Init() {
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
-    const auto stride = static_cast<GLsizei>(sizeof(ImDrawVert));
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+    PointAttributes(0);
     glBindVertexArray(0);
 
     unsigned char* pixels = nullptr;
@@ -154,6 +168,8 @@ void ImGuiRenderer::Draw(const ImDrawData& data) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
 
     const GLenum indexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    // ES 3.0 (and so WebGL 2) has no base-vertex draw: the attributes start at the command's first vertex instead.
+    const bool baseVertex = !GlContext::IsEs();
     for (int n = 0; n < data.CmdListsCount; ++n) {
         const ImDrawList* list = data.CmdLists[n];
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size) * sizeof(ImDrawVert),
@@ -168,9 +184,14 @@ void ImGuiRenderer::Draw(const ImDrawData& data) {
             glScissor(static_cast<GLint>(x0), static_cast<GLint>(fbHeight - y1), static_cast<GLsizei>(x1 - x0),
                       static_cast<GLsizei>(y1 - y0));
             glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::intptr_t>(cmd.GetTexID())));
-            glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
-                                     reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)),
-                                     static_cast<GLint>(cmd.VtxOffset));
+            const auto indices = reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx));
+            if (baseVertex) {
+                glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType, indices,
+                                         static_cast<GLint>(cmd.VtxOffset));
+            } else {
+                PointAttributes(cmd.VtxOffset);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType, indices);
+            }
         }
     }
     glBindVertexArray(0);

@@ -67,6 +67,7 @@ TEST(Program, BadCommandLinesPrintOneErrorLineAndTheUsageAndExit2) {
         {"--seed", "-1"},
         {"--seed", "1.5"},
         {"--ads", "live"},
+        {"--gl", "es2"},
         {"--verbose=1"},
     };
     for (const auto& args : cases) {

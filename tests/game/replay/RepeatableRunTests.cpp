@@ -3,7 +3,9 @@
 // randomness or clock in such a run.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <stb/stb_image.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -99,6 +101,50 @@ TEST(RepeatableRun, TwoScriptedFixedStepRunsGiveTheSameScreenshotAndSaveRecords)
     }
     // The seed is what fixes the picture: another seed, another tank.
     EXPECT_FALSE(firsts[0].screenshot == firsts[1].screenshot) << "the seed made no difference";
+}
+
+// The same scripted run on a 3.3 core and on an ES 3.0 context: the same save records, and
+// pictures that differ by at most MaxChannelDifference in any channel of any pixel. llvmpipe
+// draws both alike; the bound leaves room for the precision an ES driver may choose.
+TEST(RepeatableRun, ACoreAndAnEsRunOfOneScriptSaveTheSameAndDrawAlikeWithinTheBound) {
+    constexpr int MaxChannelDifference = 2;
+    ScopedTimeZone tz("Asia/Tokyo");
+    TestSupport::TempDir dir;
+    const auto script = dir / "taps.txt";
+    std::ofstream(script) << "20 tap 270 500\n40 tap 150 700\n";
+    const std::vector<std::string> extra = {"--now", "2026-05-01T10:00:00", "--frames", "80"};
+    auto withGl = [&](const char* kind) {
+        std::vector<std::string> args = extra;
+        args.insert(args.end(), {"--gl", kind});
+        return args;
+    };
+    RunOutput core = RunOnce(dir.Path(), "core", script, withGl("core"));
+    RunOutput es = RunOnce(dir.Path(), "es", script, withGl("es3"));
+    ASSERT_GT(core.records.size(), 10u);
+    EXPECT_EQ(core.records, es.records);
+
+    auto decode = [](const std::string& png, int& w, int& h) {
+        int n = 0;
+        unsigned char* data = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()),
+                                                    static_cast<int>(png.size()), &w, &h, &n, 4);
+        std::vector<unsigned char> pixels;
+        if (data) pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        stbi_image_free(data);
+        return pixels;
+    };
+    int cw = 0, ch = 0, ew = 0, eh = 0;
+    const auto a = decode(core.screenshot, cw, ch), b = decode(es.screenshot, ew, eh);
+    ASSERT_FALSE(a.empty());
+    ASSERT_EQ(cw, ew);
+    ASSERT_EQ(ch, eh);
+    int worst = 0;
+    size_t differing = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const int d = std::abs(int(a[i]) - int(b[i]));
+        worst = std::max(worst, d);
+        differing += d > 0;
+    }
+    EXPECT_LE(worst, MaxChannelDifference) << differing << " channels differ";
 }
 
 TEST(RepeatableRun, TheSeedComesFromTheCommandLineElseAFixedStepFixesIt) {
