@@ -6,7 +6,8 @@ namespace engine {
 
 class GlContext {
 public:
-    /// Called by the platform right after it made a context current. Starts a new generation.
+    /// Called by the platform right after it made a context current. Starts a new generation and
+    /// makes the GL device the current RenderDevice.
     static void NotifyCreated(bool isEs);
     /// Called by the platform just before it destroys its context.
     static void NotifyDestroyed();
@@ -14,7 +15,7 @@ public:
     [[nodiscard]] static bool IsAvailable() { return _available; }
     /// Identifies the current context; 0 when there is none.
     [[nodiscard]] static unsigned Generation() { return _available ? _generation : 0; }
-    /// True for an OpenGL ES context (shaders then start with "#version 300 es").
+    /// True for an OpenGL ES context (the device's shaders then start with "#version 300 es").
     [[nodiscard]] static bool IsEs() { return _isEs; }
     /// Waits until the GPU has finished every command issued so far; nothing without a context.
     static void Finish();

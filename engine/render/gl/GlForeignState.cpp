@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "engine/render/Gl.h"
+#include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GlContext.h"
 
 namespace engine::GlForeignState {
