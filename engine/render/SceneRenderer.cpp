@@ -129,18 +129,11 @@ void SceneRenderer::RenderFrame() {
     for (const Camera* camera : cameras) BuildCamera(*camera);
     if (hdr) _post.End(_list, post, _empty);
     Submit();
-    // The first frame compiled only what it drew; the programs it did not need follow, one a frame,
-    // so that no later frame stalls on a first use. Lit ones are left to their first draw: they are
-    // compiled for the light counts of the view that draws them.
+    // Programs queued to be compiled ahead of their first use (see ProgramWarmer) go one a frame,
+    // from the frame after the one that queued them.
     ShaderLibrary& library = ShaderLibrary::Get();
-    if (!_warmed) {
-        _warmed = true;
-        std::vector<std::string> names = library.Names();
-        std::erase_if(names, [&](const std::string& name) { return library.Find(name)->Uses("uAmbient"); });
-        library.Warm(names);
-    } else if (library.Pending() > 0) {
-        library.CompilePending(1);
-    }
+    if (_compileQueued) library.CompilePending(1);
+    _compileQueued = library.Pending() > 0;
 }
 
 void SceneRenderer::Render(const Camera& camera) {

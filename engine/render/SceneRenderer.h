@@ -96,7 +96,7 @@ private:
     Stats _stats;
     bool _reportedError = false;
     bool _ready = false;
-    bool _warmed = false;  // the programs the first frame did not draw are queued
+    bool _compileQueued = false;  // programs were queued at the end of the last frame
 };
 
 }  // namespace engine

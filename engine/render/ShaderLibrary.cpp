@@ -191,9 +191,11 @@ size_t ShaderLibrary::CompilePending(size_t max) {
         _pending.erase(_pending.begin());
         auto it = _programs.find(name);
         if (it == _programs.end()) continue;
-        auto variant = it->second->variants.find(std::string_view{});
-        const bool done =
-            variant != it->second->variants.end() && (variant->second.failed || device.IsLive(variant->second.program));
+        // Drawn already (in any variant), or known not to build: nothing to get ahead of.
+        const auto& variants = it->second->variants;
+        const bool done = std::any_of(variants.begin(), variants.end(), [&](const auto& v) {
+            return v.second.failed || device.IsLive(v.second.program);
+        });
         if (done) continue;
         Program(name);
         ++compiled;

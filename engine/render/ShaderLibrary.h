@@ -68,7 +68,8 @@ public:
 
     /// Queues programs (their plain variant) for CompilePending; an empty list queues every one.
     void Warm(const std::vector<std::string>& names = {});
-    /// Compiles up to `max` queued programs that are not compiled yet; returns how many remain queued.
+    /// Compiles the plain variant of up to `max` queued programs of which no variant is compiled yet
+    /// (one that was drawn needs nothing ahead of time); returns how many remain queued.
     size_t CompilePending(size_t max);
     [[nodiscard]] size_t Pending() const { return _pending.size(); }
     /// Variants compiled and alive in the current context (each one a program object of the device).

@@ -1,6 +1,7 @@
 // Programs registered by their owners and compiled in one place: pieces included by name, the
 // uniforms a program declares, compiling on first use and once per context, failures said once,
-// queued programs compiled a few at a time, and the renderer's first frame compiling only what it draws.
+// queued programs compiled a few at a time, and frames compiling only what they draw until a warmer
+// queues the rest for the frames after it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/ProgramWarmer.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ShaderLibrary.h"
 #include "engine/render/ShaderSources.h"
@@ -126,7 +128,7 @@ TEST_F(ShaderLibraryGlTest, AProgramThatDoesNotCompileOrIsNotThereIsSaidOnceAndN
 TEST_F(ShaderLibraryGlTest, QueuedProgramsCompileAFewAtATimeSkippingThoseAlreadyMade) {
     ShaderLibrary library;
     for (const char* name : {"a", "b", "c"}) library.Register({name, ProbeVertex, ProbeFragment});
-    library.Program("b");
+    library.Program("b", "#define VARIANT\n");  // drawn already, if not in its plain form
     library.Warm({"a", "b", "c", "a"});
     EXPECT_EQ(library.Pending(), 3u) << "queued once each";
     EXPECT_EQ(library.CompilePending(1), 2u);
@@ -135,6 +137,7 @@ TEST_F(ShaderLibraryGlTest, QueuedProgramsCompileAFewAtATimeSkippingThoseAlready
     EXPECT_EQ(library.CompilePending(1), 0u) << "b was made already and does not take c's turn";
     EXPECT_TRUE(library.IsCompiled("c"));
     EXPECT_EQ(library.Compiled(), 3u);
+    EXPECT_FALSE(library.IsCompiled("b"));
 }
 
 TEST_F(ShaderLibraryGlTest, AMeshWhoseProgramIsNotRegisteredDrawsUnlitAndIsReportedOnce) {
@@ -147,7 +150,7 @@ TEST_F(ShaderLibraryGlTest, AMeshWhoseProgramIsNotRegisteredDrawsUnlitAndIsRepor
     EXPECT_EQ(CountContaining(logs, "no-such-program"), 1);
 }
 
-TEST(ShaderLibraryRendererTest, TheFirstFrameCompilesOnlyWhatItDrawsAndTheRestFollowOneAFrame) {
+TEST(ShaderLibraryRendererTest, FramesCompileOnlyWhatTheyDrawUntilAWarmerQueuesTheRestForLaterFrames) {
     TestSupport::LogCapture logs;
     Platform platform;  // its own context: nothing is compiled in it yet
     PlatformOptions options;
@@ -172,13 +175,19 @@ TEST(ShaderLibraryRendererTest, TheFirstFrameCompilesOnlyWhatItDrawsAndTheRestFo
     ShaderLibrary& library = ShaderLibrary::Get();
     namespace S = ShaderSources;
     rt.Step(1.0f / 60.0f);
+    rt.Step(1.0f / 60.0f);
     EXPECT_TRUE(library.IsCompiled(S::Unlit));
     EXPECT_EQ(library.Compiled(), 1u) << "only the unlit program was drawn";
+    EXPECT_EQ(library.Pending(), 0u);
+
+    // A warmer queues the rest in the frame it starts in; they follow from the next frame, one a frame.
+    GameObject::Create("Warmer")->AddComponent<ProgramWarmer>();
+    rt.Step(1.0f / 60.0f);
+    EXPECT_EQ(library.Compiled(), 1u) << "not in the frame that queued them";
     const size_t queued = library.Pending();
     EXPECT_GT(queued, 0u);
-
     rt.Step(1.0f / 60.0f);
-    EXPECT_EQ(library.Pending(), queued - 1) << "one a frame";
+    EXPECT_EQ(library.Compiled(), 2u) << "one a frame";
     for (size_t i = 0; i < queued && library.Pending() > 0; ++i) rt.Step(1.0f / 60.0f);
     EXPECT_EQ(library.Pending(), 0u);
     for (const char* name : {S::Sky, S::Particle, S::Bright, S::Blur, S::Composite, S::Ui})
