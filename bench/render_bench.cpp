@@ -23,9 +23,9 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/gl/GlDevice.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/resources/Resources.h"
 #include "game/content/Backgrounds.h"
 #include "game/content/JellyfishTemplates.h"
@@ -179,7 +179,7 @@ void RunFrames(benchmark::State& state, void (*build)(), const PostProcessSettin
     const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         rt.Step(1.0f / 60.0f);
-        engine::GlDevice::Get().Finish();
+        engine::RenderDevice::Current().Finish();
         platform.Present();
     }
     // The rasteriser's threads are not in the CPU column: this is the work of every thread, which
@@ -258,7 +258,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         Subscription hook = platform->AttachRenderer(*rt);
         BuildTank();
         rt->Step(1.0f / 60.0f);
-        engine::GlDevice::Get().Finish();
+        engine::RenderDevice::Current().Finish();
         platform->Present();
         state.PauseTiming();  // teardown is not part of start-up
         hook.Dispose();

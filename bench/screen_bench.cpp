@@ -19,7 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/gl/GlDevice.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SaveFile.h"
 #include "engine/ui/Button.h"
@@ -81,7 +81,7 @@ public:
     void Step() {
         _rt.Step(Dt);
         _clock->Advance(Dt);
-        engine::GlDevice::Get().Finish();
+        engine::RenderDevice::Current().Finish();
         _platform.Present();
     }
     engine::GameObject* Find(const char* name) { return _rt.Scenes().ActiveScene().Find(name, true); }

@@ -13,7 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/gl/GlDevice.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SaveFile.h"
 #include "game/app/ProgramOptions.h"
@@ -58,7 +58,7 @@ void BM_StartToFirstGameSceneFrame(benchmark::State& state) {
                 inGame = rt.Scenes().ActiveScene().Path() == Aquarium::Content::GameScenePath;
                 platform.PumpEvents(rt);
                 rt.Step(1.0f / 60.0f);
-                engine::GlDevice::Get().Finish();
+                engine::RenderDevice::Current().Finish();
                 platform.Present();
                 ++frames;
             }

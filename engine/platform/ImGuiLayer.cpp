@@ -10,8 +10,8 @@
 #include "engine/core/DebugPanel.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/SdlEventTranslator.h"
-#include "engine/render/gl/GlDevice.h"
-#include "engine/render/gl/ImGuiRenderer.h"
+#include "engine/render/ImGuiRenderer.h"
+#include "engine/render/RenderDevice.h"
 
 namespace engine {
 namespace {
@@ -60,7 +60,7 @@ ImGuiLayer::ImGuiLayer() {
     io.IniFilename = nullptr;  // the panel's layout is not worth a file in the player's folder
     io.LogFilename = nullptr;
     io.BackendPlatformName = "ondelle_sdl";
-    io.BackendRendererName = "ondelle_gl";
+    io.BackendRendererName = "ondelle_device";
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     MapKeys(io);
     io.Fonts->AddFontDefault();
@@ -185,7 +185,7 @@ void ImGuiLayer::Frame(Runtime& runtime, glm::ivec2 size, float dt) {
     if (panel.IsOpen()) DrawPanel(runtime);
     ImGui::Render();
 
-    if (!GlDevice::HasContext()) return;
+    if (!RenderDevice::Current().HasContext()) return;
     if (!_rendererTried) {
         _rendererTried = true;
         _renderer = std::make_unique<ImGuiRenderer>();

@@ -22,10 +22,10 @@
 #include "engine/input/Input.h"
 #include "engine/platform/SdlEventCapturer.h"
 #include "engine/platform/SdlEventTranslator.h"
-#include "engine/render/Gl.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/render/ShaderLibrary.h"
 #include "engine/render/gl/GlContext.h"
-#include "engine/render/gl/GlRenderer.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -186,7 +186,7 @@ std::optional<std::string> Platform::Init(const PlatformOptions& options) {
     SDL_GL_SetSwapInterval(_options.vsync && !_options.headless ? 1 : 0);
     UpdateScreenSize();
 
-    _renderer = std::make_unique<GlRenderer>();
+    _renderer = std::make_unique<SceneRenderer>();
     if (auto error = _renderer->Init()) {
         Close();
         return prog + ": the renderer cannot start (" + *error + ")";
@@ -197,6 +197,7 @@ std::optional<std::string> Platform::Init(const PlatformOptions& options) {
 void Platform::Close() {
     _renderer.reset();  // GL objects go while their context is still current
     if (_context) {
+        ShaderLibrary::Get().Release();
         GlContext::NotifyDestroyed();
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
         _context = nullptr;

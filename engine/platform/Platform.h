@@ -31,7 +31,7 @@ union SDL_Event;
 
 namespace engine {
 
-class GlRenderer;
+class SceneRenderer;
 class Runtime;
 class SdlEventCapturer;
 
@@ -133,7 +133,7 @@ public:
     static void ShowFatalError(const std::string& title, const std::string& message);
 
     [[nodiscard]] bool IsHeadless() const { return _options.headless; }
-    [[nodiscard]] GlRenderer& Renderer() { return *_renderer; }
+    [[nodiscard]] SceneRenderer& Renderer() { return *_renderer; }
     /// Size of the drawable surface in pixels (larger than the window on high-DPI screens).
     [[nodiscard]] glm::ivec2 DrawableSize() const;
 
@@ -153,7 +153,7 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     GlContextKind _contextKind = GlContextKind::Core;
-    std::unique_ptr<GlRenderer> _renderer;
+    std::unique_ptr<SceneRenderer> _renderer;
     bool _sdlStarted = false;
     bool _paused = false;
     bool _minimised = false;

@@ -1,19 +1,31 @@
 #pragma once
-// How a surface is shaded: shader kind, colours, main texture with tiling and offset (scrolled for
+// How a surface is shaded: program, colours, main texture with tiling and offset (scrolled for
 // the water caustics), emission, blending and the render queue that orders drawing.
 // Materials are shared by handle: changing one changes every renderer that uses it; Clone() for a copy.
 #include <glm/glm.hpp>
 #include <memory>
+#include <string_view>
 
+#include "engine/render/ShaderSources.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
 
-/// Lit: ambient + lights, per pixel. Unlit: colour x texture. Sky: a gradient from the secondary
-/// (horizon) colour to the colour (zenith), times an optional panorama texture. Particle: sprite
-/// texture x particle colour. Jellyfish: translucent tissue with a rim and an inner glow (Emission),
-/// writing depth even when blended (gl/GlJellyfishShader.h).
-enum class ShaderKind { Lit, Unlit, Sky, Particle, Jellyfish };
+/// The program a material draws with, by the name it is registered under in the ShaderLibrary. The
+/// engine's own: Lit (ambient + lights, per vertex), Unlit (colour x texture), Sky (a gradient from the
+/// secondary (horizon) colour to the colour (zenith), times an optional panorama texture) and Particle
+/// (sprite texture x particle colour). Others belong to their owners (the game's jellyfish tissue).
+/// A mesh whose program is unknown or cannot draw a mesh is drawn Unlit.
+struct ShaderKind {
+    const char* name;  // static storage: a string literal
+    bool operator==(const ShaderKind& other) const { return std::string_view(name) == other.name; }
+    static const ShaderKind Lit, Unlit, Sky, Particle;
+};
+inline const ShaderKind ShaderKind::Lit{ShaderSources::Lit};
+inline const ShaderKind ShaderKind::Unlit{ShaderSources::Unlit};
+inline const ShaderKind ShaderKind::Sky{ShaderSources::Sky};
+inline const ShaderKind ShaderKind::Particle{ShaderSources::Particle};
+
 enum class BlendMode { Opaque, Alpha, Additive };
 
 class Material {

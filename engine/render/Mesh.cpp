@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/gl/GlDevice.h"
+#include "engine/render/RenderDevice.h"
 
 namespace engine {
 
@@ -63,8 +63,8 @@ void Mesh::RecalculateNormals() {
 
 GeometryHandle Mesh::GpuGeometry(int& indexCount) const {
     indexCount = 0;
-    if (!GlDevice::HasContext()) return {};
-    if (!GlDevice::IsLive(_gpu)) {
+    if (!RenderDevice::Current().HasContext()) return {};
+    if (!RenderDevice::Current().IsLive(_gpu)) {
         _gpu = {};  // from a context that no longer exists
         _gpuStale = true;
     }
@@ -74,7 +74,7 @@ GeometryHandle Mesh::GpuGeometry(int& indexCount) const {
 }
 
 void Mesh::Upload() const {
-    GlDevice& device = GlDevice::Get();
+    RenderDevice& device = RenderDevice::Current();
     if (_gpu.Empty()) _gpu = device.CreateGeometry();
     const size_t n = _positions.size();
     std::vector<Vertex> vertices(n);
@@ -96,6 +96,6 @@ void Mesh::Upload() const {
     _gpuStale = false;
 }
 
-void Mesh::ReleaseGpu() const { GlDevice::Get().Destroy(_gpu); }
+void Mesh::ReleaseGpu() const { RenderDevice::Current().Destroy(_gpu); }
 
 }  // namespace engine

@@ -15,7 +15,7 @@
 #include "engine/core/PrintableText.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
-#include "engine/render/gl/GlDevice.h"
+#include "engine/render/RenderDevice.h"
 
 namespace engine {
 namespace {
@@ -85,12 +85,12 @@ void ScreenCapture::CaptureScreenshot(const std::string& filePath) {
 
 CapturedImage ScreenCapture::ReadFramebuffer() {
     CapturedImage image;
-    if (!GlDevice::HasContext()) return image;
+    if (!RenderDevice::Current().HasContext()) return image;
     image.width = Screen::Width();
     image.height = Screen::Height();
     if (image.width <= 0 || image.height <= 0) return {};
     std::vector<uint8_t> bottomUp(static_cast<size_t>(image.width) * image.height * 4);
-    if (!GlDevice::Get().ReadPixels(0, 0, image.width, image.height, bottomUp.data())) return {};
+    if (!RenderDevice::Current().ReadPixels(0, 0, image.width, image.height, bottomUp.data())) return {};
     image.rgba.resize(bottomUp.size());
     const size_t row = static_cast<size_t>(image.width) * 4;
     for (int y = 0; y < image.height; ++y)

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "engine/core/Log.h"
-#include "engine/render/gl/GlDevice.h"
+#include "engine/render/RenderDevice.h"
 
 namespace engine {
 namespace {
@@ -188,8 +188,8 @@ std::vector<Texture2D::MipLevel> Texture2D::BuildMipChain(int width, int height,
 }
 
 TextureHandle Texture2D::GpuTexture() const {
-    if (!GlDevice::HasContext()) return {};
-    if (!GlDevice::IsLive(_gpu)) {
+    if (!RenderDevice::Current().HasContext()) return {};
+    if (!RenderDevice::Current().IsLive(_gpu)) {
         _gpu = {};  // from a context that no longer exists
         _gpuStale = true;
     }
@@ -203,11 +203,11 @@ TextureHandle Texture2D::GpuTexture() const {
     TextureDesc desc;
     desc.filter = point ? TextureFilter::Point : TextureFilter::Bilinear;
     desc.wrap = _wrap == WrapMode::Repeat ? TextureWrap::Repeat : TextureWrap::Clamp;
-    _gpu = GlDevice::Get().UploadTexture(_gpu, desc, levels.data(), static_cast<int>(levels.size()));
+    _gpu = RenderDevice::Current().UploadTexture(_gpu, desc, levels.data(), static_cast<int>(levels.size()));
     _gpuStale = false;
     return _gpu;
 }
 
-void Texture2D::ReleaseGpu() const { GlDevice::Get().Destroy(_gpu); }
+void Texture2D::ReleaseGpu() const { RenderDevice::Current().Destroy(_gpu); }
 
 }  // namespace engine

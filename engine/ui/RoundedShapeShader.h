@@ -1,5 +1,5 @@
 #pragma once
-// GLSL of the UI pass's rounded shapes (the #version line is added when compiling). Per vertex:
+// Shader sources of the UI pass's rounded shapes (the "ui-shape" program). Per vertex:
 // position.xy screen pixels, position.z the edge softness in pixels, normal = (half width, half
 // height, corner radius) of the shape, uv = the point relative to the shape's centre in pixels.
 // The fragment's coverage comes from the signed distance to the rounded rectangle; its colour is

@@ -7,8 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
-#include "engine/render/gl/GlDevice.h"
-#include "engine/render/gl/GlShaderSources.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/ShaderLibrary.h"
+#include "engine/render/ShaderSources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RoundedShapeShader.h"
@@ -19,36 +20,34 @@ namespace engine {
 
 UiRenderer& UiRenderer::Current() { return Runtime::Current().Service<UiRenderer>(); }
 
+namespace {
+constexpr const char* ShapeProgram = "ui-shape";
+}  // namespace
+
 UiRenderer::UiRenderer(Runtime& runtime) {
+    ShaderLibrary& library = ShaderLibrary::Get();
+    if (!library.Find(ShapeProgram))
+        library.Register({ShapeProgram, RoundedShapeShader::Vertex, RoundedShapeShader::Fragment});
     _render = runtime.AddFrameCallback(
         FramePhase::Render, [this] { RenderFrame(); }, RenderOrder);
 }
 
 UiRenderer::~UiRenderer() {
-    // Objects of a context that is gone are not deleted (the device knows their generation).
-    GlDevice& device = GlDevice::Get();
-    device.Destroy(_program);
-    device.Destroy(_shapeProgram);
+    // Objects of a context that is gone are not deleted (the device knows their generation). The
+    // programs are the ShaderLibrary's.
+    RenderDevice& device = RenderDevice::Current();
     device.Destroy(_quads);
     device.Destroy(_white);
 }
 
 bool UiRenderer::EnsureGpu() {
-    if (!GlDevice::HasContext()) return false;
-    if (GlDevice::IsLive(_program)) return true;
+    RenderDevice& device = RenderDevice::Current();
+    if (!device.HasContext()) return false;
+    _program = ShaderLibrary::Get().Program(ShaderSources::Ui);  // an error is logged once
+    _shapeProgram = {};                                          // asked for at the first rounded shape of the frame
+    if (_program.Empty()) return false;
+    if (device.IsLive(_quads)) return true;
     // First use, or a new context: the old handles mean nothing here.
-    _program = {};
-    _shapeProgram = {};
-    _shapeFailed = false;
-    _quads = {};
-    _white = {};
-    GlDevice& device = GlDevice::Get();
-    std::string error;
-    _program = device.CreateProgram("ui", GlShaderSources::UiVertex, GlShaderSources::UiFragment, error);
-    if (_program.Empty()) {
-        Log::Error("UI shader failed to build: " + error);
-        return false;
-    }
     _quads = device.CreateGeometry();
     const uint8_t white[4] = {255, 255, 255, 255};
     const TextureLevel level{1, 1, white};
@@ -57,16 +56,10 @@ bool UiRenderer::EnsureGpu() {
 }
 
 bool UiRenderer::EnsureShapeProgram() {
-    // Made on first use: a UI without rounded shapes never builds it.
-    if (!_shapeProgram.Empty() || _shapeFailed) return !_shapeFailed;
-    std::string error;
-    _shapeProgram =
-        GlDevice::Get().CreateProgram("ui-shape", RoundedShapeShader::Vertex, RoundedShapeShader::Fragment, error);
-    if (_shapeProgram.Empty()) {
-        Log::Error("UI shape shader failed to build: " + error);
-        _shapeFailed = true;
-    }
-    return !_shapeFailed;
+    // Compiled on first use: a UI without rounded shapes never builds it. A failure is logged once
+    // and shapes then draw as nothing.
+    if (_shapeProgram.Empty()) _shapeProgram = ShaderLibrary::Get().Program(ShapeProgram);
+    return !_shapeProgram.Empty();
 }
 
 void UiRenderer::RenderFrame() {
@@ -95,7 +88,7 @@ void UiRenderer::RenderFrame() {
     Flush();
     _drawing = false;
 
-    GlDevice& device = GlDevice::Get();
+    RenderDevice& device = RenderDevice::Current();
     device.UploadVertices(_quads, _vertices.data(), _vertices.size(), BufferUsage::Stream);
     device.Submit(_list);
 }

@@ -3,8 +3,8 @@
 // canvas into whatever framebuffer is bound, as textured, tinted quads and signed-distance rounded shapes with straight
 // alpha blending. Quads are batched while the program, the texture and the clip stay the same; scroll views clip with a
 // scissor rectangle. Depth test and face culling are off during the pass. The frame becomes one DrawList submitted to
-// the GlDevice, in the same vertex layout as the 3D pass. Without a current GL context (headless logic tests) the pass
-// does nothing.
+// the render device, in the same vertex layout as the 3D pass. Without a current GL context (headless logic tests) the
+// pass does nothing.
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -60,7 +60,6 @@ private:
     bool _drawing = false;
     bool _screenSet = false;
     bool _shapeScreenSet = false;
-    bool _shapeFailed = false;  // in this context: shapes draw as nothing, logged once
     bool _clipped = false;
     Rect _clip;
 };

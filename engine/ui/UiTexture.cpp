@@ -1,7 +1,7 @@
 #include "engine/ui/UiTexture.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/gl/GlDevice.h"
+#include "engine/render/RenderDevice.h"
 
 namespace engine {
 
@@ -15,12 +15,13 @@ UiTexture::UiTexture(int width, int height, std::vector<std::uint8_t> rgba)
     }
 }
 
-UiTexture::~UiTexture() { GlDevice::Get().Destroy(_gpu); }
+UiTexture::~UiTexture() { RenderDevice::Current().Destroy(_gpu); }
 
 TextureHandle UiTexture::GpuTexture() {
-    if (GlDevice::IsLive(_gpu) || !GlDevice::HasContext()) return _gpu;
+    if (RenderDevice::Current().IsLive(_gpu) || !RenderDevice::Current().HasContext()) return _gpu;
     const TextureLevel level{_width, _height, _rgba.data()};
-    _gpu = GlDevice::Get().UploadTexture({}, TextureDesc{TextureFilter::Bilinear, TextureWrap::Clamp}, &level, 1);
+    _gpu =
+        RenderDevice::Current().UploadTexture({}, TextureDesc{TextureFilter::Bilinear, TextureWrap::Clamp}, &level, 1);
     return _gpu;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/di/Container.h"
+#include "engine/render/ProgramWarmer.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "game/app/ProgramOptions.h"
@@ -93,6 +94,7 @@ void BuildContext(engine::Scene& scene, GameSceneParts& parts) {
     context->AddComponent<Data::ShopData>()->SetData(Data::ShopCatalogueLoader::LoadDefault(GameSceneBackgroundCount));
     parts.installer = context->AddComponent<Presentation::AquariumInstaller>();
     context->AddComponent<Debug::DebugInstaller>();
+    context->AddComponent<engine::ProgramWarmer>();  // what the first tank frame did not draw follows it
     parts.localize = AddLocalize(scene);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture2D.h"
 #include "game/content/JellyfishMeshBuilder.h"
+#include "game/content/JellyfishShader.h"
 #include "game/content/JellyfishTextures.h"
 
 namespace Aquarium::Content {
@@ -135,7 +136,7 @@ void AddCutStrands(JellyfishSpecies& s, const std::vector<std::vector<glm::vec3>
 // jellyfish in front hides the strands and bells behind it instead of mixing with them.
 std::shared_ptr<Material> BellMaterial(std::shared_ptr<engine::Texture2D> texture, const glm::vec3& glow,
                                        const glm::vec3& rim, float rimOpacity) {
-    auto m = std::make_shared<Material>(ShaderKind::Jellyfish);
+    auto m = std::make_shared<Material>(JellyfishShader::Kind());
     m->SetBlend(BlendMode::Alpha);
     m->SetDoubleSided(false);  // the far wall is modelled from inside: see AddBell
     m->SetEmission(glow);

@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlContext.h"
 
-#include "engine/render/Gl.h"
+#include "engine/render/gl/Gl.h"
+#include "engine/render/gl/GlDevice.h"
 
 namespace engine {
 
@@ -8,9 +9,15 @@ void GlContext::NotifyCreated(bool isEs) {
     ++_generation;
     _available = true;
     _isEs = isEs;
+    GlDevice& device = GlDevice::Get();
+    device.Follow();
+    RenderDevice::MakeCurrent(&device);
 }
 
-void GlContext::NotifyDestroyed() { _available = false; }
+void GlContext::NotifyDestroyed() {
+    _available = false;
+    GlDevice::Get().Follow();  // its objects went with the context; it stays current, drawing nothing
+}
 
 namespace {
 std::string Text(GLenum name) {

@@ -8,7 +8,8 @@ namespace engine {
 
 class GlContext {
 public:
-    /// Called by the platform right after it made a context current. Starts a new generation.
+    /// Called by the platform right after it made a context current. Starts a new generation and
+    /// makes the GL device the current RenderDevice.
     static void NotifyCreated(bool isEs);
     /// Called by the platform just before it destroys its context.
     static void NotifyDestroyed();

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/render/Gl.h"
+#include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlslDialect.h"
 
@@ -60,9 +60,9 @@ GlDevice& GlDevice::Get() {
     return *device;
 }
 
-bool GlDevice::HasContext() { return GlContext::IsAvailable(); }
+bool GlDevice::HasContext() const { return GlContext::IsAvailable(); }
 
-bool GlDevice::IsLive(const GpuHandle& handle) {
+bool GlDevice::IsLive(const GpuHandle& handle) const {
     return handle.id != 0 && GlContext::IsAvailable() && handle.generation == GlContext::Generation();
 }
 

@@ -1,13 +1,14 @@
 #pragma once
-// The one user of OpenGL in the engine: buffers, textures, programs, render state, draw lists and
-// read-back. The 3D pass and the UI pass build DrawLists and Submit them here.
+// The OpenGL implementation of RenderDevice, and the one user of OpenGL in the engine: buffers,
+// textures, programs, render state, draw lists and read-back. Nobody outside engine/render/gl
+// names it: GlContext makes it the current RenderDevice when the platform reports a context.
 //
 // Contexts: the platform reports its context through GlContext. Every handle carries the
 // generation of the context it was made in; handles of a context that is gone are stale, so they
 // are never used or deleted (their owners simply make new ones on the next draw). The device
 // belongs to the context, not to a runtime: one context may serve several runtimes in turn.
 //
-// Sharing the context with foreign GL code (the debug panel's backend): such code may change any
+// Sharing the context with foreign GL code (a third-party library's): such code may change any
 // GL state between two Submits. Every Submit starts by setting all the state it relies on
 // (program, vertex array, active unit and its texture, blending and its equation, depth test,
 // function and writes, culling and winding, scissor, colour mask; each list sets its viewport),
@@ -22,71 +23,58 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/render/DrawList.h"
+#include "engine/render/RenderDevice.h"
 
 namespace engine {
 
-class GlDevice {
+class GlDevice final : public RenderDevice {
 public:
     /// The device of the process; it follows whichever context GlContext says is current.
     static GlDevice& Get();
 
-    /// True while a context is current (as the platform, or a test's own context, reported it).
-    [[nodiscard]] static bool HasContext();
-    /// True for a handle made in the current context.
-    [[nodiscard]] static bool IsLive(const GpuHandle& handle);
+    bool HasContext() const override;
+    bool IsLive(const GpuHandle& handle) const override;
 
-    /// Compiles and links, each text put in the context's GLSL by GlslDialect; an empty handle and the
-    /// compiler's log in error on failure.
+    /// Compiles and links, each text put in the context's GLSL by GlslDialect.
     ProgramHandle CreateProgram(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource,
-                                std::string& error);
-    /// Vertex and index buffers bound to the layout of Vertex; withBuffers = false makes a bare
-    /// binding for shaders that make their vertices from gl_VertexID.
-    GeometryHandle CreateGeometry(bool withBuffers = true);
-    void UploadVertices(const GeometryHandle& geometry, const Vertex* vertices, size_t count, BufferUsage usage);
-    void UploadIndices(const GeometryHandle& geometry, const uint32_t* indices, size_t count, BufferUsage usage);
-    /// Makes (or refills, when `texture` is live) an RGBA8 texture from its levels; levels[0]
-    /// alone samples without mipmaps.
+                                std::string& error) override;
+    GeometryHandle CreateGeometry(bool withBuffers = true) override;
+    void UploadVertices(const GeometryHandle& geometry, const Vertex* vertices, size_t count,
+                        BufferUsage usage) override;
+    void UploadIndices(const GeometryHandle& geometry, const uint32_t* indices, size_t count,
+                       BufferUsage usage) override;
     TextureHandle UploadTexture(TextureHandle texture, const TextureDesc& desc, const TextureLevel* levels,
-                                int levelCount);
+                                int levelCount) override;
+    RenderTargetHandle CreateRenderTarget(int width, int height, TargetFormat format, bool withDepth,
+                                          int samples = 0) override;
 
-    /// An offscreen target of width x height with a depth buffer when asked, multisampled when
-    /// samples > 1 (on ES no more samples than the format allows); an empty handle when the context
-    /// cannot draw into that format. Rgba16F is made as Rgba8 where the context has no float
-    /// colour buffers: light above white then clamps, the rest draws as before.
-    RenderTargetHandle CreateRenderTarget(int width, int height, TargetFormat format, bool withDepth, int samples = 0);
+    void Destroy(ProgramHandle& program) override;
+    void Destroy(GeometryHandle& geometry) override;
+    void Destroy(TextureHandle& texture) override;
+    void Destroy(RenderTargetHandle& target) override;
+
+    void Submit(const DrawList& list) override;
+    /// Reads the bound framebuffer.
+    bool ReadPixels(int x, int y, int width, int height, uint8_t* rgba) override;
+    /// Leaves the window's framebuffer bound.
+    bool ReadPixels(const RenderTargetHandle& target, uint8_t* rgba) override;
+    void Finish() override;
+    /// The oldest unreported GL error code.
+    unsigned TakeError() override;
+    int LiveObjects() const override { return _liveObjects; }
 
     /// Whether half-float targets can be drawn into: always on GL 3.3; on ES (and WebGL 2) only with
-    /// EXT_color_buffer_float or EXT_color_buffer_half_float. False without a context.
+    /// EXT_color_buffer_float or EXT_color_buffer_half_float. False without a context. Without them
+    /// an Rgba16F target is made as Rgba8: light above white then clamps, the rest draws as before.
     [[nodiscard]] bool HasFloatTargets();
     /// For tests: behave as on a context without float colour buffers until called with false.
     void ForgoFloatTargets(bool forgo) { _forgoFloatTargets = forgo; }
 
-    /// Deletes a live object and empties the handle; a stale handle is only emptied.
-    void Destroy(ProgramHandle& program);
-    void Destroy(GeometryHandle& geometry);
-    void Destroy(TextureHandle& texture);
-    void Destroy(RenderTargetHandle& target);
-
-    /// Runs the commands in order. Does nothing without a context.
-    void Submit(const DrawList& list);
-    /// Reads RGBA8 pixels of the bound framebuffer, rows from the bottom; false without a context.
-    bool ReadPixels(int x, int y, int width, int height, uint8_t* rgba);
-    /// Reads all of a live single-sampled target's pixels as RGBA8 (a float target's clamped to
-    /// 0..1), rows from the bottom, leaving the window's framebuffer bound; false without a context
-    /// or for another target.
-    bool ReadPixels(const RenderTargetHandle& target, uint8_t* rgba);
-    /// Waits until the GPU has finished all submitted work.
-    void Finish();
-    /// The oldest unreported GL error code (0 for none); the rest of the queue is dropped.
-    unsigned TakeError();
-
-    /// Objects the device made and has not deleted, in the current context (for release checks).
-    [[nodiscard]] int LiveObjects() const { return _liveObjects; }
+    /// Starts afresh when the context changed (GlContext calls it on every change).
+    void Follow();
 
 private:
     GlDevice() = default;
-    void Follow();  // starts afresh when the context changed
     void ApplyState(const RenderState& state);
     void BindProgram(unsigned program);
     void BindGeometry(unsigned vao);

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/render/Gl.h"
+#include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlslDialect.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// For tests of context sharing: plays the part of foreign GL code (a debug panel's backend) that
+// For tests of context sharing: plays the part of foreign GL code (a third-party library's) that
 // runs between two frames and leaves its own objects bound and its own state set.
 namespace engine::GlForeignState {
 

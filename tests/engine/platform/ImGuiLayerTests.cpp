@@ -1,5 +1,6 @@
 // The debug panel on screen: it takes the presses that land on it (running the operation under
-// them) and lets every other press through to the world; F12 opens and closes it.
+// them) and lets every other press through to the world; F12 opens and closes it; it is drawn over
+// the frame through the render device.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,9 @@
 #include "engine/input/Input.h"
 #include "engine/platform/ImGuiLayer.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ScreenCapture.h"
+#include "tests/support/LogCapture.h"
 
 using engine::Input;
 
@@ -136,3 +140,51 @@ TEST_F(ImGuiLayerTest, F12OpensAndClosesThePanelOnlyWhenTheToggleKeyIsOn) {
 }
 
 }  // namespace
+
+TEST(ImGuiLayerDrawTest, TheOpenPanelIsDrawnOverTheTopOfTheFrameAndNothingElseChanges) {
+    constexpr int W = 270, H = 480;
+    TestSupport::LogCapture logs;
+    engine::Platform platform;
+    engine::PlatformOptions options;
+    options.headless = true;
+    options.width = W;
+    options.height = H;
+    ASSERT_EQ(platform.Init(options), std::nullopt);
+    engine::Runtime rt;
+    engine::Screen::SetSize(W, H);
+    rt.Scenes().CreateScene("Main");
+    engine::Subscription hook = platform.AttachRenderer(rt);
+    auto* camera = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+    camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor({0.2f, 0.4f, 0.6f, 1});
+    engine::ImGuiLayer layer;
+    auto frame = [&] {
+        rt.Step(0.02f);
+        layer.Frame(rt, {W, H}, 0.02f);
+        engine::CapturedImage image = engine::ScreenCapture::ReadFramebuffer();
+        platform.Present();
+        return image;
+    };
+    const engine::CapturedImage closed = frame();
+    rt.Service<engine::DebugPanel>().SetOpen(true);
+    frame();  // the window settles its size on its first frame
+    const engine::CapturedImage open = frame();
+    ASSERT_EQ(open.rgba.size(), closed.rgba.size());
+    ASSERT_FALSE(open.rgba.empty());
+    // The panel lies over the top part of the screen, from (8, 8).
+    auto changedRows = [&](int fromRow, int toRow) {
+        int changed = 0;
+        for (int y = fromRow; y < toRow; ++y)
+            for (int x = 0; x < W; ++x) {
+                const size_t i = (static_cast<size_t>(y) * W + x) * 4;
+                changed += open.rgba[i] != closed.rgba[i] || open.rgba[i + 1] != closed.rgba[i + 1] ||
+                           open.rgba[i + 2] != closed.rgba[i + 2];
+            }
+        return changed;
+    };
+    EXPECT_GT(changedRows(8, 160), (W - 16) * 100) << "the panel covers most of the top";
+    EXPECT_EQ(changedRows(0, 4), 0) << "above the panel";
+    EXPECT_EQ(changedRows(H - 200, H), 0) << "below the panel";
+    EXPECT_FALSE(logs.HasContaining("OpenGL error"));
+    EXPECT_FALSE(logs.HasContaining("debug panel"));
+}

@@ -14,10 +14,11 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/render/ShaderLibrary.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/gl/GlDevice.h"
 #include "engine/render/gl/GlForeignState.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -47,6 +48,12 @@ std::unique_ptr<Platform> OpenPlatform() {
         return nullptr;
     }
     return platform;
+}
+
+// Objects the device holds besides the programs: those belong to the ShaderLibrary for the life of
+// the context, compiled whenever a frame first wants them.
+int ObjectsBesidesPrograms() {
+    return RenderDevice::Current().LiveObjects() - static_cast<int>(ShaderLibrary::Get().Compiled());
 }
 
 Camera* AddCamera() {
@@ -162,7 +169,7 @@ TEST(DeviceTest, ForeignGlStateBetweenFramesChangesNothingInTheNextFrame) {
 TEST(DeviceTest, EveryGpuObjectGoesWithTheRuntimeWhileTheContextLives) {
     auto platform = OpenPlatform();
     ASSERT_TRUE(platform);
-    const int before = GlDevice::Get().LiveObjects();  // the platform's renderer
+    const int before = ObjectsBesidesPrograms();  // the platform's renderer
     {
         Runtime rt;
         Screen::SetSize(Width, Height);  // the size is the runtime's: tell this one
@@ -173,11 +180,11 @@ TEST(DeviceTest, EveryGpuObjectGoesWithTheRuntimeWhileTheContextLives) {
         AddQuad({0, 0, 0}, {1, 1, 1, 1}, ShaderKind::Unlit, BlendMode::Opaque, Texture2D::Caustics(64));
         AddImage({48, 64}, {20, 20}, {1, 1, 1, 1}, UiTexture::FromRgba(1, 1, {255, 255, 255, 255}));
         Frame(rt, *platform);
-        // The mesh, its texture, the UI program, its quads, its white texture and the image.
-        EXPECT_EQ(GlDevice::Get().LiveObjects(), before + 6);
+        // The mesh, its texture, the UI quads, their white texture and the image.
+        EXPECT_EQ(ObjectsBesidesPrograms(), before + 5);
         hook.Dispose();
     }
-    EXPECT_EQ(GlDevice::Get().LiveObjects(), before) << "the runtime's GPU objects were not all released";
+    EXPECT_EQ(ObjectsBesidesPrograms(), before) << "the runtime's GPU objects were not all released";
 }
 
 TEST(DeviceTest, ObjectsOfAClosedContextAreMadeAgainAndNeverDeletedInTheNextOne) {
@@ -201,7 +208,7 @@ TEST(DeviceTest, ObjectsOfAClosedContextAreMadeAgainAndNeverDeletedInTheNextOne)
     hook = second->AttachRenderer(rt);
     // Made in the second context, likely with the same names the first one gave out.
     AddQuad({1, 0, 0}, {1, 0, 0, 1}, ShaderKind::Unlit, BlendMode::Opaque, nullptr, 1.5f);
-    const int live = GlDevice::Get().LiveObjects();
+    const int live = ObjectsBesidesPrograms();
     CapturedImage image = Frame(rt, *second);
     const Camera& cam = *Camera::Main();
     auto pixel = [&](const glm::vec3& world) {
@@ -211,7 +218,7 @@ TEST(DeviceTest, ObjectsOfAClosedContextAreMadeAgainAndNeverDeletedInTheNextOne)
     EXPECT_EQ(pixel({-1, 0, 0}), (Rgb{0, 255, 0})) << "the old mesh and texture are uploaded again";
     EXPECT_EQ(pixel({1, 0, 0}), (Rgb{255, 0, 0}));
     // The old mesh and texture made again, the new mesh and the white texture it samples.
-    EXPECT_EQ(GlDevice::Get().LiveObjects(), live + 4);
+    EXPECT_EQ(ObjectsBesidesPrograms(), live + 4);
 
     // Dropping objects made again and the stale ones: only objects of this context are deleted.
     Object::Destroy(&old->GetGameObject());

@@ -13,7 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/gl/GlDevice.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -94,12 +94,12 @@ public:
         engine::DrawList list;
         list.Viewport(0, 0, _w, _h);
         list.Clear(true, {r, g, b, 1}, false);
-        engine::GlDevice::Get().Submit(list);
+        engine::RenderDevice::Current().Submit(list);
     }
     /// RGBA rows from the bottom (GL order).
     [[nodiscard]] std::vector<unsigned char> Read() const {
         std::vector<unsigned char> px(static_cast<size_t>(_w) * _h * 4);
-        engine::GlDevice::Get().ReadPixels(0, 0, _w, _h, px.data());
+        engine::RenderDevice::Current().ReadPixels(0, 0, _w, _h, px.data());
         return px;
     }
     /// One pixel at screen coordinates (origin bottom-left).

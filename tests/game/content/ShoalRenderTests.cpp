@@ -18,8 +18,8 @@
 
 #include "engine/platform/Platform.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/ScreenCapture.h"
-#include "engine/render/gl/GlRenderer.h"
 #include "game/save/Category.h"
 #include "tests/game/content/GameSceneHarness.h"
 

@@ -1,10 +1,29 @@
 #pragma once
-// GLSL sources of the built-in shaders of the 3D and UI passes (the #version line is added when compiling).
-// Attribute locations: 0 position, 1 normal, 2 uv, 3 colour.
-namespace engine::GlShaderSources {
+// Sources of the engine's own programs, in the shader dialect (the device adds the version line),
+// and their registration in the ShaderLibrary. Attribute locations: 0 position, 1 normal, 2 uv, 3 colour.
+namespace engine {
+class ShaderLibrary;
+}
+
+namespace engine::ShaderSources {
+
+/// The names the engine's programs are registered under.
+inline constexpr const char* Lit = "lit";
+inline constexpr const char* Unlit = "unlit";
+inline constexpr const char* Sky = "sky";
+inline constexpr const char* Particle = "particle";
+inline constexpr const char* Bright = "post-bright";
+inline constexpr const char* Blur = "post-blur";
+inline constexpr const char* Composite = "post-composite";
+inline constexpr const char* Ui = "ui";
+
+/// Registers the pieces "fog" (uFog and FogKeep) and "lighting" (LightingPrelude), and the programs above.
+void RegisterEngineShaders(ShaderLibrary& library);
+
+extern const char* const Fog;
 
 extern const char* const MeshVertex;  // unlit meshes
-/// Attributes, light uniforms and fog shared by the lit and jellyfish vertex stages, which follow it.
+/// Attributes, light uniforms and fog shared by the lit and jellyfish vertex stages, which include it.
 extern const char* const LightingPrelude;
 extern const char* const LitVertex;  // ambient + directional, point and spot lights per vertex
 extern const char* const LitFragment;
@@ -21,4 +40,4 @@ extern const char* const CompositeFragment;  // scene + bloom, exposure, filmic 
 extern const char* const UiVertex;           // screen-pixel quads of the UI pass
 extern const char* const UiFragment;
 
-}  // namespace engine::GlShaderSources
+}  // namespace engine::ShaderSources

@@ -1,14 +1,14 @@
 #pragma once
-// The OpenGL 3.3 (GLES 3.0 compatible) renderer. Every Render phase it draws each enabled camera
+// The 3D renderer. Every Render phase it draws each enabled camera
 // in depth order: clear, opaque renderers front to back, the sky where nothing opaque covers it,
 // then blended renderers and particles back to front, all ordered by render queue first. Lit
-// shaders are compiled for the light counts a view has (see GlShaderSources).
+// programs are compiled for the light counts a view has; every program comes from the ShaderLibrary.
 // Lit materials get ambient + up to 2 directional, 8 point and 8 spot lights, per vertex; lit and
 // unlit ones are fogged as RenderSettings::Fog says. With post-processing on (RenderSettings::
 // PostProcess) RenderFrame draws into an HDR target and finishes with bloom and a filmic tone map
-// (GlPostProcess); Render(camera) always draws straight into the current framebuffer.
-// Each frame becomes one DrawList submitted to the GlDevice. Needs the platform's GL context to
-// be current whenever it is used or destroyed.
+// (PostProcess); Render(camera) always draws straight into the current framebuffer.
+// Each frame becomes one DrawList submitted to the current RenderDevice. Needs the platform's
+// context to be current whenever it is used or destroyed.
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
@@ -18,16 +18,16 @@
 
 #include "engine/reactive/Subscription.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/gl/GlPostProcess.h"
+#include "engine/render/PostProcess.h"
 
 namespace engine {
 
 class Camera;
-class Material;
+struct ShaderProgramInfo;
 class Renderer;
 class Runtime;
 
-class GlRenderer {
+class SceneRenderer {
 public:
     /// Render-phase order of the 3D pass; UI draws later (100).
     static constexpr int RenderOrder = 0;
@@ -40,12 +40,12 @@ public:
         int vertices = 0;   // mesh vertices the draws run the vertex shader on
     };
 
-    GlRenderer();
-    ~GlRenderer();
-    GlRenderer(const GlRenderer&) = delete;
-    GlRenderer& operator=(const GlRenderer&) = delete;
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    /// Compiles the shaders and makes the buffers; the error text when it cannot.
+    /// Makes the buffers (programs are compiled at their first draw); the error text when it cannot.
     [[nodiscard]] std::optional<std::string> Init();
     /// Draws a frame in every Render phase of the runtime until the handle is dropped.
     [[nodiscard]] Subscription Attach(Runtime& runtime, int order = RenderOrder);
@@ -57,7 +57,7 @@ public:
     /// empty when there is no context or the target cannot be made. The last frame's counts stay.
     [[nodiscard]] std::vector<uint8_t> RenderToPixels(const Camera& camera, int width, int height);
     /// The renderer RenderPicture draws with: the last one whose Init succeeded and still lives.
-    [[nodiscard]] static GlRenderer* Current();
+    [[nodiscard]] static SceneRenderer* Current();
     /// Counts of the last RenderFrame.
     [[nodiscard]] const Stats& LastStats() const { return _stats; }
 
@@ -70,29 +70,33 @@ private:
     void DrawMesh(const DrawItem& item, const LightSet& lights, const Camera& camera);
     void DrawParticles(const DrawItem& item, const Camera& camera);
     void SetLights(const LightSet& lights);
-    ProgramHandle LitProgramFor(const LightSet& lights, bool jellyfish);
+    struct ViewProgram;
+    ViewProgram& ProgramFor(ShaderKind kind, const LightSet& lights);
     void Submit();
     void CheckErrors(const char* pass);
 
-    ProgramHandle _lit, _unlit, _sky, _particle, _jellyfish;
-    // The lit and jellyfish shaders compiled for fixed light counts, made the first time a view has
-    // those counts; _lit / _jellyfish (counts from uniforms) stand in when one does not compile.
-    std::map<int, ProgramHandle> _litVariants;
-    ProgramHandle _litForView, _jellyfishForView;
+    // The programs this camera's meshes draw with, found at each one's first draw.
+    struct ViewProgram {
+        ShaderKind kind = ShaderKind::Unlit;
+        const ShaderProgramInfo* info = nullptr;  // nullptr: not registered
+        ProgramHandle program;
+        bool lit = false;      // takes the view's lights, compiled for their counts
+        bool viewSet = false;  // view, fog and lights already in this camera's list
+    };
+    std::vector<ViewProgram> _viewPrograms;
     GeometryHandle _empty;      // no buffers: the sky makes its triangle from gl_VertexID
     GeometryHandle _particles;  // the quads of every particle system of a frame, streamed
     size_t _particleCapacity = 0;
     std::vector<Vertex> _particleVertices;
     DrawList _list;
-    GlPostProcess _post;
+    PostProcess _post;
     glm::mat4 _viewProj{1.0f};
     glm::vec4 _fogParams{0.0f};  // this camera's: mode, start, end, density (as the shaders read them)
     glm::vec3 _fogColor{0.0f};
-    // Lit, unlit, jellyfish: view and lights already in this camera's list.
-    bool _viewSetFor[3] = {false, false, false};
     Stats _stats;
     bool _reportedError = false;
     bool _ready = false;
+    bool _compileQueued = false;  // programs were queued at the end of the last frame
 };
 
 }  // namespace engine

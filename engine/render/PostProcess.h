@@ -9,8 +9,8 @@
 // look allows: with bloom and edge smoothing on, three small ones and one at full size.
 //
 // Targets follow the screen's size (times the settings' render scale) and are made again when it
-// changes. Needs the GL context to be
-// current whenever it is used or destroyed.
+// changes. Needs the device's context
+// to be current whenever it is used or destroyed.
 #include <optional>
 #include <string>
 
@@ -19,17 +19,18 @@
 
 namespace engine {
 
-class GlPostProcess {
+class PostProcess {
 public:
-    GlPostProcess() = default;
-    ~GlPostProcess();
-    GlPostProcess(const GlPostProcess&) = delete;
-    GlPostProcess& operator=(const GlPostProcess&) = delete;
+    PostProcess() = default;
+    ~PostProcess();
+    PostProcess(const PostProcess&) = delete;
+    PostProcess& operator=(const PostProcess&) = delete;
 
-    /// Compiles the passes' shaders; the error text when it cannot.
+    /// Nothing to prepare: the passes' programs are compiled on first use. Kept for the renderer's Init.
     [[nodiscard]] std::optional<std::string> Init();
     /// Sends the list's later draws to the scene target; false (and the list untouched) when the
-    /// targets cannot be made, so the caller draws straight to the screen.
+    /// targets cannot be made or the passes' programs do not compile, so the caller draws straight
+    /// to the screen. The settings must be the ones End is given.
     bool Begin(DrawList& list, int width, int height, const PostProcessSettings& settings);
     /// Appends the bloom and tone-mapping passes; ends with the window's framebuffer bound and the
     /// screen's viewport set. `empty` is a geometry with no buffers.
@@ -41,9 +42,8 @@ private:
     static void Pass(DrawList& list, const ProgramHandle& program, const GeometryHandle& empty,
                      const TextureHandle& source);
 
-    ProgramHandle _bright, _blur;
-    // The last pass with bloom and edge smoothing compiled in or out: [bloom][antiAlias].
-    ProgramHandle _composite[2][2];
+    // The ShaderLibrary's programs for this frame's passes.
+    ProgramHandle _bright, _blur, _composite;
     RenderTargetHandle _scene;         // sampled by the passes
     RenderTargetHandle _sceneSamples;  // multisampled drawing, resolved into _scene
     RenderTargetHandle _quarter, _quarterBlur;

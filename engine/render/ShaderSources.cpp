@@ -1,6 +1,18 @@
-#include "engine/render/gl/GlShaderSources.h"
+#include "engine/render/ShaderSources.h"
 
-namespace engine::GlShaderSources {
+#include "engine/render/ShaderLibrary.h"
+
+namespace engine::ShaderSources {
+
+// Fog by distance from the eye: FogKeep(d) is the share of a surface's own colour left at d.
+const char* const Fog = R"(
+uniform vec4 uFog;  // x mode (0 off, 1 linear, 2 exponential), y start, z end, w density
+float FogKeep(float d) {
+    if (uFog.x < 0.5) return 1.0;
+    if (uFog.x < 1.5) return clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);
+    return exp(-uFog.w * d);
+}
+)";
 
 const char* const MeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -16,13 +28,8 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-uniform vec4 uFog;  // x mode (0 off, 1 linear, 2 exponential), y start, z end, w density
 out float vFogKeep;  // share of the surface's own colour left after fog
-float FogKeep(float d) {
-    if (uFog.x < 0.5) return 1.0;
-    if (uFog.x < 1.5) return clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);
-    return exp(-uFog.w * d);
-}
+#include "fog"
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
@@ -70,12 +77,7 @@ uniform int uSpotCount;
 uniform vec4 uSpotPosRange[MAX_SPOT];
 uniform vec4 uSpotDirCos[MAX_SPOT];   // xyz direction, w cosine of the outer half angle
 uniform vec4 uSpotColorInner[MAX_SPOT];  // rgb colour, w cosine of the inner half angle
-uniform vec4 uFog;  // x mode (0 off, 1 linear, 2 exponential), y start, z end, w density
-float FogKeep(float d) {
-    if (uFog.x < 0.5) return 1.0;
-    if (uFog.x < 1.5) return clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);
-    return exp(-uFog.w * d);
-}
+#include "fog"
 
 float RangeFade(float d, float range) {
     float x = clamp(1.0 - (d * d) / (range * range), 0.0, 1.0);
@@ -382,4 +384,18 @@ void main() {
 }
 )";
 
-}  // namespace engine::GlShaderSources
+void RegisterEngineShaders(ShaderLibrary& library) {
+    library.AddPiece("fog", Fog);
+    library.AddPiece("lighting", LightingPrelude);
+    const std::string lighting = "#include \"lighting\"\n";
+    library.Register({Lit, lighting + LitVertex, LitFragment});
+    library.Register({Unlit, MeshVertex, UnlitFragment});
+    library.Register({Sky, SkyVertex, SkyFragment});
+    library.Register({Particle, ParticleVertex, ParticleFragment});
+    library.Register({Bright, PostVertex, BrightFragment});
+    library.Register({Blur, PostVertex, BlurFragment});
+    library.Register({Composite, PostVertex, CompositeFragment});
+    library.Register({Ui, UiVertex, UiFragment});
+}
+
+}  // namespace engine::ShaderSources

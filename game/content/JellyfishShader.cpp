@@ -1,8 +1,10 @@
-#include "engine/render/gl/GlJellyfishShader.h"
+#include "game/content/JellyfishShader.h"
 
-namespace engine::GlJellyfishShader {
+#include "engine/render/ShaderLibrary.h"
 
-// Follows GlShaderSources::LightingPrelude (attributes, light uniforms, fog). The light loops run
+namespace Aquarium::Content::JellyfishShader {
+
+// Follows the engine's "lighting" piece (attributes, light uniforms, fog). The light loops run
 // per vertex: a jellyfish is a few hundred vertices but thousands of pixels.
 const char* const Vertex = R"(
 out vec2 vUv;
@@ -70,4 +72,14 @@ void main() {
 }
 )";
 
-}  // namespace engine::GlJellyfishShader
+engine::ShaderKind Kind() {
+    static const bool registered = [] {
+        engine::ShaderLibrary::Get().Register({"jellyfish", std::string("#include \"lighting\"\n") + Vertex, Fragment,
+                                               /*writesDepthWhenBlended=*/true});
+        return true;
+    }();
+    (void)registered;
+    return {"jellyfish"};
+}
+
+}  // namespace Aquarium::Content::JellyfishShader

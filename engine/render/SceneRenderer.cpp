@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/SceneRenderer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,21 +15,21 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PictureRender.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/gl/GlDevice.h"
-#include "engine/render/gl/GlJellyfishShader.h"
-#include "engine/render/gl/GlShaderSources.h"
+#include "engine/render/ShaderLibrary.h"
+#include "engine/render/ShaderSources.h"
 
 namespace engine {
 
-struct GlRenderer::DrawItem {
+struct SceneRenderer::DrawItem {
     const Renderer* renderer;
     const Material* material;
     int queue;
     float distance;
 };
 
-struct GlRenderer::LightSet {
+struct SceneRenderer::LightSet {
     int dirCount = 0, pointCount = 0, spotCount = 0;
     glm::vec3 dirDirection[Light::MaxDirectional];
     glm::vec3 dirColor[Light::MaxDirectional];
@@ -55,13 +55,13 @@ TextureHandle TextureOf(const Material& m) {
     return (m.MainTexture() ? *m.MainTexture() : *Texture2D::White()).GpuTexture();
 }
 
-RenderState StateOf(const Material& m) {
+RenderState StateOf(const Material& m, const ShaderProgramInfo* program) {
     RenderState s;
     s.blend = m.Blend() == BlendMode::Opaque     ? BlendFunc::Off
               : m.Blend() == BlendMode::Additive ? BlendFunc::Additive
                                                  : BlendFunc::Alpha;
     s.depthTest = true;
-    s.depthWrite = !m.IsTransparent() || m.Shader() == ShaderKind::Jellyfish;  // bells hide what is behind
+    s.depthWrite = !m.IsTransparent() || (program && program->desc.writesDepthWhenBlended);
     s.cullBack = !m.DoubleSided();
     return s;
 }
@@ -83,44 +83,24 @@ void TakeLights(LightType type, int max, const glm::vec3& eye, Fill fill) {
 
 }  // namespace
 
-GlRenderer::GlRenderer() = default;
+SceneRenderer::SceneRenderer() = default;
 
 namespace {
-GlRenderer* g_current = nullptr;
+SceneRenderer* g_current = nullptr;
 }  // namespace
 
-GlRenderer* GlRenderer::Current() { return g_current; }
+SceneRenderer* SceneRenderer::Current() { return g_current; }
 
-GlRenderer::~GlRenderer() {
+SceneRenderer::~SceneRenderer() {
     if (g_current == this) g_current = nullptr;
-    GlDevice& device = GlDevice::Get();
-    for (auto& [key, program] : _litVariants)
-        if (program != _lit && program != _jellyfish) device.Destroy(program);  // a failed variant stands in
-    for (ProgramHandle* p : {&_lit, &_unlit, &_sky, &_particle, &_jellyfish}) device.Destroy(*p);
+    RenderDevice& device = RenderDevice::Current();
     device.Destroy(_empty);
     device.Destroy(_particles);
 }
 
-std::optional<std::string> GlRenderer::Init() {
-    if (!GlDevice::HasContext()) return std::string("no OpenGL context is current");
-    namespace S = GlShaderSources;
-    GlDevice& device = GlDevice::Get();
-    std::string error;
-    const struct {
-        ProgramHandle* program;
-        const char* name;
-        std::string vertex;
-        const char* fragment;
-    } programs[] = {{&_lit, "lit", std::string(S::LightingPrelude) + S::LitVertex, S::LitFragment},
-                    {&_unlit, "unlit", S::MeshVertex, S::UnlitFragment},
-                    {&_sky, "sky", S::SkyVertex, S::SkyFragment},
-                    {&_particle, "particle", S::ParticleVertex, S::ParticleFragment},
-                    {&_jellyfish, "jellyfish", std::string(S::LightingPrelude) + GlJellyfishShader::Vertex,
-                     GlJellyfishShader::Fragment}};
-    for (const auto& p : programs) {
-        *p.program = device.CreateProgram(p.name, p.vertex, p.fragment, error);
-        if (p.program->Empty()) return error;
-    }
+std::optional<std::string> SceneRenderer::Init() {
+    if (!RenderDevice::Current().HasContext()) return std::string("no graphics context is current");
+    RenderDevice& device = RenderDevice::Current();
     if (auto postError = _post.Init()) return postError;
     _empty = device.CreateGeometry(false);
     _particles = device.CreateGeometry();
@@ -130,14 +110,14 @@ std::optional<std::string> GlRenderer::Init() {
     return std::nullopt;
 }
 
-Subscription GlRenderer::Attach(Runtime& runtime, int order) {
+Subscription SceneRenderer::Attach(Runtime& runtime, int order) {
     return runtime.AddFrameCallback(
         FramePhase::Render, [this] { RenderFrame(); }, order);
 }
 
-void GlRenderer::RenderFrame() {
+void SceneRenderer::RenderFrame() {
     _stats = {};
-    if (!_ready || !GlDevice::HasContext()) return;
+    if (!_ready || !RenderDevice::Current().HasContext()) return;
     std::vector<const Camera*> cameras(Camera::AllCameras().begin(), Camera::AllCameras().end());
     std::stable_sort(cameras.begin(), cameras.end(), [](auto* a, auto* b) { return a->Depth() < b->Depth(); });
     _list.Reset();
@@ -149,10 +129,15 @@ void GlRenderer::RenderFrame() {
     for (const Camera* camera : cameras) BuildCamera(*camera);
     if (hdr) _post.End(_list, post, _empty);
     Submit();
+    // Programs queued to be compiled ahead of their first use (see ProgramWarmer) go one a frame,
+    // from the frame after the one that queued them.
+    ShaderLibrary& library = ShaderLibrary::Get();
+    if (_compileQueued) library.CompilePending(1);
+    _compileQueued = library.Pending() > 0;
 }
 
-void GlRenderer::Render(const Camera& camera) {
-    if (!_ready || !GlDevice::HasContext()) return;
+void SceneRenderer::Render(const Camera& camera) {
+    if (!_ready || !RenderDevice::Current().HasContext()) return;
     _list.Reset();
     _particleVertices.clear();
     _list.Viewport(0, 0, Screen::Width(), Screen::Height());
@@ -160,9 +145,9 @@ void GlRenderer::Render(const Camera& camera) {
     Submit();
 }
 
-std::vector<uint8_t> GlRenderer::RenderToPixels(const Camera& camera, int width, int height) {
-    if (!_ready || !GlDevice::HasContext() || width <= 0 || height <= 0) return {};
-    GlDevice& device = GlDevice::Get();
+std::vector<uint8_t> SceneRenderer::RenderToPixels(const Camera& camera, int width, int height) {
+    if (!_ready || !RenderDevice::Current().HasContext() || width <= 0 || height <= 0) return {};
+    RenderDevice& device = RenderDevice::Current();
     RenderTargetHandle target = device.CreateRenderTarget(width, height, TargetFormat::Rgba8, true);
     if (target.Empty()) return {};
     const Stats frameStats = _stats;
@@ -182,7 +167,7 @@ std::vector<uint8_t> GlRenderer::RenderToPixels(const Camera& camera, int width,
 }
 
 CapturedImage RenderPicture(Camera& camera, int width, int height) {
-    GlRenderer* renderer = GlRenderer::Current();
+    SceneRenderer* renderer = SceneRenderer::Current();
     if (!renderer || width <= 0 || height <= 0) return {};
     const float aspect = camera.FixedAspect();
     camera.SetAspect(static_cast<float>(width) / static_cast<float>(height));
@@ -200,8 +185,8 @@ CapturedImage RenderPicture(Camera& camera, int width, int height) {
     return image;
 }
 
-void GlRenderer::Submit() {
-    GlDevice& device = GlDevice::Get();
+void SceneRenderer::Submit() {
+    RenderDevice& device = RenderDevice::Current();
     if (!_particleVertices.empty()) {
         device.UploadVertices(_particles, _particleVertices.data(), _particleVertices.size(), BufferUsage::Stream);
         const size_t quads = _particleVertices.size() / 4;
@@ -218,10 +203,9 @@ void GlRenderer::Submit() {
     CheckErrors("frame");
 }
 
-void GlRenderer::BuildCamera(const Camera& camera) {
+void SceneRenderer::BuildCamera(const Camera& camera) {
     ++_stats.cameras;
     _viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
-    _viewSetFor[0] = _viewSetFor[1] = _viewSetFor[2] = false;
     const FogSettings fog = RenderSettings::Fog();
     _fogParams = {fog.enabled ? (fog.mode == FogMode::Linear ? 1.0f : 2.0f) : 0.0f, fog.start, fog.end,
                   std::max(fog.density, 0.0f)};
@@ -266,7 +250,7 @@ void GlRenderer::BuildCamera(const Camera& camera) {
         lights.spotCount = i + 1;
     });
 
-    _litForView = _jellyfishForView = {};  // made at the first draw: a view without one compiles nothing
+    _viewPrograms.clear();  // found at the first draw: a view without one compiles nothing
 
     // What to draw, in order.
     std::vector<DrawItem> items;
@@ -302,11 +286,11 @@ void GlRenderer::BuildCamera(const Camera& camera) {
     if (!transparentPhase) endOpaquePass();
 }
 
-void GlRenderer::DrawSky(const Camera& camera, const Material& sky) {
+void SceneRenderer::DrawSky(const Camera& camera, const Material& sky) {
     RenderState state;
     state.depthTest = true;  // the sky lies on the far plane: only where the depth is still clear
     state.depthWrite = false;
-    _list.Draw(state, _sky, _empty, TextureOf(sky), false, 0, 3);
+    _list.Draw(state, ShaderLibrary::Get().Program(ShaderSources::Sky), _empty, TextureOf(sky), false, 0, 3);
     _list.Set("uInvViewProj", glm::inverse(_viewProj));
     _list.Set("uCameraPos", camera.GetTransform().Position());
     _list.Set("uColor", sky.Color());
@@ -316,7 +300,7 @@ void GlRenderer::DrawSky(const Camera& camera, const Material& sky) {
     ++_stats.drawCalls;
 }
 
-void GlRenderer::SetLights(const LightSet& lights) {
+void SceneRenderer::SetLights(const LightSet& lights) {
     _list.Set("uAmbient", RenderSettings::AmbientLight());
     _list.Set("uDirCount", lights.dirCount);
     _list.SetArray("uDirDirection", lights.dirDirection, lights.dirCount);
@@ -330,56 +314,59 @@ void GlRenderer::SetLights(const LightSet& lights) {
     _list.SetArray("uSpotColorInner", lights.spotColorInner, lights.spotCount);
 }
 
-ProgramHandle GlRenderer::LitProgramFor(const LightSet& lights, bool jellyfish) {
-    const int counts =
-        (lights.dirCount * (Light::MaxPoint + 1) + lights.pointCount) * (Light::MaxSpot + 1) + lights.spotCount;
-    const int key = counts * 2 + (jellyfish ? 1 : 0);
-    auto it = _litVariants.find(key);
-    if (it != _litVariants.end() && GlDevice::IsLive(it->second)) return it->second;
-    const std::string defines = "#define DIR_COUNT " + std::to_string(lights.dirCount) + "\n#define POINT_COUNT " +
-                                std::to_string(lights.pointCount) + "\n#define SPOT_COUNT " +
-                                std::to_string(lights.spotCount) + "\n";
-    std::string error;
-    ProgramHandle program =
-        jellyfish
-            ? GlDevice::Get().CreateProgram("jellyfish",
-                                            defines + GlShaderSources::LightingPrelude + GlJellyfishShader::Vertex,
-                                            GlJellyfishShader::Fragment, error)
-            : GlDevice::Get().CreateProgram("lit",
-                                            defines + GlShaderSources::LightingPrelude + GlShaderSources::LitVertex,
-                                            GlShaderSources::LitFragment, error);
-    if (program.Empty()) {
-        Log::Error("GlRenderer: " + error);
-        program = jellyfish ? _jellyfish : _lit;  // remembered, so the failure is reported once
+SceneRenderer::ViewProgram& SceneRenderer::ProgramFor(ShaderKind kind, const LightSet& lights) {
+    for (ViewProgram& p : _viewPrograms)
+        if (p.kind == kind) return p;
+    ShaderLibrary& library = ShaderLibrary::Get();
+    const ShaderProgramInfo* info = library.Find(kind.name);
+    if (!info) library.Program(kind.name);  // says once that it is not registered
+    if ((!info || !info->Uses("uModel")) && !(kind == ShaderKind::Unlit)) {
+        // It cannot draw a mesh: unlit stands in.
+        ViewProgram standIn = ProgramFor(ShaderKind::Unlit, lights);  // a copy: the push may move it
+        standIn.kind = kind;
+        _viewPrograms.push_back(standIn);
+        return _viewPrograms.back();
     }
-    _litVariants[key] = program;
-    return program;
+    ViewProgram view;
+    view.kind = kind;
+    view.info = info;
+    view.lit = info && info->Uses("uAmbient");
+    if (view.lit) {
+        // Compiled for this view's light counts, made the first time a view has those counts; the
+        // plain variant (counts from uniforms) stands in when one does not compile.
+        const std::string defines = "#define DIR_COUNT " + std::to_string(lights.dirCount) + "\n#define POINT_COUNT " +
+                                    std::to_string(lights.pointCount) + "\n#define SPOT_COUNT " +
+                                    std::to_string(lights.spotCount) + "\n";
+        view.program = library.Program(kind.name, defines);
+        if (view.program.Empty()) view.program = library.Program(kind.name);
+    } else {
+        view.program = library.Program(kind.name);
+    }
+    _viewPrograms.push_back(view);
+    return _viewPrograms.back();
 }
 
-void GlRenderer::DrawMesh(const DrawItem& item, const LightSet& lights, const Camera& camera) {
+void SceneRenderer::DrawMesh(const DrawItem& item, const LightSet& lights, const Camera& camera) {
     const auto& mr = static_cast<const MeshRenderer&>(*item.renderer);
     const Material& m = *item.material;
     int count = 0;
     const GeometryHandle geometry = mr.GetMesh()->GpuGeometry(count);
     if (count <= 0) return;
-    const bool lit = m.Shader() == ShaderKind::Lit, jelly = m.Shader() == ShaderKind::Jellyfish;
-    const int kind = jelly ? 2 : lit ? 0 : 1;
-    if (lit && _litForView.Empty()) _litForView = LitProgramFor(lights, false);
-    if (jelly && _jellyfishForView.Empty()) _jellyfishForView = LitProgramFor(lights, true);
-    _list.Draw(StateOf(m),
-               jelly ? _jellyfishForView
-               : lit ? _litForView
-                     : _unlit,
-               geometry, TextureOf(m), true, 0, count);
+    ViewProgram& view = ProgramFor(m.Shader(), lights);
+    const ShaderProgramInfo* info = view.info;
+    _list.Draw(StateOf(m, info), view.program, geometry, TextureOf(m), true, 0, count);
     // View and lights stay set on the program for the rest of this camera's draws.
-    if (!_viewSetFor[kind]) {
+    if (!view.viewSet) {
         _list.Set("uViewProj", _viewProj);
         _list.Set("uCameraPos", camera.GetTransform().Position());
         _list.Set("uFog", _fogParams);
-        if (lit || jelly) SetLights(lights);
-        _viewSetFor[kind] = true;
+        if (view.lit) SetLights(lights);
+        view.viewSet = true;
+        // Another kind drawn with the same program (a stand-in) shares what was set.
+        for (ViewProgram& other : _viewPrograms)
+            if (other.program == view.program) other.viewSet = true;
     }
-    if (jelly) _list.Set("uSecondaryColor", m.SecondaryColor());
+    if (info && info->Uses("uSecondaryColor")) _list.Set("uSecondaryColor", m.SecondaryColor());
     const glm::mat4 model = mr.GetTransform().LocalToWorldMatrix();
     _list.Set("uModel", model);
     _list.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
@@ -388,14 +375,14 @@ void GlRenderer::DrawMesh(const DrawItem& item, const LightSet& lights, const Ca
     _list.Set("uEmission", m.Emission());
     // Fog fades what an additive surface adds instead of painting fog onto it.
     _list.Set("uFogColor", m.Blend() == BlendMode::Additive ? glm::vec3(0.0f) : _fogColor);
-    if (lit) _list.Set("uSpecular", m.Specular());
+    if (info && info->Uses("uSpecular")) _list.Set("uSpecular", m.Specular());
     _list.Set("uMainTex", 0);
     ++_stats.drawCalls;
     _stats.triangles += count / 3;
     _stats.vertices += static_cast<int>(mr.GetMesh()->VertexCount());
 }
 
-void GlRenderer::DrawParticles(const DrawItem& item, const Camera& camera) {
+void SceneRenderer::DrawParticles(const DrawItem& item, const Camera& camera) {
     const auto& ps = static_cast<const ParticleSystem&>(*item.renderer);
     const Material& m = *item.material;
     const glm::vec3 right = camera.GetTransform().Right();
@@ -426,7 +413,8 @@ void GlRenderer::DrawParticles(const DrawItem& item, const Camera& camera) {
     }
     const auto quads = static_cast<int>(order.size());
     // Quad q of the shared index pattern uses vertices 4q..4q+3: start at this system's first quad.
-    _list.Draw(StateOf(m), _particle, _particles, TextureOf(m), true, static_cast<int>(base / 4) * 6, quads * 6);
+    _list.Draw(StateOf(m, nullptr), ShaderLibrary::Get().Program(ShaderSources::Particle), _particles, TextureOf(m),
+               true, static_cast<int>(base / 4) * 6, quads * 6);
     _list.Set("uViewProj", _viewProj);
     _list.Set("uUvTransform", UvTransform(m));
     _list.Set("uColor", m.Color());
@@ -436,15 +424,15 @@ void GlRenderer::DrawParticles(const DrawItem& item, const Camera& camera) {
     _stats.triangles += quads * 2;
 }
 
-void GlRenderer::CheckErrors(const char* pass) {
+void SceneRenderer::CheckErrors(const char* pass) {
 #ifndef NDEBUG
-    const unsigned error = GlDevice::Get().TakeError();
+    const unsigned error = RenderDevice::Current().TakeError();
     if (error == 0) return;
     if (_reportedError) return;  // the first one says where things went wrong; the rest is noise
     _reportedError = true;
     char code[16];
     std::snprintf(code, sizeof code, "0x%04X", error);
-    Log::Error(std::string("GlRenderer: OpenGL error ") + code + " after the " + pass);
+    Log::Error(std::string("SceneRenderer: OpenGL error ") + code + " after the " + pass);
 #else
     (void)pass;
 #endif

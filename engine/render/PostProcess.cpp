@@ -1,54 +1,32 @@
-#include "engine/render/gl/GlPostProcess.h"
+#include "engine/render/PostProcess.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/gl/GlDevice.h"
-#include "engine/render/gl/GlShaderSources.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/ShaderLibrary.h"
+#include "engine/render/ShaderSources.h"
 
 namespace engine {
 
-GlPostProcess::~GlPostProcess() {
-    Release();
-    GlDevice& device = GlDevice::Get();
-    for (ProgramHandle* p : {&_bright, &_blur}) device.Destroy(*p);
-    for (auto& row : _composite)
-        for (ProgramHandle& p : row) device.Destroy(p);
-}
+PostProcess::~PostProcess() { Release(); }
 
-std::optional<std::string> GlPostProcess::Init() {
-    namespace S = GlShaderSources;
-    GlDevice& device = GlDevice::Get();
-    std::string error;
-    const struct {
-        ProgramHandle* program;
-        const char* name;
-        std::string fragment;
-    } programs[] = {
-        {&_bright, "bright", S::BrightFragment},
-        {&_blur, "blur", S::BlurFragment},
-        {&_composite[0][0], "composite", S::CompositeFragment},
-        {&_composite[0][1], "composite", std::string("#define ANTI_ALIAS\n") + S::CompositeFragment},
-        {&_composite[1][0], "composite", std::string("#define BLOOM\n") + S::CompositeFragment},
-        {&_composite[1][1], "composite", std::string("#define BLOOM\n#define ANTI_ALIAS\n") + S::CompositeFragment}};
-    for (const auto& p : programs) {
-        *p.program = device.CreateProgram(p.name, S::PostVertex, p.fragment, error);
-        if (p.program->Empty()) return error;
-    }
+std::optional<std::string> PostProcess::Init() {
+    // The passes' programs are the ShaderLibrary's, compiled the first time a frame uses them.
     return std::nullopt;
 }
 
-void GlPostProcess::Release() {
-    GlDevice& device = GlDevice::Get();
+void PostProcess::Release() {
+    RenderDevice& device = RenderDevice::Current();
     for (RenderTargetHandle* t : {&_scene, &_sceneSamples, &_quarter, &_quarterBlur}) device.Destroy(*t);
 }
 
-void GlPostProcess::Resize(int width, int height, int samples) {
+void PostProcess::Resize(int width, int height, int samples) {
     Release();
     _width = width;
     _height = height;
     _samples = samples;
-    GlDevice& device = GlDevice::Get();
+    RenderDevice& device = RenderDevice::Current();
     _scene = device.CreateRenderTarget(width, height, TargetFormat::Rgba16F, samples <= 1);
     if (samples > 1) _sceneSamples = device.CreateRenderTarget(width, height, TargetFormat::Rgba16F, true, samples);
     const int qw = std::max(1, width / 4), qh = std::max(1, height / 4);
@@ -58,15 +36,24 @@ void GlPostProcess::Resize(int width, int height, int samples) {
     if (_failed) Release();
 }
 
-bool GlPostProcess::Begin(DrawList& list, int width, int height, const PostProcessSettings& settings) {
-    if (_bright.Empty() || width <= 0 || height <= 0) return false;
+bool PostProcess::Begin(DrawList& list, int width, int height, const PostProcessSettings& settings) {
+    if (width <= 0 || height <= 0) return false;
+    // The last pass with bloom and edge smoothing compiled in or out.
+    static constexpr const char* Variants[2][2] = {{"", "#define ANTI_ALIAS\n"},
+                                                   {"#define BLOOM\n", "#define BLOOM\n#define ANTI_ALIAS\n"}};
+    ShaderLibrary& library = ShaderLibrary::Get();
+    const bool bloom = settings.bloomStrength > 0.0f;
+    _composite = library.Program(ShaderSources::Composite, Variants[bloom ? 1 : 0][settings.antiAlias ? 1 : 0]);
+    _bright = bloom ? library.Program(ShaderSources::Bright) : ProgramHandle{};
+    _blur = bloom ? library.Program(ShaderSources::Blur) : ProgramHandle{};
+    if (_composite.Empty() || (bloom && (_bright.Empty() || _blur.Empty()))) return false;
     const int samples = settings.msaaSamples > 1 ? settings.msaaSamples : 0;
     const float scale = std::clamp(settings.renderScale, 0.25f, 1.0f);
     _screenWidth = width;
     _screenHeight = height;
     width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     height = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-    const bool stale = !GlDevice::IsLive(_scene) && !_failed;
+    const bool stale = !RenderDevice::Current().IsLive(_scene) && !_failed;
     if (stale || width != _width || height != _height || samples != _samples) Resize(width, height, samples);
     if (_failed) return false;
     list.BindTarget(samples > 1 ? _sceneSamples : _scene);
@@ -74,13 +61,13 @@ bool GlPostProcess::Begin(DrawList& list, int width, int height, const PostProce
     return true;
 }
 
-void GlPostProcess::Pass(DrawList& list, const ProgramHandle& program, const GeometryHandle& empty,
-                         const TextureHandle& source) {
+void PostProcess::Pass(DrawList& list, const ProgramHandle& program, const GeometryHandle& empty,
+                       const TextureHandle& source) {
     list.Draw(RenderState{}, program, empty, source, false, 0, 3);
     list.Set("uMainTex", 0);
 }
 
-void GlPostProcess::End(DrawList& list, const PostProcessSettings& settings, const GeometryHandle& empty) {
+void PostProcess::End(DrawList& list, const PostProcessSettings& settings, const GeometryHandle& empty) {
     if (_samples > 1) list.Resolve(_sceneSamples, _scene);
     const bool bloom = settings.bloomStrength > 0.0f;
     const glm::vec2 texel(1.0f / static_cast<float>(_width), 1.0f / static_cast<float>(_height));
@@ -101,8 +88,7 @@ void GlPostProcess::End(DrawList& list, const PostProcessSettings& settings, con
     }
     list.BindTarget({});
     list.Viewport(0, 0, _screenWidth, _screenHeight);
-    const ProgramHandle& program = _composite[bloom ? 1 : 0][settings.antiAlias ? 1 : 0];
-    DrawCommand& composite = list.Draw(RenderState{}, program, empty, _scene.color, false, 0, 3);
+    DrawCommand& composite = list.Draw(RenderState{}, _composite, empty, _scene.color, false, 0, 3);
     if (bloom) composite.secondTexture = _quarter.color;
     list.Set("uMainTex", 0);
     list.Set("uBloomTex", 1);
