@@ -42,12 +42,8 @@ struct Writers {
         });
     }
     void WaitAll() {
-        Worker* w = nullptr;
-        {
-            std::lock_guard lock(mutex);
-            w = worker.get();
-        }
-        if (w) w->WaitIdle();  // the worker lives as long as the process
+        std::lock_guard lock(mutex);  // the worker is not changed meanwhile
+        if (worker) worker->WaitIdle();
     }
 };
 
