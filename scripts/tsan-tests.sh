@@ -12,4 +12,4 @@ cmake --preset tsan "$@" >/dev/null
 cmake --build --preset tsan -j "$(nproc)" --target ondelle test_engine_core test_engine_reactive test_engine_time \
   test_engine_audio test_engine_storage test_engine_ads test_engine_net test_game_app test_game_replay test_game_ads
 # A parameterised suite (each kind of worker) is named Instance/Suite.Test/Kind.
-ctest --preset tsan -j "$(nproc)" -R '^([A-Za-z]+/)?(MainLoopQueueTest|WorkerTest|MainLoopWorker|ThreadSafeEvent|Clock|AudioDevice|AudioSystem|AudioMixerThreadTest|CrashSafetyTest|Program|RepeatableRun|AdMobTest|AdNetworks|MessagesTest|HttpClientTest|RewardVideoTest|AppLovinTest|AdComponentTest)\.'
+ctest --preset tsan -j "$(nproc)" -R '^([A-Za-z]+/)?(MainLoopQueueTest|WorkerTest|MainLoopWorker|ThreadSafeEvent|Clock|AudioDevice|AudioSystem|AudioMixerThreadTest|CrashSafetyTest|Program|RepeatableRun|AdMobTest|AdNetworks|MessagesTest|HttpClientTest|ServerFailureTest|RewardVideoTest|AppLovinTest|AdComponentTest)\.'
