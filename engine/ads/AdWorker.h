@@ -1,12 +1,13 @@
 #pragma once
-// The thread on which a simulated network raises its events, as real SDKs may. Deliveries run one
-// at a time in the order they were handed over. Destroying the worker drops what has not started
-// and waits for the delivery under way.
-#include <condition_variable>
-#include <deque>
+// Where a simulated network raises its events, as real SDKs do off the main loop: a worker of the
+// build's kind (engine/core/Worker.h), its own thread or, without threads, the main loop at the
+// start of a frame. Deliveries run one at a time in the order they were handed over. Destroying
+// the worker drops what has not started and waits for the delivery under way.
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <thread>
+
+#include "engine/core/Worker.h"
 
 namespace engine::ads {
 
@@ -19,20 +20,14 @@ public:
 
     /// Queues a delivery. Any thread.
     void Post(std::function<void()> delivery);
-    /// Waits until every delivery handed over so far has run. On the worker itself it returns at once.
+    /// Waits until every delivery handed over so far has run (a main-loop worker runs them now).
+    /// From a delivery itself it returns at once.
     void WaitIdle();
-    [[nodiscard]] std::thread::id ThreadId() const { return _thread.get_id(); }
+    /// The thread the deliveries run on.
+    [[nodiscard]] std::thread::id ThreadId() const { return _worker->ThreadId(); }
 
 private:
-    void Run();
-
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    std::condition_variable _idle;
-    std::deque<std::function<void()>> _queue;
-    bool _busy = false;
-    bool _stopping = false;
-    std::thread _thread;  // last: starts once the members above exist
+    std::unique_ptr<Worker> _worker;
 };
 
 }  // namespace engine::ads

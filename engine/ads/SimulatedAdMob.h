@@ -1,7 +1,8 @@
 #pragma once
 // The first advert network, simulated: adverts load, show and close on frame time, and every event
-// is raised on a worker thread of the simulation's own, as a real SDK may raise them, so the game's
-// hand-over from that thread to the main loop is exercised for real.
+// is raised on a worker of the simulation's own (AdWorker: a thread of its own, or the main loop in
+// a build without threads), as a real SDK may raise them, so the game's hand-over from there to
+// the main loop is exercised for real.
 //
 // Frame time: Advance(dt) runs once a frame on the main loop, after the game's work (AdNetworks
 // calls it at the end of the frame). A load asked for in frame N completes in the Advance of the

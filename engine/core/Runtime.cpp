@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Worker.h"
 #include "engine/di/Installer.h"
 
 namespace engine {
@@ -133,6 +134,7 @@ void Runtime::Step(float deltaTime) {
     _deltaTime = deltaTime;
     _gameTime += deltaTime;
     _coroutines.BeginFrame();
+    Worker::RunMainLoopSlices();  // a build without threads: what the workers post is drained next
     _posted->Drain();
     RunPhase(FramePhase::Input);
     _scenes.StepLoads();

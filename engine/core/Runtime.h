@@ -3,7 +3,8 @@
 // game time, deferred destruction, frame-phase callbacks and coroutines.
 //
 // One frame (Step):
-//   Posted calls (Post, from any thread; those queued before the frame began) -> Input callbacks
+//   Main-loop workers' jobs (engine/core/Worker.h; none in a threaded build) -> posted calls
+//   (Post, from any thread; those queued before the frame began) -> Input callbacks
 //   -> background scene loads (one step) -> fixed steps (FixedUpdate, then
 //   Physics callbacks, every 0.02 s of game time) -> Start of every pending component ->
 //   Update -> AfterUpdate callbacks (coroutines, timers) -> LateUpdate -> Render callbacks

@@ -6,10 +6,11 @@
 #include <atomic>
 #include <map>
 #include <mutex>
-#include <thread>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Worker.h"
 #include "engine/reactive/Subscription.h"
 
 namespace engine {
@@ -144,14 +145,18 @@ struct NetworkWorker::Impl {
     uint64_t nextId = 1;
     std::map<uint64_t, std::function<void(NetOutcome&&)>> waiting;
 
-    // Shared with the worker.
+    // Shared with the job.
     std::mutex mutex;
     std::vector<std::unique_ptr<Transfer>> submitted;
     bool stopping = false;
+    bool jobQueued = false;  // a job is started and has not said Done
     CURLM* multi = nullptr;
-    std::thread thread;
 
-    void Run();
+    // The job's own; the destructor's once the worker is gone.
+    std::vector<std::unique_ptr<Transfer>> active;
+    std::unique_ptr<Worker> worker;
+
+    JobStep Slice(bool mayWait);
     void Deliver() {
         for (auto& [id, outcome] : completions.TakeAll()) {
             auto it = waiting.find(id);
@@ -163,48 +168,55 @@ struct NetworkWorker::Impl {
     }
 };
 
-void NetworkWorker::Impl::Run() {
-    std::vector<std::unique_ptr<Transfer>> active;
-    for (;;) {
-        {
-            std::lock_guard lock(mutex);
-            if (stopping) break;
-            for (auto& t : submitted) {
-                t->easy = curl_easy_init();
-                if (!t->easy) {
-                    NetOutcome out;
-                    out.http.error = HttpError::Transport;
-                    out.http.errorText = "cannot start a transfer";
-                    completions.Push(t->id, std::move(out));
-                    continue;
-                }
-                Configure(*t);
-                curl_multi_add_handle(multi, t->easy);
-                active.push_back(std::move(t));
+// One turn of curl's multi interface: new transfers join, every transfer moves on as far as it can
+// without waiting, finished ones are handed over. On a thread of its own the job then sleeps until
+// a socket, one of curl's timers, a new request or the stop wakes it; on the main loop it returns
+// and takes its next turn in the next frame. Done once nothing is left to do.
+JobStep NetworkWorker::Impl::Slice(bool mayWait) {
+    {
+        std::lock_guard lock(mutex);
+        if (stopping) {
+            jobQueued = false;
+            return JobStep::Done;
+        }
+        for (auto& t : submitted) {
+            t->easy = curl_easy_init();
+            if (!t->easy) {
+                NetOutcome out;
+                out.http.error = HttpError::Transport;
+                out.http.errorText = "cannot start a transfer";
+                completions.Push(t->id, std::move(out));
+                continue;
             }
-            submitted.clear();
+            Configure(*t);
+            curl_multi_add_handle(multi, t->easy);
+            active.push_back(std::move(t));
         }
-        int running = 0;
-        curl_multi_perform(multi, &running);
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
-            const CURLcode code = msg->data.result;
-            completions.Push(t->id, Finish(*t, code));
-            curl_multi_remove_handle(multi, t->easy);
-            curl_easy_cleanup(t->easy);
-            t->easy = nullptr;
-            std::erase_if(active, [t](const std::unique_ptr<Transfer>& a) { return a.get() == t; });
-        }
-        // Wakes for socket activity, curl's own timers, a new submission or the stop request.
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        submitted.clear();
     }
-    for (auto& t : active) {
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        Transfer* t = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+        const CURLcode code = msg->data.result;
+        completions.Push(t->id, Finish(*t, code));
         curl_multi_remove_handle(multi, t->easy);
         curl_easy_cleanup(t->easy);
+        t->easy = nullptr;
+        std::erase_if(active, [t](const std::unique_ptr<Transfer>& a) { return a.get() == t; });
     }
+    {
+        std::lock_guard lock(mutex);
+        if (stopping || (active.empty() && submitted.empty())) {
+            jobQueued = false;
+            return JobStep::Done;
+        }
+    }
+    if (mayWait) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    return JobStep::Again;
 }
 
 NetworkWorker::NetworkWorker(Runtime& runtime) : _impl(std::make_unique<Impl>()) {
@@ -213,7 +225,7 @@ NetworkWorker::NetworkWorker(Runtime& runtime) : _impl(std::make_unique<Impl>())
     Impl* impl = _impl.get();
     _impl->drain = runtime.AddFrameCallback(
         FramePhase::Input, [impl] { impl->Deliver(); }, -1000);
-    _impl->thread = std::thread([impl] { impl->Run(); });
+    _impl->worker = Worker::Make();
 }
 
 NetworkWorker::~NetworkWorker() {
@@ -222,7 +234,12 @@ NetworkWorker::~NetworkWorker() {
         _impl->stopping = true;
     }
     curl_multi_wakeup(_impl->multi);
-    _impl->thread.join();
+    _impl->worker.reset();  // a job under way ends its turn; none runs after it
+    for (auto& t : _impl->active) {
+        curl_multi_remove_handle(_impl->multi, t->easy);
+        curl_easy_cleanup(t->easy);
+    }
+    _impl->active.clear();
     curl_multi_cleanup(_impl->multi);
     _impl->drain.Dispose();
     // Whatever did not finish ends here, on the main loop, while the requests' owners may still
@@ -244,9 +261,15 @@ void NetworkWorker::Submit(const std::string& url, const HttpOptions& options, b
     t->options = options;
     t->decodeImage = decodeImage;
     _impl->waiting.emplace(t->id, std::move(deliver));
+    bool startJob = false;
     {
         std::lock_guard lock(_impl->mutex);
         _impl->submitted.push_back(std::move(t));
+        startJob = !std::exchange(_impl->jobQueued, true);
+    }
+    if (startJob) {
+        Impl* impl = _impl.get();
+        _impl->worker->Start([impl](bool mayWait) { return impl->Slice(mayWait); });
     }
     curl_multi_wakeup(_impl->multi);
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The runtime's network service: one worker thread drives every transfer (curl multi), and the
-// outcomes are handed to the main loop at the start of each frame. Made on first use through
+// The runtime's network service: one worker (engine/core/Worker.h) drives every transfer through
+// curl's multi interface, on a thread of its own or, in a build without threads, a little in each
+// frame on the main loop without ever blocking it; the outcomes are handed to the main loop at
+// the start of each frame. Made on first use through
 // Runtime::Service and stopped with the runtime: transfers still running then are aborted and
 // their requests end as Cancelled, so nothing reaches a runtime that is gone.
 #include <cstdint>

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -474,54 +475,92 @@ void Platform::Present() {
     if (_window) SDL_GL_SwapWindow(_window);
 }
 
-int Platform::Run(Runtime& runtime) {
+void Platform::BeginFrames(Runtime& runtime) {
     UpdateScreenSize();  // the screen size belongs to the runtime, which may be younger than the window
-    Subscription renderHook = AttachRenderer(runtime);
+    _renderHook = AttachRenderer(runtime);
+    _frame = 0;
+    _lastStep = std::chrono::steady_clock::now();
+    _resumed = false;
+    _finished = false;
+    _status = 0;
+}
+
+FrameOutcome Platform::RunFrame(Runtime& runtime) {
+    if (_finished) return FrameOutcome::Finished;
+    if (_options.frameLimit > 0 && _frame >= _options.frameLimit) {
+        _finished = true;
+        return FrameOutcome::Finished;
+    }
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    int status = 0;
-    for (long long frame = 0; _options.frameLimit == 0 || frame < _options.frameLimit;) {
-        PumpEvents(runtime);
-        if (IsSuspended()) {
-            if (runtime.QuitRequested()) break;
+    const auto called = Clock::now();
+    PumpEvents(runtime);
+    if (IsSuspended()) {
+        if (runtime.QuitRequested()) {
+            _finished = true;
+            return FrameOutcome::Finished;
+        }
+        if (_options.whileSuspended) _options.whileSuspended();
+        _resumed = true;
+        return FrameOutcome::Suspended;
+    }
+    // Time spent suspended is no game time: measured from this call, not from the last frame.
+    if (std::exchange(_resumed, false)) _lastStep = called;
+    if (_options.beforeStep) _options.beforeStep(_frame);
+
+    float dt = _options.fixedDeltaTime;
+    const auto now = Clock::now();
+    if (dt <= 0.0f) {
+        const float elapsed = std::chrono::duration<float>(now - _lastStep).count();
+        dt = _frame == 0 ? 1.0f / 60.0f : std::clamp(elapsed, 0.0f, _options.maxDeltaTime);
+    }
+    _lastStep = now;
+    runtime.Step(dt);
+    if (_options.onAdvance) _options.onAdvance(dt);
+
+    const bool lastFrame = runtime.QuitRequested() || (_options.frameLimit > 0 && _frame + 1 >= _options.frameLimit);
+    if (lastFrame && !_options.screenshotPath.empty()) {
+        // Read before presenting: after a swap the back buffer's contents are undefined.
+        if (!ScreenCapture::WritePng(_options.screenshotPath, ScreenCapture::ReadFramebuffer())) {
+            Log::Error(_options.programName + ": cannot write the screenshot " + _options.screenshotPath);
+            _status = 1;
+        }
+    }
+    Present();
+    // Nobody looks at a headless frame, so nothing else would stop the driver queueing frames
+    // (and their memory) faster than it draws them.
+    if (_options.headless) GlContext::Finish();
+    ++_frame;
+    if (lastFrame) _finished = true;
+    return lastFrame ? FrameOutcome::Finished : FrameOutcome::Shown;
+}
+
+void Platform::WaitAfter(FrameOutcome outcome) {
+    switch (outcome) {
+        case FrameOutcome::Shown:
+            WaitForNextFrame();
+            break;
+        case FrameOutcome::Suspended:
             // Nothing to show and the game is paused: sleep until the window system says something.
             SDL_WaitEventTimeout(nullptr, 100);
-            if (_options.whileSuspended) _options.whileSuspended();
-            last = Clock::now();
             _pacer.Restart();
-            continue;
-        }
-        if (_options.beforeStep) _options.beforeStep(frame);
-
-        float dt = _options.fixedDeltaTime;
-        auto now = Clock::now();
-        if (dt <= 0.0f) {
-            float elapsed = std::chrono::duration<float>(now - last).count();
-            dt = frame == 0 ? 1.0f / 60.0f : std::clamp(elapsed, 0.0f, _options.maxDeltaTime);
-        }
-        last = now;
-        runtime.Step(dt);
-        if (_options.onAdvance) _options.onAdvance(dt);
-
-        const bool lastFrame = runtime.QuitRequested() || (_options.frameLimit > 0 && frame + 1 >= _options.frameLimit);
-        if (lastFrame && !_options.screenshotPath.empty()) {
-            // Read before presenting: after a swap the back buffer's contents are undefined.
-            if (!ScreenCapture::WritePng(_options.screenshotPath, ScreenCapture::ReadFramebuffer())) {
-                Log::Error(_options.programName + ": cannot write the screenshot " + _options.screenshotPath);
-                status = 1;
-            }
-        }
-        Present();
-        // Nobody looks at a headless frame, so nothing else would stop the driver queueing frames
-        // (and their memory) faster than it draws them.
-        if (_options.headless) GlContext::Finish();
-        ++frame;
-        if (runtime.QuitRequested() || lastFrame) break;
-        WaitForNextFrame();
+            break;
+        case FrameOutcome::Finished:
+            break;
     }
+}
+
+int Platform::EndFrames(Runtime& runtime) {
+    _finished = true;
     runtime.Shutdown();
     ScreenCapture::WaitForPendingWrites();
-    return status;
+    _renderHook.Dispose();
+    return _status;
+}
+
+int Platform::Run(Runtime& runtime) {
+    BeginFrames(runtime);
+    for (FrameOutcome outcome; (outcome = RunFrame(runtime)) != FrameOutcome::Finished;) WaitAfter(outcome);
+    return EndFrames(runtime);
 }
 
 }  // namespace engine

@@ -1,19 +1,23 @@
 #pragma once
-// The SDL2 window with its OpenGL 3.3 core (or ES 3.0) context, the event pump and the frame loop around
+// The SDL2 window with its OpenGL 3.3 core (or ES 3.0) context, the event pump and the frames around
 // Runtime::Step. Headless runs use SDL's offscreen video driver (and the dummy audio driver): no
 // window appears, yet the frame is rendered into the same kind of framebuffer, so captures and
 // pixels match a windowed run.
 //
-// Each frame of Run: Input::NewFrame -> every pending SDL event, first to the event capturers (the
-// debug panel), then translated to Input::ProcessEvent (window events also become
+// A frame is a call its host makes (RunFrame): a browser's or an activity's frame callback, or
+// the desktop's blocking loop (Run), which is one such caller and adds only the waits between
+// frames. Each RunFrame: Input::NewFrame -> every pending SDL event, first to the event capturers
+// (the debug panel), then translated to Input::ProcessEvent (window events also become
 // Screen::SetSize, pause/resume and quit requests) -> beforeStep(frame) -> runtime.Step(dt) ->
-// onAdvance(dt) -> screenshot of the last frame if asked -> present -> wait for the next frame.
-// When the frame limit is reached or a quit was requested, Run ends through runtime.Shutdown().
+// onAdvance(dt) -> screenshot of the last frame if asked -> present. Once the frame limit is
+// reached or a quit was requested, the caller ends the frames with EndFrames (runtime.Shutdown()).
 //
-// Pacing: a window never runs above 60 fps, 30 while it is not focused (the game and its music go
-// on); minimised or hidden, the game is paused and no frame is stepped or drawn until it is back.
-// Headless runs wait for the GPU to finish each frame, so queued frames cannot pile up in memory;
-// with a fixed time step they run as fast as they can, otherwise at the window's 60 fps.
+// Pacing belongs to the blocking caller (WaitAfter): a window never runs above 60 fps, 30 while it
+// is not focused (the game and its music go on); minimised or hidden, the game is paused and no
+// frame is stepped or drawn until it is back. Headless runs wait for the GPU to finish each frame,
+// so queued frames cannot pile up in memory; with a fixed time step they run as fast as they can,
+// otherwise at the window's 60 fps.
+#include <chrono>
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
@@ -40,6 +44,13 @@ enum class GlContextKind { Core, Es };
 
 /// "core" or "es3" (as in ONDELLE_GL and --gl); nothing for any other text.
 [[nodiscard]] std::optional<GlContextKind> ParseGlContextKind(std::string_view text);
+
+/// What one RunFrame did, for its caller.
+enum class FrameOutcome {
+    Shown,      // a frame was stepped and presented: wait for the next one's start
+    Suspended,  // minimised or hidden: nothing was stepped or drawn, the game is paused
+    Finished,   // the last frame is done (frame limit or quit request): call EndFrames
+};
 
 struct PlatformOptions {
     bool headless = false;
@@ -85,9 +96,23 @@ public:
     /// device); run with --headless to play without one"; nothing on success.
     [[nodiscard]] std::optional<std::string> Init(const PlatformOptions& options);
 
-    /// Runs frames until the frame limit or a quit request, then Shutdown()s the runtime. Returns
-    /// the exit status: 0, or 1 when the requested screenshot could not be written.
+    /// The desktop's blocking loop: BeginFrames, then RunFrame and WaitAfter until the frame limit
+    /// or a quit request, then EndFrames. Returns EndFrames' exit status.
     int Run(Runtime& runtime);
+
+    /// Readies `runtime` for its frames: the screen size and the renderer's hook.
+    void BeginFrames(Runtime& runtime);
+    /// One whole frame, as described above. It never sleeps: a browser paces itself. Once it says
+    /// Finished, later calls do nothing and say Finished again.
+    FrameOutcome RunFrame(Runtime& runtime);
+    /// The blocking caller's wait after a frame: until the next frame may start (60 fps, 30
+    /// unfocused, the game's own cap), or a tenth of a second while suspended.
+    void WaitAfter(FrameOutcome outcome);
+    /// The quit path: runtime.Shutdown(), then every screenshot still being written. Returns the
+    /// exit status: 0, or 1 when the requested screenshot could not be written.
+    int EndFrames(Runtime& runtime);
+    /// Frames shown since BeginFrames.
+    [[nodiscard]] long long FramesShown() const { return _frame; }
 
     /// Hooks the renderer into the runtime's Render phase (Run does this itself).
     [[nodiscard]] Subscription AttachRenderer(Runtime& runtime);
@@ -164,6 +189,14 @@ private:
     WindowRect _normalBounds;
     std::vector<SdlEventCapturer*> _capturers;
     FramePacer _pacer;
+
+    // Between BeginFrames and EndFrames.
+    Subscription _renderHook;
+    long long _frame = 0;
+    std::chrono::steady_clock::time_point _lastStep{};
+    bool _resumed = false;  // the previous call was suspended: no leap in game time
+    bool _finished = false;
+    int _status = 0;
 };
 
 }  // namespace engine

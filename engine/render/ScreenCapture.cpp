@@ -8,32 +8,42 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <mutex>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/PrintableText.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Worker.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
 namespace {
 
-// Worker threads of pending writes; joined by WaitForPendingWrites and at exit.
+// The encoder of pending writes (engine/core/Worker.h), made with the first capture; every write
+// is finished before it goes at exit.
 struct Writers {
     std::mutex mutex;
-    std::vector<std::thread> threads;
+    std::unique_ptr<Worker> worker;
     std::atomic<int> pending{0};
     std::atomic<unsigned> nextTemp{0};
-    ~Writers() { JoinAll(); }
-    void JoinAll() {
-        std::vector<std::thread> done;
-        {
-            std::lock_guard lock(mutex);
-            done.swap(threads);
-        }
-        for (auto& t : done) t.join();
+    ~Writers() {
+        if (worker) worker->WaitIdle();
+    }
+    void Write(std::function<void()> write) {
+        std::lock_guard lock(mutex);
+        // A test may ask for the other kind of worker; it is changed only while nothing is pending.
+        if (!worker || (worker->Kind() != Worker::DefaultKind() && worker->Pending() == 0)) worker = Worker::Make();
+        worker->Start([write = std::move(write)](bool) {
+            write();
+            return JobStep::Done;
+        });
+    }
+    void WaitAll() {
+        std::lock_guard lock(mutex);  // the worker is not changed meanwhile
+        if (worker) worker->WaitIdle();
     }
 };
 
@@ -62,8 +72,7 @@ void FrameRequests::Serve() {
             --W().pending;
             continue;
         }
-        std::lock_guard lock(W().mutex);
-        W().threads.emplace_back([path, image] {
+        W().Write([path, image] {
             ScreenCapture::WritePng(path, image);
             --W().pending;
         });
@@ -164,7 +173,7 @@ bool ScreenCapture::WritePng(const std::string& filePath, const CapturedImage& i
     return true;
 }
 
-void ScreenCapture::WaitForPendingWrites() { W().JoinAll(); }
+void ScreenCapture::WaitForPendingWrites() { W().WaitAll(); }
 
 int ScreenCapture::PendingCaptures() { return W().pending.load(); }
 

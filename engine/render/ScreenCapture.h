@@ -1,6 +1,7 @@
 #pragma once
 // Screenshots of what the frame drew. CaptureScreenshot reads the framebuffer at the end of the
-// current frame (after the 3D pass and the UI) and encodes the PNG on a worker thread. The file is
+// current frame (after the 3D pass and the UI) and encodes the PNG on a worker (a thread of its
+// own, or the main loop at the start of a later frame in a build without threads). The file is
 // written under a temporary name and renamed into place, so whoever polls for it never sees a
 // half-written picture. Without a GL context nothing is captured (a warning is logged) and the
 // file never appears.

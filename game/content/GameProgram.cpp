@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <utility>
+#include <variant>
 
 #include "engine/ads/AdNetworks.h"
 #include "engine/audio/AudioSystem.h"
@@ -102,24 +104,128 @@ public:
 
 }  // namespace
 
+// Everything a started game holds, in the order it is made; it is destroyed in the reverse order.
+struct GameProgram::Session::State {
+    App::ProgramOptions options;
+    std::filesystem::path dataDir;
+    std::optional<engine::DataFolderLock> folderLock;
+    std::optional<ConsoleLevelScope> consoleLevel;
+    std::optional<App::LogFile> logFile;
+    std::optional<App::QuitSignals> quitSignals;
+    // A fixed step or a given start time makes the wall clock follow the frames exactly.
+    std::shared_ptr<engine::ManualClock> manualClock;
+    std::optional<engine::ScopedClock> clockScope;
+    std::optional<engine::InputScript> script;
+    std::optional<engine::SaveFile> saveFile;
+    std::optional<engine::Preferences> preferences;
+    std::optional<App::DesktopSession> desktop;
+    engine::PlatformOptions platformOptions;
+    std::optional<engine::AudioSystem> audio;
+    engine::Runtime* running = nullptr;    // set once the runtime exists, before the first frame
+    std::function<void(float)> drawPanel;  // set once the panel exists; draws over the stepped frame
+    std::optional<engine::Platform> platform;
+    // Made in the platform's GL context and gone before it; it sees every event before the game.
+    std::optional<engine::ImGuiLayer> debugLayer;
+    std::optional<ShareSheetScope> shareSheet;
+    std::optional<engine::Runtime> rt;
+
+    bool failed = false;  // a frame threw: the quit path ran, the exit status is 1
+    bool fatal = false;   // a store cannot be trusted: stop at once, writing nothing
+};
+
+GameProgram::Session::Session(std::unique_ptr<State> state) : _state(std::move(state)) {}
+
+GameProgram::Session::~Session() {
+    if (!_finished) (void)Finish();
+}
+
+engine::FrameOutcome GameProgram::Session::Frame() {
+    if (_finished) return engine::FrameOutcome::Finished;
+    State& s = *_state;
+    if (s.failed || s.fatal) return engine::FrameOutcome::Finished;
+    engine::FrameOutcome outcome = engine::FrameOutcome::Finished;
+    try {
+        const int status = App::QuitPathGuard::Run(
+            [&] {
+                outcome = s.platform->RunFrame(*s.rt);
+                return 0;
+            },
+            [&] { s.rt->Shutdown(); });
+        if (status != 0) {
+            s.failed = true;
+            return engine::FrameOutcome::Finished;
+        }
+    } catch (const engine::StorageError& e) {
+        // The one fatal path: stop at once, writing nothing, so the file stays as it was.
+        Fatal(std::string("ondelle: ") + e.what(), s.options.headless);
+        s.fatal = true;
+        return engine::FrameOutcome::Finished;
+    }
+    return outcome;
+}
+
+void GameProgram::Session::WaitAfter(engine::FrameOutcome outcome) {
+    if (!_finished) _state->platform->WaitAfter(outcome);
+}
+
+int GameProgram::Session::Finish() {
+    if (_finished) return _status;
+    _finished = true;
+    State& s = *_state;
+    if (s.fatal) {
+        _state.reset();
+        return _status = 1;
+    }
+    int status = 1;
+    try {
+        status = App::QuitPathGuard::Run([&] { return s.platform->EndFrames(*s.rt); }, [&] { s.rt->Shutdown(); });
+    } catch (const engine::StorageError& e) {
+        Fatal(std::string("ondelle: ") + e.what(), s.options.headless);
+        _state.reset();
+        return _status = 1;
+    }
+    if (s.failed) status = 1;
+    s.desktop->RememberWindow();
+    engine::Log::Info("ondelle: quit (exit status " + std::to_string(status) + ")");
+    s.drawPanel = nullptr;
+    s.platform->RemoveEventCapturer(&*s.debugLayer);
+    _status = s.saveFile->WriteFailure() || s.preferences->WriteFailure() ? 1 : status;
+    _state.reset();
+    return _status;
+}
+
 int GameProgram::Run(const std::vector<std::string>& args) {
+    auto started = Start(args);
+    if (int* code = std::get_if<int>(&started)) return *code;
+    Session& session = *std::get<std::unique_ptr<Session>>(started);
+    for (engine::FrameOutcome outcome; (outcome = session.Frame()) != engine::FrameOutcome::Finished;)
+        session.WaitAfter(outcome);
+    return session.Finish();
+}
+
+std::variant<std::unique_ptr<GameProgram::Session>, int> GameProgram::Start(const std::vector<std::string>& args) {
     App::ParseResult parsed = App::ParseProgramOptions(args);
     if (!parsed.Ok()) {
         std::cerr << "ondelle: " << parsed.error << "\n" << App::ProgramUsage();
         return 2;
     }
-    const App::ProgramOptions& options = parsed.options;
-    if (options.help) {
+    if (parsed.options.help) {
         std::cout << App::ProgramUsage();
         return 0;
     }
-    if (options.version) {
+    if (parsed.options.version) {
         std::cout << "ondelle " << ONDELLE_VERSION << "\n"
                   << "Copyright (c) 2026-2027 The Ondelle developers. Free software under the MIT licence.\n";
         return 0;
     }
 
-    const std::filesystem::path dataDir = App::ResolveDataDir(options);
+    auto state = std::make_unique<Session::State>();
+    Session::State* s = state.get();
+    s->options = parsed.options;
+    const App::ProgramOptions& options = s->options;
+
+    s->dataDir = App::ResolveDataDir(options);
+    const std::filesystem::path& dataDir = s->dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {
@@ -127,37 +233,33 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         return 1;
     }
     // Before anything in the folder is touched, the log file included: it belongs to the game that holds it.
-    engine::DataFolderLock folderLock(dataDir);
-    if (folderLock.GetStatus() == engine::DataFolderLock::Status::Busy) {
+    s->folderLock.emplace(dataDir);
+    if (s->folderLock->GetStatus() == engine::DataFolderLock::Status::Busy) {
         // The running game comes to the front if it can; this one still says why it stops.
         (void)App::RaiseRequest::Send(dataDir);
         Fatal("Ondelle is already running with data folder " + dataDir.string(), options.headless);
         return 1;
     }
-    if (!folderLock.Held()) {
-        Fatal("ondelle: " + folderLock.Error(), options.headless);
+    if (!s->folderLock->Held()) {
+        Fatal("ondelle: " + s->folderLock->Error(), options.headless);
         return 1;
     }
-    ConsoleLevelScope consoleLevel(options.verbose);
-    App::LogFile logFile(dataDir);
-    if (!logFile.IsOpen()) engine::Log::Warning("ondelle: " + logFile.Error());
-    App::QuitSignals quitSignals;
+    s->consoleLevel.emplace(options.verbose);
+    s->logFile.emplace(dataDir);
+    if (!s->logFile->IsOpen()) engine::Log::Warning("ondelle: " + s->logFile->Error());
+    s->quitSignals.emplace();
 
-    // A fixed step or a given start time makes the wall clock follow the frames exactly.
-    std::shared_ptr<engine::ManualClock> manualClock;
     if (options.now || options.fixedDt > 0) {
-        manualClock = std::make_shared<engine::ManualClock>();
+        s->manualClock = std::make_shared<engine::ManualClock>();
         // Without --now a fixed-step run still starts at a fixed moment, so that it repeats.
-        manualClock->SetLocal(options.now ? *options.now : App::FixedRunStart());
+        s->manualClock->SetLocal(options.now ? *options.now : App::FixedRunStart());
     }
-    engine::ScopedClock clockScope(manualClock
-                                       ? std::shared_ptr<engine::Clock>(manualClock)
-                                       : std::shared_ptr<engine::Clock>(std::make_shared<engine::SystemClock>()));
+    s->clockScope.emplace(s->manualClock ? std::shared_ptr<engine::Clock>(s->manualClock)
+                                         : std::shared_ptr<engine::Clock>(std::make_shared<engine::SystemClock>()));
 
-    std::optional<engine::InputScript> script;
     if (options.inputFile) {
         try {
-            script = engine::InputScript::Load(*options.inputFile);
+            s->script = engine::InputScript::Load(*options.inputFile);
         } catch (const engine::InputScriptError& e) {
             std::cerr << "ondelle: " << e.what() << "\n";
             return 2;
@@ -188,57 +290,56 @@ int GameProgram::Run(const std::vector<std::string>& args) {
     }
 
     try {
-        engine::SaveFile saveFile(dataDir / "save.db");
-        engine::Preferences preferences(dataDir / "prefs.db");
-        Aquarium::SaveDataManager::CheckSaveFile(saveFile);
+        s->saveFile.emplace(dataDir / "save.db");
+        s->preferences.emplace(dataDir / "prefs.db");
+        Aquarium::SaveDataManager::CheckSaveFile(*s->saveFile);
 
-        App::DesktopSession desktop(dataDir, preferences);
-        engine::PlatformOptions platformOptions = PlatformOptionsFor(options);
+        s->desktop.emplace(dataDir, *s->preferences);
+        s->platformOptions = PlatformOptionsFor(options);
+        engine::PlatformOptions& platformOptions = s->platformOptions;
         if (platformOptions.fitToDisplay) {
-            platformOptions.savedWindow = desktop.SavedWindow();
-            platformOptions.fullscreen = desktop.SavedFullscreen();
+            platformOptions.savedWindow = s->desktop->SavedWindow();
+            platformOptions.fullscreen = s->desktop->SavedFullscreen();
         }
-        engine::AudioSystem audio;
-        platformOptions.onPause = [&audio](bool paused) { audio.SetPaused(paused); };
-        engine::Runtime* running = nullptr;    // set once the runtime exists, before the first frame
-        std::function<void(float)> drawPanel;  // set once the panel exists; draws over the stepped frame
-        platformOptions.beforeStep = [&script, &running](long long frame) {
-            if (script) script->ApplyFrame(frame);
-            if (running && App::QuitSignals::Requested()) {
+        s->audio.emplace();
+        platformOptions.onPause = [s](bool paused) { s->audio->SetPaused(paused); };
+        platformOptions.beforeStep = [s](long long frame) {
+            if (s->script) s->script->ApplyFrame(frame);
+            if (s->running && App::QuitSignals::Requested()) {
                 engine::Log::Info("ondelle: quit on a signal");
-                running->RequestQuit();
+                s->running->RequestQuit();
             }
         };
-        platformOptions.whileSuspended = [&desktop] { desktop.WhileSuspended(); };
+        platformOptions.whileSuspended = [s] { s->desktop->WhileSuspended(); };
         // With the menus hidden to watch the tank, the slow drift reads as well at half the frames.
         // Asked every frame: the footer is looked for once, and again only after a scene change destroyed it.
-        platformOptions.frameRateCap = [&running,
-                                        footerRef = engine::Ref<Presentation::FooterMenuPresenter>()]() mutable {
-            if (!footerRef && running) footerRef = running->FindObjectOfType<Presentation::FooterMenuPresenter>();
+        platformOptions.frameRateCap = [s, footerRef = engine::Ref<Presentation::FooterMenuPresenter>()]() mutable {
+            if (!footerRef && s->running) footerRef = s->running->FindObjectOfType<Presentation::FooterMenuPresenter>();
             const Presentation::FooterMenuPresenter* footer = footerRef.Get();
             return footer && footer->CurrentMode() == Presentation::FooterMenuPresenter::Mode::Appreciation
                        ? WatchingFrameRate
                        : 0.0;
         };
-        platformOptions.onAdvance = [clock = manualClock.get(), &running, &drawPanel, &saveFile, &preferences,
-                                     &desktop](float dt) {
-            if (drawPanel) drawPanel(dt);
-            if (desktop.Frame(dt) && running) {
+        platformOptions.onAdvance = [s](float dt) {
+            if (s->drawPanel) s->drawPanel(dt);
+            if (s->desktop->Frame(dt) && s->running) {
                 engine::Log::Info("ondelle: quit with Ctrl+Q");
-                running->RequestQuit();
+                s->running->RequestQuit();
             }
-            if (clock) clock->Advance(dt);
+            if (s->manualClock) s->manualClock->Advance(dt);
             // A failed write was logged where it happened; stop through the normal quit path.
-            if (running && (saveFile.WriteFailure() || preferences.WriteFailure())) running->RequestQuit();
+            if (s->running && (s->saveFile->WriteFailure() || s->preferences->WriteFailure()))
+                s->running->RequestQuit();
         };
 
-        engine::Platform platform;
+        s->platform.emplace();
+        engine::Platform& platform = *s->platform;
         if (auto error = platform.Init(platformOptions)) {
             Fatal(*error, options.headless);
             return 1;
         }
         // Asked only once a window is open: a start that cannot open one leaves no helper thread behind.
-        if (!options.headless) desktop.AskDesktopForReducedMotion();
+        if (!options.headless) s->desktop->AskDesktopForReducedMotion();
         try {
             (void)engine::Font::Default();
         } catch (const engine::FontError& e) {
@@ -246,23 +347,22 @@ int GameProgram::Run(const std::vector<std::string>& args) {
             return 1;
         }
 
-        // Made in the platform's GL context and gone before it; it sees every event before the game.
-        engine::ImGuiLayer debugLayer;
-        debugLayer.SetToggleKeyEnabled(options.debugPanel || TesterBuild);
-        platform.AddEventCapturer(&debugLayer);
+        s->debugLayer.emplace();
+        s->debugLayer->SetToggleKeyEnabled(options.debugPanel || TesterBuild);
+        platform.AddEventCapturer(&*s->debugLayer);
         // Headless runs keep the logging sheet: no clipboard or pictures folder of a desktop to use.
-        ShareSheetScope shareSheet(options.headless);
+        s->shareSheet.emplace(options.headless);
 
-        engine::Runtime rt;
-        running = &rt;
-        drawPanel = [&debugLayer, &platform, &rt](float dt) { debugLayer.Frame(rt, platform.DrawableSize(), dt); };
+        engine::Runtime& rt = s->rt.emplace();
+        s->running = &rt;
+        s->drawPanel = [s](float dt) { s->debugLayer->Frame(*s->rt, s->platform->DrawableSize(), dt); };
         if (auto seed = App::EffectiveSeed(options)) engine::Random::Seed(*seed);
-        audio.Start();  // without a device the game runs silent; the audio system says so once
-        audio.BindTo(rt.ProjectContainer());
-        desktop.Attach(rt, options.headless ? nullptr : &platform, &audio.Mixer());
-        rt.ProjectContainer().BindInstance<engine::SaveFile>(&saveFile);
-        rt.ProjectContainer().BindInstance<engine::Preferences>(&preferences);
-        rt.ProjectContainer().BindInstance<const App::ProgramOptions>(&options);
+        s->audio->Start();  // without a device the game runs silent; the audio system says so once
+        s->audio->BindTo(rt.ProjectContainer());
+        s->desktop->Attach(rt, options.headless ? nullptr : &platform, &s->audio->Mixer());
+        rt.ProjectContainer().BindInstance<engine::SaveFile>(&*s->saveFile);
+        rt.ProjectContainer().BindInstance<engine::Preferences>(&*s->preferences);
+        rt.ProjectContainer().BindInstance<const App::ProgramOptions>(&s->options);
         RegisterScenes(rt.Scenes());
         if (options.ads) {
             if (auto mode = engine::ads::ParseAdSimulationMode(*options.ads))
@@ -272,17 +372,13 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         rt.Scenes().LoadScene(LoadingScenePath);
         Debug::DebugOptions::StartUp(rt);
         rt.Service<engine::DebugPanel>().SetOpen(options.debugPanel);
-        const int status = App::QuitPathGuard::Run([&] { return platform.Run(rt); }, [&] { rt.Shutdown(); });
-        desktop.RememberWindow();
-        engine::Log::Info("ondelle: quit (exit status " + std::to_string(status) + ")");
-        drawPanel = nullptr;
-        platform.RemoveEventCapturer(&debugLayer);
-        return saveFile.WriteFailure() || preferences.WriteFailure() ? 1 : status;
+        platform.BeginFrames(rt);
     } catch (const engine::StorageError& e) {
         // The one fatal path: stop at once, writing nothing, so the file stays as it was.
         Fatal(std::string("ondelle: ") + e.what(), options.headless);
         return 1;
     }
+    return std::unique_ptr<Session>(new Session(std::move(state)));
 }
 
 }  // namespace Aquarium::Content

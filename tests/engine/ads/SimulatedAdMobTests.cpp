@@ -1,6 +1,7 @@
 // The first simulated network on its own, stepped frame by frame: each mode's event sequence, the
 // thread the events arrive on, the showing state and its close button, and destroying an advert
-// while its events are on the way.
+// while its events are on the way; each with the deliveries on a thread of their own and on the
+// main loop (a build without threads).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/ads/SimulatedAdMob.h"
+#include "engine/core/Worker.h"
 #include "tests/engine/ads/AdsTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -39,8 +41,11 @@ std::vector<engine::Subscription> Record(AdMobAd& ad, AdsTest::EventJournal& jou
     return subs;
 }
 
-struct AdMobTest : testing::Test {
+struct AdMobTest : testing::TestWithParam<engine::WorkerKind> {
+    engine::ScopedWorkerKind kind{GetParam()};
     AdsTest::EventJournal journal;
+
+    static bool Threaded() { return GetParam() == engine::WorkerKind::Threaded; }
 
     // Steps frames until the journal grows or `limit` frames passed; the number of frames stepped.
     static int StepUntilEvent(SimulatedAdMob& sim, AdsTest::EventJournal& journal, int limit) {
@@ -54,9 +59,15 @@ struct AdMobTest : testing::Test {
     }
 };
 
+INSTANTIATE_TEST_SUITE_P(Workers, AdMobTest,
+                         testing::Values(engine::WorkerKind::Threaded, engine::WorkerKind::MainLoop),
+                         [](const testing::TestParamInfo<engine::WorkerKind>& info) {
+                             return info.param == engine::WorkerKind::Threaded ? "Threaded" : "MainLoop";
+                         });
+
 }  // namespace
 
-TEST_F(AdMobTest, EachModeLoadsAndPlaysARewardedVideoOnItsOwnTimeAndRaisesOnTheWorker) {
+TEST_P(AdMobTest, EachModeLoadsAndPlaysARewardedVideoOnItsOwnTimeAndRaisesOnTheWorker) {
     struct Case {
         AdSimulationMode mode;
         int loadFrame;        // frames after LoadAd until its outcome; -1: none by itself
@@ -94,14 +105,15 @@ TEST_F(AdMobTest, EachModeLoadsAndPlaysARewardedVideoOnItsOwnTimeAndRaisesOnTheW
         sim.WaitForDeliveries();
         EXPECT_EQ(journal.Events(), (Events{"loaded", "opening", "reward:10 coins", "closed"}));
         for (auto id : journal.Threads()) {
-            EXPECT_NE(id, std::this_thread::get_id());
+            // Off the main loop where there are threads; on it, between frames, where there are none.
+            EXPECT_EQ(id != std::this_thread::get_id(), Threaded());
             EXPECT_EQ(id, sim.DeliveryThread());
         }
         EXPECT_FALSE(sim.Showing());
     }
 }
 
-TEST_F(AdMobTest, TheManualModeWaitsForTheHooks) {
+TEST_P(AdMobTest, TheManualModeWaitsForTheHooks) {
     SimulatedAdMob sim(AdSimulationMode::Manual);
     auto ad = sim.CreateRewardedAd("unit");
     auto subs = Record(*ad, journal);
@@ -119,7 +131,7 @@ TEST_F(AdMobTest, TheManualModeWaitsForTheHooks) {
     EXPECT_EQ(journal.Events(), (Events{"failed:No fill", "loaded", "opening", "reward:10 coins", "closed"}));
 }
 
-TEST_F(AdMobTest, TheShowingStateCountsDownAndAnEarlyCloseEarnsNothing) {
+TEST_P(AdMobTest, TheShowingStateCountsDownAndAnEarlyCloseEarnsNothing) {
     SimulatedAdMob sim(AdSimulationMode::Test);
     auto ad = sim.CreateRewardedAd("unit");
     auto subs = Record(*ad, journal);
@@ -151,7 +163,7 @@ TEST_F(AdMobTest, TheShowingStateCountsDownAndAnEarlyCloseEarnsNothing) {
     EXPECT_FALSE(ad->IsLoaded());
 }
 
-TEST_F(AdMobTest, AtTheEndTheRewardIsEarnedAndStaysOnScreenUntilClosedRewardFirstInOneFrame) {
+TEST_P(AdMobTest, AtTheEndTheRewardIsEarnedAndStaysOnScreenUntilClosedRewardFirstInOneFrame) {
     SimulatedAdMob sim(AdSimulationMode::Instant);
     auto ad = sim.CreateRewardedAd("unit");
     auto subs = Record(*ad, journal);
@@ -180,7 +192,7 @@ TEST_F(AdMobTest, AtTheEndTheRewardIsEarnedAndStaysOnScreenUntilClosedRewardFirs
     EXPECT_EQ(other.Events(), (Events{"loaded", "opening", "reward:10 coins", "closed"}));
 }
 
-TEST_F(AdMobTest, InterstitialsAndBannersNeverRaiseARewardAndBannersShowOnceLoaded) {
+TEST_P(AdMobTest, InterstitialsAndBannersNeverRaiseARewardAndBannersShowOnceLoaded) {
     SimulatedAdMob sim(AdSimulationMode::Instant);
     auto interstitial = sim.CreateInterstitial("inter");
     auto banner = sim.CreateBanner("banner", engine::ads::AdSize::Banner(), engine::ads::AdPosition::Bottom);
@@ -207,15 +219,17 @@ TEST_F(AdMobTest, InterstitialsAndBannersNeverRaiseARewardAndBannersShowOnceLoad
     EXPECT_EQ(bannerJournal.Events(), (Events{"loaded"}));
 }
 
-TEST_F(AdMobTest, NoEventAfterDestroyEvenWhenItWasAlreadyOnItsWay) {
+TEST_P(AdMobTest, NoEventAfterDestroyEvenWhenItWasAlreadyOnItsWay) {
     SimulatedAdMob sim(AdSimulationMode::Manual);
     auto blocker = sim.CreateInterstitial("blocker");
     auto victim = sim.CreateInterstitial("victim");
     std::mutex m;
     std::condition_variable cv;
-    bool inside = false, release = false;
+    bool inside = false, release = false, blockerLoaded = false;
     auto holdWorker = blocker->OnAdLoaded([&] {
         std::unique_lock lock(m);
+        blockerLoaded = true;
+        if (!Threaded()) return;  // on the main loop nothing else can run meanwhile
         inside = true;
         cv.notify_all();
         cv.wait(lock, [&] { return release; });
@@ -225,8 +239,8 @@ TEST_F(AdMobTest, NoEventAfterDestroyEvenWhenItWasAlreadyOnItsWay) {
 
     blocker->LoadAd(AdRequest::Default());
     victim->LoadAd(AdRequest::Default());
-    sim.ResolveLoads(true);  // both loaded events handed over; the worker is held in the first
-    {
+    sim.ResolveLoads(true);  // both loaded events handed over; a thread is held in the first
+    if (Threaded()) {
         std::unique_lock lock(m);
         cv.wait(lock, [&] { return inside; });
     }
@@ -238,6 +252,10 @@ TEST_F(AdMobTest, NoEventAfterDestroyEvenWhenItWasAlreadyOnItsWay) {
     cv.notify_all();
     sim.WaitForDeliveries();
     EXPECT_EQ(victimEvents.load(), 0);
+    {
+        std::lock_guard lock(m);
+        EXPECT_TRUE(blockerLoaded);
+    }
 
     // Destroyed while loading: the load never ends, and a later load or show does nothing.
     auto loading = sim.CreateRewardedAd("loading");
@@ -252,7 +270,7 @@ TEST_F(AdMobTest, NoEventAfterDestroyEvenWhenItWasAlreadyOnItsWay) {
     EXPECT_FALSE(loading->IsLoaded());
 }
 
-TEST_F(AdMobTest, DisposeAndDestroyWaitForAHandlerUnderWayAndAHandlerMayReplaceItsOwnAdvert) {
+TEST_P(AdMobTest, DisposeAndDestroyWaitForAHandlerUnderWayAndAHandlerMayReplaceItsOwnAdvert) {
     SimulatedAdMob sim(AdSimulationMode::Manual);
     auto ad = sim.CreateInterstitial("unit");
     std::atomic<bool> running{false}, finished{false};
@@ -263,9 +281,15 @@ TEST_F(AdMobTest, DisposeAndDestroyWaitForAHandlerUnderWayAndAHandlerMayReplaceI
     });
     ad->LoadAd(AdRequest::Default());
     sim.ResolveLoads(true);
-    while (!running) std::this_thread::yield();
-    slow.Dispose();
-    EXPECT_TRUE(finished.load());  // Dispose returned only after the handler did
+    if (Threaded()) {  // only a thread can be inside a handler while the main loop goes on
+        while (!running) std::this_thread::yield();
+        slow.Dispose();
+        EXPECT_TRUE(finished.load());  // Dispose returned only after the handler did
+    } else {
+        sim.WaitForDeliveries();
+        EXPECT_TRUE(finished.load());
+        slow.Dispose();
+    }
 
     // The pattern of a closed handler: destroy the closed advert and load a new one, on the worker.
     std::shared_ptr<AdMobAd> next;
@@ -287,7 +311,7 @@ TEST_F(AdMobTest, DisposeAndDestroyWaitForAHandlerUnderWayAndAHandlerMayReplaceI
     EXPECT_TRUE(next->IsLoaded());
 }
 
-TEST_F(AdMobTest, InitializeCompletesOnTheWorker) {
+TEST_P(AdMobTest, InitializeCompletesOnTheWorker) {
     SimulatedAdMob sim;
     std::atomic<bool> done{false};
     std::thread::id on;

@@ -1,11 +1,13 @@
 // The HTTP client against the development house-advert server on a free loopback port: good
 // replies, every failure the server can stage, limits, timeouts, refused addresses and the
-// runtime closing under a request.
+// runtime closing under a request; each with the transfers on a thread of their own and on the
+// main loop (a build without threads), where no frame may wait for the network.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -14,10 +16,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/async/Task.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Worker.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/ImageRequest.h"
 #include "engine/net/NetworkWorker.h"
@@ -43,6 +47,9 @@ struct NetTestBase : testing::Test {
     std::unique_ptr<engine::Runtime> rt = std::make_unique<engine::Runtime>();
     void SetUp() override { rt->Scenes().CreateScene("Test"); }
 
+    // The longest single Step that PumpUntil ran.
+    std::chrono::steady_clock::duration longestStep{};
+
     // Runs frames (as the game would, with a short sleep standing in for drawing) until done holds
     // or the wall-clock limit passes. Returns whether done held.
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
@@ -50,7 +57,9 @@ struct NetTestBase : testing::Test {
         for (int frame = 0; frame < 100000; ++frame) {
             if (done()) return true;
             if (std::chrono::steady_clock::now() > until) return false;
+            const auto before = std::chrono::steady_clock::now();
             rt->Step(0.02f);
+            longestStep = std::max(longestStep, std::chrono::steady_clock::now() - before);
             std::this_thread::sleep_for(2ms);
         }
         return done();
@@ -70,9 +79,19 @@ int ClosedPort() {
     return ntohs(a.sin_port);
 }
 
-using HttpClientTest = NetTestBase;
+// Every request test runs with each kind of worker. The worker is made with the runtime's first
+// request, after the fixture chose its kind.
+struct HttpClientTest : NetTestBase, testing::WithParamInterface<engine::WorkerKind> {
+    engine::ScopedWorkerKind kind{GetParam()};
+};
 
-TEST_F(HttpClientTest, GoodRecordArrivesOnALaterFrameAndCanBeAwaitedFromACoroutine) {
+std::string KindName(engine::WorkerKind kind) { return kind == engine::WorkerKind::Threaded ? "Threaded" : "MainLoop"; }
+
+INSTANTIATE_TEST_SUITE_P(Workers, HttpClientTest,
+                         testing::Values(engine::WorkerKind::Threaded, engine::WorkerKind::MainLoop),
+                         [](const testing::TestParamInfo<engine::WorkerKind>& info) { return KindName(info.param); });
+
+TEST_P(HttpClientTest, GoodRecordArrivesOnALaterFrameAndCanBeAwaitedFromACoroutine) {
     HouseAdServerProcess server;
     const std::string url = AppInfoUrl(server);
 
@@ -102,7 +121,7 @@ TEST_F(HttpClientTest, GoodRecordArrivesOnALaterFrameAndCanBeAwaitedFromACorouti
                      .empty());
 }
 
-TEST_F(HttpClientTest, PictureIsDecodedBottomRowFirstAtItsOwnSize) {
+TEST_P(HttpClientTest, PictureIsDecodedBottomRowFirstAtItsOwnSize) {
     HouseAdServerProcess server;
     auto request = engine::ImageRequest::Get(server.Base() + "appimage/moon-drift");
     ASSERT_TRUE(PumpUntil([&] { return request->IsDone(); }));
@@ -121,7 +140,7 @@ TEST_F(HttpClientTest, PictureIsDecodedBottomRowFirstAtItsOwnSize) {
     EXPECT_GT(result.texture->GetPixel(2, expected->Height() - 1).b, result.texture->GetPixel(2, 0).b);
 }
 
-TEST_F(HttpClientTest, SizeLimitIsExactForADeclaredLength) {
+TEST_P(HttpClientTest, SizeLimitIsExactForADeclaredLength) {
     HouseAdServerProcess server;
     const std::string url = AppInfoUrl(server);
     std::ifstream in(SamplesDir + "/appinfo.json", std::ios::binary | std::ios::ate);
@@ -151,10 +170,14 @@ struct FailureCase {
     const char* errorContains;
 };
 
-class ServerFailureTest : public NetTestBase, public testing::WithParamInterface<FailureCase> {};
+class ServerFailureTest : public NetTestBase,
+                          public testing::WithParamInterface<std::tuple<FailureCase, engine::WorkerKind>> {
+protected:
+    engine::ScopedWorkerKind kind{std::get<1>(GetParam())};
+};
 
 TEST_P(ServerFailureTest, EndsWithOneClearOutcomeWithoutHoldingFramesUp) {
-    const FailureCase& c = GetParam();
+    const FailureCase& c = std::get<0>(GetParam());
     HouseAdServerProcess server(c.flags);
     engine::HttpOptions options = c.picture ? engine::ImageRequest::DefaultOptions() : engine::HttpOptions{};
     options.totalTimeout = c.totalTimeout;
@@ -193,6 +216,7 @@ TEST_P(ServerFailureTest, EndsWithOneClearOutcomeWithoutHoldingFramesUp) {
     EXPECT_NE(errorText.find(c.errorContains), std::string::npos) << errorText;
     EXPECT_LT(elapsed, 4s) << "the limit or timeout must end the transfer early";
     EXPECT_GT(frames, 1) << "frames go on while the request runs";
+    EXPECT_LT(longestStep, 500ms) << "a frame waited for the network";
     if (c.error == HttpError::TooLarge) {
         EXPECT_TRUE(body.empty());
     }
@@ -200,16 +224,20 @@ TEST_P(ServerFailureTest, EndsWithOneClearOutcomeWithoutHoldingFramesUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, ServerFailureTest,
-    testing::Values(
-        FailureCase{"Status500", {"--status", "500"}, false, 15s, HttpError::Status, 500, "HTTP status 500"},
-        FailureCase{"PictureStatus500", {"--status", "500"}, true, 15s, HttpError::Status, 500, "HTTP status 500"},
-        FailureCase{"HugeRecord", {"--huge"}, false, 15s, HttpError::TooLarge, 200, "65536 bytes refused"},
-        FailureCase{"HugePicture", {"--huge"}, true, 15s, HttpError::TooLarge, 200, "4194304 bytes refused"},
-        FailureCase{"SlowReply", {"--delay-ms", "8000"}, false, 400ms, HttpError::Timeout, 0, "Timeout"},
-        FailureCase{"NotAPicture", {"--bad-image"}, true, 15s, HttpError::Picture, 200, "picture does not decode"}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    testing::Combine(
+        testing::Values(
+            FailureCase{"Status500", {"--status", "500"}, false, 15s, HttpError::Status, 500, "HTTP status 500"},
+            FailureCase{"PictureStatus500", {"--status", "500"}, true, 15s, HttpError::Status, 500, "HTTP status 500"},
+            FailureCase{"HugeRecord", {"--huge"}, false, 15s, HttpError::TooLarge, 200, "65536 bytes refused"},
+            FailureCase{"HugePicture", {"--huge"}, true, 15s, HttpError::TooLarge, 200, "4194304 bytes refused"},
+            FailureCase{"SlowReply", {"--delay-ms", "8000"}, false, 400ms, HttpError::Timeout, 0, "Timeout"},
+            FailureCase{"NotAPicture", {"--bad-image"}, true, 15s, HttpError::Picture, 200, "picture does not decode"}),
+        testing::Values(engine::WorkerKind::Threaded, engine::WorkerKind::MainLoop)),
+    [](const testing::TestParamInfo<std::tuple<FailureCase, engine::WorkerKind>>& info) {
+        return std::string(std::get<0>(info.param).name) + KindName(std::get<1>(info.param));
+    });
 
-TEST_F(HttpClientTest, MalformedRecordIsPassedThroughAsTheBody) {
+TEST_P(HttpClientTest, MalformedRecordIsPassedThroughAsTheBody) {
     HouseAdServerProcess server({"--malformed"});
     auto request = engine::HttpRequest::Get(AppInfoUrl(server));
     ASSERT_TRUE(PumpUntil([&] { return request->IsDone(); }));
@@ -219,7 +247,7 @@ TEST_F(HttpClientTest, MalformedRecordIsPassedThroughAsTheBody) {
     EXPECT_FALSE(nlohmann::json::accept(request->Result().body));
 }
 
-TEST_F(HttpClientTest, RefusedConnectionIsOneTransportError) {
+TEST_P(HttpClientTest, RefusedConnectionIsOneTransportError) {
     const std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/appinfo?os=Unknown";
     auto request = engine::HttpRequest::Get(url);
     ASSERT_TRUE(PumpUntil([&] { return request->IsDone(); }, 8s));
@@ -229,7 +257,7 @@ TEST_F(HttpClientTest, RefusedConnectionIsOneTransportError) {
     EXPECT_EQ(rt->Service<engine::NetworkWorker>().Pending(), 0u);
 }
 
-TEST_F(HttpClientTest, OnlyHttpAndHttpsAddressesAreRequested) {
+TEST_P(HttpClientTest, OnlyHttpAndHttpsAddressesAreRequested) {
     const std::vector<std::string> refused = {"ftp://127.0.0.1/appinfo",
                                               "file:///etc/passwd",
                                               "gopher://127.0.0.1:70/",
@@ -252,7 +280,7 @@ TEST_F(HttpClientTest, OnlyHttpAndHttpsAddressesAreRequested) {
         EXPECT_TRUE(engine::IsHttpUrl(url)) << url;
 }
 
-TEST_F(HttpClientTest, ClosingTheRuntimeCancelsRequestsInFlight) {
+TEST_P(HttpClientTest, ClosingTheRuntimeCancelsRequestsInFlight) {
     HouseAdServerProcess slow({"--delay-ms", "10000"});
     auto record = engine::HttpRequest::Get(AppInfoUrl(slow));
     auto picture = engine::ImageRequest::Get(slow.Base() + "appimage/moon-drift");

@@ -102,6 +102,51 @@ TEST(Platform, AQuitRequestEndsTheLoopAfterThatFrame) {
     EXPECT_EQ(events, std::vector<std::string>{"quit"});
 }
 
+// A host that calls the frame itself (a browser's frame callback): each call is one whole frame
+// or, minimised, none at all and no game time for it; the last frame says so, later calls do
+// nothing, and the quit path runs only when the host ends the frames.
+TEST(Platform, AHostStepsFramesItselfAndTheTimeSuspendedIsNoGameTime) {
+    engine::Runtime rt;
+    rt.Scenes().CreateScene("Main");
+    std::vector<std::string> events;
+    engine::GameObject::Create("App")->AddComponent<AppEvents>(events);
+    engine::PlatformOptions options = Headless();
+    options.frameLimit = 3;  // real elapsed time: no fixed step
+    std::vector<float> steps;
+    int suspendedCalls = 0;
+    options.onAdvance = [&](float dt) { steps.push_back(dt); };
+    options.whileSuspended = [&] { ++suspendedCalls; };
+    engine::Platform platform;
+    ASSERT_EQ(platform.Init(options).value_or(""), "");
+    using engine::FrameOutcome;
+    platform.BeginFrames(rt);
+
+    EXPECT_EQ(platform.RunFrame(rt), FrameOutcome::Shown);
+    SDL_Event minimised = WindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    SDL_PushEvent(&minimised);
+    EXPECT_EQ(platform.RunFrame(rt), FrameOutcome::Suspended);
+    SDL_Delay(150);
+    EXPECT_EQ(platform.RunFrame(rt), FrameOutcome::Suspended);
+    EXPECT_EQ(rt.FrameCount(), 1) << "nothing is stepped while minimised";
+    EXPECT_EQ(suspendedCalls, 2);
+    SDL_Event restored = WindowEvent(SDL_WINDOWEVENT_RESTORED);
+    SDL_PushEvent(&restored);
+    EXPECT_EQ(platform.RunFrame(rt), FrameOutcome::Shown);
+    EXPECT_EQ(platform.RunFrame(rt), FrameOutcome::Finished);
+    EXPECT_EQ(platform.RunFrame(rt), FrameOutcome::Finished);
+    EXPECT_EQ(rt.FrameCount(), 3);
+    EXPECT_EQ(platform.FramesShown(), 3);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_FLOAT_EQ(steps[0], 1.0f / 60.0f);
+    // 150 ms minimised would be a 0.1 s step (the clamp): the frame after it starts afresh.
+    EXPECT_LT(steps[1], 0.05f);
+    EXPECT_EQ(events, (std::vector<std::string>{"pause", "resume"})) << "no quit before the host ends the frames";
+
+    EXPECT_EQ(platform.EndFrames(rt), 0);
+    EXPECT_TRUE(rt.IsShutDown());
+    EXPECT_EQ(events, (std::vector<std::string>{"pause", "resume", "quit"}));
+}
+
 TEST(Platform, WindowEventsBecomePauseQuitInputAndScreenSize) {
     engine::Runtime rt;
     rt.Scenes().CreateScene("Main");

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 
+#include "engine/core/Worker.h"
 #include "tests/engine/render/RenderFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -24,9 +25,20 @@ struct ScreenCaptureTest : RenderTest {
     }
 };
 
+// The picture is encoded on a thread of its own, or on the main loop in a build without threads.
+struct ScreenCaptureWorkerTest : ScreenCaptureTest, testing::WithParamInterface<engine::WorkerKind> {
+    engine::ScopedWorkerKind kind{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Workers, ScreenCaptureWorkerTest,
+                         testing::Values(engine::WorkerKind::Threaded, engine::WorkerKind::MainLoop),
+                         [](const testing::TestParamInfo<engine::WorkerKind>& info) {
+                             return info.param == engine::WorkerKind::Threaded ? "Threaded" : "MainLoop";
+                         });
+
 }  // namespace
 
-TEST_F(ScreenCaptureTest, CaptureWritesAPngOfTheFrameOnAWorker) {
+TEST_P(ScreenCaptureWorkerTest, CaptureWritesAPngOfTheFrameOnAWorker) {
     MakeCamera();
     // Red on the left half of the screen, black on the right.
     MakeUnlit("left", engine::MeshFactory::Quad(10, 20), {1, 0, 0, 1}, {-5, 0, 0});
@@ -38,6 +50,9 @@ TEST_F(ScreenCaptureTest, CaptureWritesAPngOfTheFrameOnAWorker) {
     engine::ScreenCapture::CaptureScreenshot(path);
     EXPECT_EQ(engine::ScreenCapture::PendingCaptures(), 1);
     Frame();
+    if (GetParam() == engine::WorkerKind::MainLoop) {
+        EXPECT_EQ(engine::ScreenCapture::PendingCaptures(), 1) << "the frame that asked does not wait for the encoder";
+    }
     engine::ScreenCapture::WaitForPendingWrites();
     EXPECT_EQ(engine::ScreenCapture::PendingCaptures(), 0);
     EXPECT_EQ(FilesIn(), std::vector<std::string>{"screenshot2.png"}) << "no temporary file is left behind";

@@ -9,8 +9,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "engine/core/Worker.h"
 #include "game/app/ProgramOptions.h"
 #include "game/content/GameProgram.h"
 #include "tests/support/ScopedTimeZone.h"
@@ -161,4 +163,47 @@ TEST(RepeatableRun, TheSeedComesFromTheCommandLineElseAFixedStepFixesIt) {
         EXPECT_EQ(EffectiveSeed(parsed.options), c.seed) << testing::PrintToString(c.args);
     }
     for (const char* bad : {"-1", "abc", ""}) EXPECT_FALSE(ParseProgramOptions({"--seed", bad}).Ok()) << bad;
+}
+
+// A host that calls the frame itself (a browser's frame callback) with no waits between frames
+// gets what the desktop's blocking loop gets: the same last picture and the same save records,
+// the quit path's included; with the workers on threads and on the main loop, as a build without
+// threads runs them.
+TEST(RepeatableRun, AGameSteppedFrameByFrameFromOutsideMatchesTheBlockingLoop) {
+    ScopedTimeZone tz("Asia/Tokyo");
+    TestSupport::TempDir dir;
+    const auto script = dir / "taps.txt";
+    std::ofstream(script) << "20 tap 270 500\n60 tap 150 700\n90 tap 400 300\n";
+    const std::vector<std::string> extra = {"--now", "2026-05-01T10:00:00", "--seed", "99", "--ads", "instant"};
+    const RunOutput blocking = RunOnce(dir.Path(), "blocking", script, extra);
+    ASSERT_GT(blocking.screenshot.size(), 1000u);
+    ASSERT_GT(blocking.records.size(), 10u);
+
+    for (const engine::WorkerKind kind : {engine::WorkerKind::Threaded, engine::WorkerKind::MainLoop}) {
+        const std::string name = kind == engine::WorkerKind::Threaded ? "threaded" : "mainloop";
+        SCOPED_TRACE(name);
+        engine::ScopedWorkerKind workers(kind);
+        const auto dataDir = dir / name;
+        const auto shot = dir / (name + ".png");
+        std::vector<std::string> args = {"--headless",     "--frames",     "200",           "--fixed-dt",
+                                         "0.02",           "--input",      script.string(), "--data-dir",
+                                         dataDir.string(), "--screenshot", shot.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        testing::internal::CaptureStderr();
+        auto started = GameProgram::Start(args);
+        if (!std::holds_alternative<std::unique_ptr<GameProgram::Session>>(started)) {
+            ADD_FAILURE() << testing::internal::GetCapturedStderr();
+            continue;
+        }
+        GameProgram::Session& session = *std::get<std::unique_ptr<GameProgram::Session>>(started);
+        int calls = 1;
+        while (session.Frame() != engine::FrameOutcome::Finished) ++calls;
+        EXPECT_EQ(session.Frame(), engine::FrameOutcome::Finished) << "a frame after the last one does nothing";
+        const int exitCode = session.Finish();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(exitCode, 0) << err;
+        EXPECT_EQ(calls, 200);
+        EXPECT_TRUE(ReadBytes(shot) == blocking.screenshot) << "the stepped game's last picture differs";
+        EXPECT_EQ(Records(dataDir / "save.db"), blocking.records);
+    }
 }
