@@ -35,8 +35,35 @@ uint32_t JellyfishMeshBuilder::Vertex(const glm::vec3& p, const glm::vec3& n, co
     _normals.push_back(n);
     _uvs.push_back(uv);
     _colors.push_back(c);
+    _bend.push_back(_inStrand ? _nextBend : glm::vec3(0.0f));
     return static_cast<uint32_t>(_positions.size() - 1);
 }
+
+void JellyfishMeshBuilder::BeginStrand(float angle) {
+    _inStrand = true;
+    _carried = false;
+    _strandAngle = angle;
+}
+
+void JellyfishMeshBuilder::CarryWith(float along, float depth) {
+    _inStrand = true;
+    _carried = true;
+    _nextBend = {along, _strandAngle, depth};
+}
+
+void JellyfishMeshBuilder::EndStrand() {
+    _inStrand = false;
+    _carried = false;
+}
+
+namespace {
+// Path length from the first point to each point.
+std::vector<float> ArcLengths(const std::vector<glm::vec3>& path) {
+    std::vector<float> arc(path.size(), 0.0f);
+    for (size_t i = 1; i < path.size(); ++i) arc[i] = arc[i - 1] + glm::distance(path[i - 1], path[i]);
+    return arc;
+}
+}  // namespace
 
 // Rows of (columns + 1) vertices from `first`; quads between neighbouring rows and columns.
 void JellyfishMeshBuilder::Grid(uint32_t first, int rows, int columns, bool flip) {
@@ -64,11 +91,12 @@ void JellyfishMeshBuilder::SmoothNormals(uint32_t firstVertex, size_t firstIndex
 }
 
 void JellyfishMeshBuilder::AddRevolve(const std::vector<glm::vec2>& profile, int segments, const ColorFn& color,
-                                      bool inside, glm::vec2 vRange) {
+                                      bool inside, glm::vec2 vRange, const WarpFn& warp) {
     const int n = static_cast<int>(profile.size());
     if (n < 2) return;
     segments = std::max(segments, 3);
     const auto first = static_cast<uint32_t>(_positions.size());
+    if (_inStrand && !_carried) _nextBend = {0.0f, _strandAngle, 0.0f};
     for (int k = 0; k < n; ++k) {
         // Outward normal: the profile's tangent turned by a quarter.
         const glm::vec2 t = profile[std::min(k + 1, n - 1)] - profile[std::max(k - 1, 0)];
@@ -78,8 +106,9 @@ void JellyfishMeshBuilder::AddRevolve(const std::vector<glm::vec2>& profile, int
             const float u = static_cast<float>(j) / static_cast<float>(segments);
             const float phi = 2.0f * Pi * u;
             const float c = std::cos(phi), s = std::sin(phi);
-            const glm::vec3 p{profile[k].x * c, profile[k].y, profile[k].x * s};
             const glm::vec2 uv{u, static_cast<float>(k) / static_cast<float>(n - 1)};
+            const glm::vec2 q = warp ? warp(profile[k], phi, uv.y) : profile[k];
+            const glm::vec3 p{q.x * c, q.y, q.x * s};
             Vertex(p, {nrm.x * c, nrm.y, nrm.x * s}, {uv.x, glm::mix(vRange.x, vRange.y, uv.y)}, color(p, uv));
         }
     }
@@ -99,6 +128,7 @@ void JellyfishMeshBuilder::AddTube(const std::vector<glm::vec3>& path, float sta
     // Parallel-transported frame, so the tube does not twist along the path (transported from
     // the path's start, so that spans of one path agree).
     glm::vec3 normal = AnyPerpendicular(Tangent(path, 0, closed));
+    const std::vector<float> arc = ArcLengths(path);
     for (int r = 0; r <= to; ++r) {
         const int i = r % n;
         const glm::vec3 t = Tangent(path, i, closed);
@@ -108,6 +138,7 @@ void JellyfishMeshBuilder::AddTube(const std::vector<glm::vec3>& path, float sta
         const float v = static_cast<float>(r) / static_cast<float>(rows - 1);
         const float radius = startRadius + (endRadius - startRadius) * v;
         const glm::vec4 colour = glm::mix(startColor, endColor, v);
+        if (!_carried) _nextBend = {v, _strandAngle, arc[static_cast<size_t>(i)]};
         for (int j = 0; j <= sides; ++j) {
             const float u = static_cast<float>(j) / static_cast<float>(sides);
             const float theta = 2.0f * Pi * u;
@@ -128,12 +159,14 @@ void JellyfishMeshBuilder::AddFrill(const std::vector<glm::vec3>& path, float st
     const int Across = std::max(across, 1);
     const auto first = static_cast<uint32_t>(_positions.size());
     const size_t firstIndex = _indices.size();
+    const std::vector<float> arc = ArcLengths(path);
     for (int i = from; i <= to; ++i) {
         const glm::vec3 t = Tangent(path, i, false);
         const glm::vec3 side = SafeNormalize(glm::cross(around, t), AnyPerpendicular(t));
         const glm::vec3 lift = glm::cross(t, side);
         const float v = static_cast<float>(i) / static_cast<float>(n - 1);
         const float half = 0.5f * (startWidth + (endWidth - startWidth) * v);
+        if (!_carried) _nextBend = {v, _strandAngle, arc[static_cast<size_t>(i)]};
         for (int k = 0; k <= Across; ++k) {
             const float u = static_cast<float>(k) / static_cast<float>(Across);
             const float x = 2.0f * u - 1.0f;
