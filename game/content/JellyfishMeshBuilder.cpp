@@ -31,7 +31,7 @@ glm::vec3 Tangent(const std::vector<glm::vec3>& path, int i, bool closed) {
 }  // namespace
 
 uint32_t JellyfishMeshBuilder::Vertex(const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv, const glm::vec4& c) {
-    _positions.push_back(p - _origin);
+    _positions.push_back(p);
     _normals.push_back(n);
     _uvs.push_back(uv);
     _colors.push_back(c);
@@ -116,24 +116,19 @@ void JellyfishMeshBuilder::AddRevolve(const std::vector<glm::vec2>& profile, int
 }
 
 void JellyfishMeshBuilder::AddTube(const std::vector<glm::vec3>& path, float startRadius, float endRadius, int sides,
-                                   const glm::vec4& startColor, const glm::vec4& endColor, bool closed, Span span) {
+                                   const glm::vec4& startColor, const glm::vec4& endColor, bool closed) {
     const int n = static_cast<int>(path.size());
     if (n < 2) return;
     sides = std::max(sides, 3);
     const auto first = static_cast<uint32_t>(_positions.size());
     const int rows = closed ? n + 1 : n;
-    const int from = closed ? 0 : std::clamp(span.first, 0, n - 1);
-    const int to = closed || span.last < 0 ? rows - 1 : std::clamp(span.last, from, n - 1);
-    if (to <= from) return;
-    // Parallel-transported frame, so the tube does not twist along the path (transported from
-    // the path's start, so that spans of one path agree).
+    // Parallel-transported frame, so the tube does not twist along the path.
     glm::vec3 normal = AnyPerpendicular(Tangent(path, 0, closed));
     const std::vector<float> arc = ArcLengths(path);
-    for (int r = 0; r <= to; ++r) {
+    for (int r = 0; r < rows; ++r) {
         const int i = r % n;
         const glm::vec3 t = Tangent(path, i, closed);
         normal = SafeNormalize(normal - t * glm::dot(normal, t), AnyPerpendicular(t));
-        if (r < from) continue;
         const glm::vec3 binormal = glm::cross(t, normal);
         const float v = static_cast<float>(r) / static_cast<float>(rows - 1);
         const float radius = startRadius + (endRadius - startRadius) * v;
@@ -146,21 +141,18 @@ void JellyfishMeshBuilder::AddTube(const std::vector<glm::vec3>& path, float sta
             Vertex(path[i] + out * radius, out, {u, v}, colour);
         }
     }
-    Grid(first, to - from + 1, sides);
+    Grid(first, rows, sides);
 }
 
 void JellyfishMeshBuilder::AddFrill(const std::vector<glm::vec3>& path, float startWidth, float endWidth, float ruffle,
-                                    float waves, const glm::vec3& around, const ColorFn& color, int across, Span span) {
+                                    float waves, const glm::vec3& around, const ColorFn& color, int across) {
     const int n = static_cast<int>(path.size());
     if (n < 2) return;
-    const int from = std::clamp(span.first, 0, n - 1);
-    const int to = span.last < 0 ? n - 1 : std::clamp(span.last, from, n - 1);
-    if (to <= from) return;
     const int Across = std::max(across, 1);
     const auto first = static_cast<uint32_t>(_positions.size());
     const size_t firstIndex = _indices.size();
     const std::vector<float> arc = ArcLengths(path);
-    for (int i = from; i <= to; ++i) {
+    for (int i = 0; i < n; ++i) {
         const glm::vec3 t = Tangent(path, i, false);
         const glm::vec3 side = SafeNormalize(glm::cross(around, t), AnyPerpendicular(t));
         const glm::vec3 lift = glm::cross(t, side);
@@ -176,7 +168,7 @@ void JellyfishMeshBuilder::AddFrill(const std::vector<glm::vec3>& path, float st
             Vertex(p, lift, {u, v}, color(p, {u, v}));
         }
     }
-    Grid(first, to - from + 1, Across);
+    Grid(first, n, Across);
     SmoothNormals(first, firstIndex);
 }
 

@@ -15,25 +15,13 @@ class Mesh;
 
 namespace Aquarium::Content {
 
-/// Points [first, last] of a path (last -1 = its end); V and the tapers still run over the whole
-/// path, so two spans that share a point join up seamlessly.
-struct PathSpan {
-    int first = 0;
-    int last = -1;
-};
-
 class JellyfishMeshBuilder {
 public:
-    using Span = PathSpan;
-
     /// Colour of a vertex from its position and UV (U around or across, V along, 0..1).
     using ColorFn = std::function<glm::vec4(const glm::vec3& position, const glm::vec2& uv)>;
     /// Moves a revolved profile point (radius, height) at around-angle `phi` and V `v`: a margin
     /// cut into lobes, say. Normals stay those of the plain revolve.
     using WarpFn = std::function<glm::vec2(const glm::vec2& point, float phi, float v)>;
-
-    /// Everything added after this is placed relative to `origin` (the pivot of a part).
-    void SetOrigin(const glm::vec3& origin) { _origin = origin; }
 
     /// Tubes and frills added after this are one strand that bends: each vertex records where it
     /// lies along it (see Bend()); `angle` is the strand's direction around the bell's axis.
@@ -54,13 +42,13 @@ public:
     /// A round tube along a path (a strand's V runs along the whole path), its radius going linearly from startRadius
     /// to endRadius and its colour from startColor to endColor. A closed tube joins its ends (a ring).
     void AddTube(const std::vector<glm::vec3>& path, float startRadius, float endRadius, int sides,
-                 const glm::vec4& startColor, const glm::vec4& endColor, bool closed = false, Span span = {});
+                 const glm::vec4& startColor, const glm::vec4& endColor, bool closed = false);
     /// A ruffled ribbon along a path. Its side runs perpendicular to the path and to `around`; the
     /// width goes from startWidth to endWidth; the edges wave out of the ribbon's plane by `ruffle`
     /// times the half width, `waves` times along the path. U runs across, V along.
     /// `across` is the number of strips across the ribbon.
     void AddFrill(const std::vector<glm::vec3>& path, float startWidth, float endWidth, float ruffle, float waves,
-                  const glm::vec3& around, const ColorFn& color, int across = 8, Span span = {});
+                  const glm::vec3& around, const ColorFn& color, int across = 8);
 
     [[nodiscard]] size_t VertexCount() const { return _positions.size(); }
     /// Per vertex: how far along its strand it lies (0 at the root, 1 at the tip), the strand's
@@ -87,7 +75,6 @@ private:
     std::vector<glm::vec4> _colors;
     std::vector<uint32_t> _indices;
     std::vector<glm::vec3> _bend;
-    glm::vec3 _origin{0.0f};
     // The strand being added: its angle, and the bend of the vertex being made (or the carried one).
     bool _inStrand = false;
     bool _carried = false;

@@ -71,14 +71,13 @@ std::vector<glm::vec3> HangingPath(const glm::vec3& start, const glm::vec3& outw
 // The point of a revolved profile at around-angle phi.
 glm::vec3 OnProfile(const glm::vec2& p, float phi) { return {p.x * std::cos(phi), p.y, p.x * std::sin(phi)}; }
 
-// How finely each level of detail is cut: a share of the finest level's segments and rows, and
-// whether every strand is kept (far away, half of them read the same).
+// How finely each level of detail is cut: a share of the finest level's segments and rows (counts
+// of strands are chosen per level: far away, fewer read the same).
 struct Detail {
     float share;
-    bool allStrands;
     int level;
 };
-constexpr Detail Details[Presentation::JellyfishLod::Levels] = {{1.0f, true, 0}, {0.6f, true, 1}, {0.36f, false, 2}};
+constexpr Detail Details[Presentation::JellyfishLod::Levels] = {{1.0f, 0}, {0.6f, 1}, {0.36f, 2}};
 
 int Cut(int finest, const Detail& d, int least) {
     return std::max(least, static_cast<int>(std::lround(static_cast<float>(finest) * d.share)));
@@ -195,8 +194,13 @@ std::vector<glm::vec2> Lens(float radius, float top, float bottom) {
     return profile;
 }
 
-// Strips across a frill at a level of detail.
-int Across(int level) { return level <= 1 ? 3 : 2; }
+// A count for each level of detail, finest first.
+int ByLevel(const Detail& d, int fine, int middle, int coarse) {
+    return d.level == 0 ? fine : d.level == 1 ? middle : coarse;
+}
+
+// Strips across a frill: at a grown jellyfish's size in the tank one strip shows the ruffled edges.
+int Across(int level) { return level == 0 ? 3 : 1; }
 
 // A margin cut into `lobes` rounded lobes: the notches between them are lifted and drawn in a
 // little, over the last part of the bell (from V `from`).
@@ -222,7 +226,7 @@ JellyfishSpecies BuildMoonJelly(const Detail& d, const JellyfishSpecies* finest)
     JellyfishSpecies s;
     s.name = "Jellyfish1";
     // A shallow dome, its margin curling under and cut into eight lobes.
-    const float R = 2.0f, h = 1.25f;
+    const float R = 2.0f, h = 1.35f;
     s.bellRadius = R;
     s.bellCentre = 0.5f;
     s.modelScale = ModelScale;
@@ -232,10 +236,10 @@ JellyfishSpecies BuildMoonJelly(const Detail& d, const JellyfishSpecies* finest)
     shape.profile = JellyfishMeshBuilder::BellProfile(R, h, 0.58f * Pi, 0.9f, Cut(11, d, 5));
     shape.thickness = 0.14f;
     shape.color = BellFalloff(0.32f, 0.2f, 0.35f);
-    shape.warp = Lobes(8, 0.1f, 0.03f, 0.7f);
+    shape.warp = Lobes(8, 0.16f, 0.05f, 0.75f);
     // Four horseshoe gonads just under the top of the bell, each open toward the middle.
     const std::vector<glm::vec2> roof = Inset(shape.profile, shape.thickness);
-    const int points = Cut(16, d, 7), sides = d.level == 0 ? 5 : d.level == 1 ? 4 : 3;
+    const int points = Cut(16, d, 7), sides = ByLevel(d, 5, 3, 3);
     shape.inside = [roof, R, points, sides](JellyfishMeshBuilder& b) {
         for (int k = 0; k < 4; ++k) {
             const float a = 0.25f * Pi + 0.5f * Pi * static_cast<float>(k);
@@ -260,7 +264,7 @@ JellyfishSpecies BuildMoonJelly(const Detail& d, const JellyfishSpecies* finest)
     const auto strandMaterial = [](const glm::vec3& glow) {
         return [glow] { return StrandMaterial(MakeMaterial(ShaderKind::Lit, BlendMode::Alpha, glow, 0.3f)); };
     };
-    // Four short frilled oral arms from the middle, about a bell's radius long.
+    // Four short frilled oral arms from the middle, under a bell's width long.
     Dice dice(11);
     JellyfishMeshBuilder arms;
     const int across = Across(d.level);
@@ -272,7 +276,7 @@ JellyfishSpecies BuildMoonJelly(const Detail& d, const JellyfishSpecies* finest)
     for (int k = 0; k < 4; ++k) {
         const float a = Pi * 0.25f + k * Pi * 0.5f + dice.Range(-0.15f, 0.15f);
         const auto path = HangingPath(Around(a) * (0.08f * R) + glm::vec3(0, 0.35f * h, 0), Around(a),
-                                      dice.Range(2.0f, 2.4f), 0.45f, 0.12f, 0.8f, dice.Range(0, 6.28f), Cut(16, d, 6));
+                                      dice.Range(2.7f, 3.1f), 0.45f, 0.12f, 0.8f, dice.Range(0, 6.28f), Cut(16, d, 6));
         arms.BeginStrand(a);
         arms.AddFrill(path, 0.55f, 0.22f, 0.7f, 4.5f, Around(a), armColor, across);
         arms.AddFrill(path, 0.4f, 0.15f, 0.7f, 4.0f, Around(a + 0.5f * Pi), armColor, across);
@@ -282,7 +286,7 @@ JellyfishSpecies BuildMoonJelly(const Detail& d, const JellyfishSpecies* finest)
 
     // A fringe of many fine, short tentacles all round the lobed margin.
     JellyfishMeshBuilder fringe;
-    const int count = Cut(96, d, 24);
+    const int count = ByLevel(d, 96, 40, 20);
     const glm::vec2 rim = shape.profile.back();
     const auto fringeColor = [](const glm::vec3&, const glm::vec2& uv) {
         return glm::vec4(0.85f, 0.9f, 1.0f, 0.55f * (1.0f - 0.7f * uv.y));
@@ -353,7 +357,7 @@ JellyfishSpecies BuildSpottedJelly(const Detail& d, const JellyfishSpecies* fine
     };
     Dice dice(23);
     const int across = Across(d.level);
-    const int sides = d.level == 0 ? 6 : d.level == 1 ? 5 : 4;
+    const int sides = ByLevel(d, 6, 4, 3);
     JellyfishMeshBuilder arms;
     for (int k = 0; k < 4; ++k) {
         const float a = 0.25f * Pi + k * Pi * 0.5f + dice.Range(-0.15f, 0.15f);
@@ -367,7 +371,7 @@ JellyfishSpecies BuildSpottedJelly(const Detail& d, const JellyfishSpecies* fine
         float depth = 0.0f;
         for (size_t i = 1; i < path.size(); ++i) depth += glm::distance(path[i - 1], path[i]);
         arms.CarryWith(1.0f, depth);
-        const int lobes = d.allStrands ? 6 : 4;
+        const int lobes = ByLevel(d, 6, 4, 3);
         for (int j = 0; j < lobes; ++j) {
             const float b = a + 2.0f * Pi * static_cast<float>(j) / static_cast<float>(lobes);
             const glm::vec3 out = Around(b) * 0.35f + glm::vec3(0, -0.55f, 0);
@@ -411,12 +415,12 @@ JellyfishSpecies BuildCrystalJelly(const Detail& d, const JellyfishSpecies* fine
               {},
               finest
                   ? finest->bell.material
-                  : BellMaterial(JellyfishTextures::CrystalBell(64), {0.05f, 0.32f, 0.28f}, {0.4f, 1.0f, 0.9f}, 0.6f)};
+                  : BellMaterial(JellyfishTextures::CrystalBell(64), {0.06f, 0.4f, 0.34f}, {0.4f, 1.0f, 0.9f}, 0.6f)};
 
     // Long fine tentacles all round the margin.
     Dice dice(37);
-    const int count = Cut(40, d, 12);
-    const int points = Cut(14, d, 6);
+    const int count = ByLevel(d, 40, 20, 12);
+    const int points = ByLevel(d, 14, 7, 5);
     JellyfishMeshBuilder tentacles;
     for (int k = 0; k < count; ++k) {
         const float a = 2.0f * Pi * static_cast<float>(k) / static_cast<float>(count) + dice.Range(-0.04f, 0.04f);
@@ -424,7 +428,7 @@ JellyfishSpecies BuildCrystalJelly(const Detail& d, const JellyfishSpecies* fine
         const auto path = HangingPath(OnProfile(rim, a) * 0.96f + glm::vec3(0, -0.02f, 0), Around(a), length, 0.5f,
                                       0.15f, 1.5f, phase, points);
         tentacles.BeginStrand(a);
-        tentacles.AddTube(path, 0.04f, 0.018f, 3, {0.45f, 1.0f, 0.9f, 0.6f}, {0.35f, 0.85f, 1.0f, 0.12f});
+        tentacles.AddTube(path, 0.04f, 0.018f, 3, {0.45f, 1.0f, 0.9f, 0.7f}, {0.35f, 0.85f, 1.0f, 0.12f});
     }
     AddStrands(
         s, finest, "Tentacles", tentacles, "CrystalJellyTentacles",

@@ -153,6 +153,11 @@ void JellyfishStrands::Bend(Part& part, int level) {
     if (renderer->GetMesh() != bent) renderer->SetMesh(bent);
 }
 
+void JellyfishStrands::OnEnable() {
+    _history.clear();
+    _hasLast = false;
+}
+
 void JellyfishStrands::LateUpdate() {
     const float dt = engine::Time::DeltaTime();
     Record(dt);

@@ -77,6 +77,8 @@ public:
     /// The level drawn now.
     [[nodiscard]] int Level() const { return _level; }
 
+    /// Shown again (or for the first time): the motion before does not count.
+    void OnEnable() override;
     void LateUpdate() override;
 
 private:

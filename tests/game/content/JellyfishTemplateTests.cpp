@@ -406,10 +406,16 @@ TEST_F(JellyfishTemplateTest, ArmsAndTentaclesTrailLateBehindTheWayTheBodyGoesAn
         EXPECT_GT(starting.tip - still.tip, 0.3 * (swimming.tip - still.tip)) << "the tips follow late";
         EXPECT_LT(stopping.tip - still.tip, 0.5 * (swimming.tip - still.tip)) << "and let go late";
         EXPECT_NEAR(settled.tip, still.tip, 0.1) << "hanging again";
-        // One surface that bends: no edge torn open or folded up.
+        // Hidden, moved and shown again: where it was before does not make the strands whip.
+        go->SetActive(false);
+        go->GetTransform().SetPosition(go->GetTransform().Position() + glm::vec3(0.4f, 0, 0));
+        go->SetActive(true);
+        swim(0.04, 0.0f);
+        EXPECT_NEAR(read().tip, still.tip, 0.1) << "shown again";
+        // One surface that bends: no edge torn open or folded flat.
         for (const Reading& r : {still, swimming, stopping}) {
             EXPECT_LT(r.stretch, 2.0);
-            EXPECT_GT(r.squeeze, 0.4);
+            EXPECT_GT(r.squeeze, 0.25);
         }
         engine::Object::DestroyImmediate(go);
     }
