@@ -31,12 +31,39 @@ glm::vec3 Tangent(const std::vector<glm::vec3>& path, int i, bool closed) {
 }  // namespace
 
 uint32_t JellyfishMeshBuilder::Vertex(const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv, const glm::vec4& c) {
-    _positions.push_back(p - _origin);
+    _positions.push_back(p);
     _normals.push_back(n);
     _uvs.push_back(uv);
     _colors.push_back(c);
+    _bend.push_back(_inStrand ? _nextBend : glm::vec3(0.0f));
     return static_cast<uint32_t>(_positions.size() - 1);
 }
+
+void JellyfishMeshBuilder::BeginStrand(float angle) {
+    _inStrand = true;
+    _carried = false;
+    _strandAngle = angle;
+}
+
+void JellyfishMeshBuilder::CarryWith(float along, float depth) {
+    _inStrand = true;
+    _carried = true;
+    _nextBend = {along, _strandAngle, depth};
+}
+
+void JellyfishMeshBuilder::EndStrand() {
+    _inStrand = false;
+    _carried = false;
+}
+
+namespace {
+// Path length from the first point to each point.
+std::vector<float> ArcLengths(const std::vector<glm::vec3>& path) {
+    std::vector<float> arc(path.size(), 0.0f);
+    for (size_t i = 1; i < path.size(); ++i) arc[i] = arc[i - 1] + glm::distance(path[i - 1], path[i]);
+    return arc;
+}
+}  // namespace
 
 // Rows of (columns + 1) vertices from `first`; quads between neighbouring rows and columns.
 void JellyfishMeshBuilder::Grid(uint32_t first, int rows, int columns, bool flip) {
@@ -64,11 +91,12 @@ void JellyfishMeshBuilder::SmoothNormals(uint32_t firstVertex, size_t firstIndex
 }
 
 void JellyfishMeshBuilder::AddRevolve(const std::vector<glm::vec2>& profile, int segments, const ColorFn& color,
-                                      bool inside, glm::vec2 vRange) {
+                                      bool inside, glm::vec2 vRange, const WarpFn& warp) {
     const int n = static_cast<int>(profile.size());
     if (n < 2) return;
     segments = std::max(segments, 3);
     const auto first = static_cast<uint32_t>(_positions.size());
+    if (_inStrand && !_carried) _nextBend = {0.0f, _strandAngle, 0.0f};
     for (int k = 0; k < n; ++k) {
         // Outward normal: the profile's tangent turned by a quarter.
         const glm::vec2 t = profile[std::min(k + 1, n - 1)] - profile[std::max(k - 1, 0)];
@@ -78,8 +106,9 @@ void JellyfishMeshBuilder::AddRevolve(const std::vector<glm::vec2>& profile, int
             const float u = static_cast<float>(j) / static_cast<float>(segments);
             const float phi = 2.0f * Pi * u;
             const float c = std::cos(phi), s = std::sin(phi);
-            const glm::vec3 p{profile[k].x * c, profile[k].y, profile[k].x * s};
             const glm::vec2 uv{u, static_cast<float>(k) / static_cast<float>(n - 1)};
+            const glm::vec2 q = warp ? warp(profile[k], phi, uv.y) : profile[k];
+            const glm::vec3 p{q.x * c, q.y, q.x * s};
             Vertex(p, {nrm.x * c, nrm.y, nrm.x * s}, {uv.x, glm::mix(vRange.x, vRange.y, uv.y)}, color(p, uv));
         }
     }
@@ -87,27 +116,24 @@ void JellyfishMeshBuilder::AddRevolve(const std::vector<glm::vec2>& profile, int
 }
 
 void JellyfishMeshBuilder::AddTube(const std::vector<glm::vec3>& path, float startRadius, float endRadius, int sides,
-                                   const glm::vec4& startColor, const glm::vec4& endColor, bool closed, Span span) {
+                                   const glm::vec4& startColor, const glm::vec4& endColor, bool closed) {
     const int n = static_cast<int>(path.size());
     if (n < 2) return;
     sides = std::max(sides, 3);
     const auto first = static_cast<uint32_t>(_positions.size());
     const int rows = closed ? n + 1 : n;
-    const int from = closed ? 0 : std::clamp(span.first, 0, n - 1);
-    const int to = closed || span.last < 0 ? rows - 1 : std::clamp(span.last, from, n - 1);
-    if (to <= from) return;
-    // Parallel-transported frame, so the tube does not twist along the path (transported from
-    // the path's start, so that spans of one path agree).
+    // Parallel-transported frame, so the tube does not twist along the path.
     glm::vec3 normal = AnyPerpendicular(Tangent(path, 0, closed));
-    for (int r = 0; r <= to; ++r) {
+    const std::vector<float> arc = ArcLengths(path);
+    for (int r = 0; r < rows; ++r) {
         const int i = r % n;
         const glm::vec3 t = Tangent(path, i, closed);
         normal = SafeNormalize(normal - t * glm::dot(normal, t), AnyPerpendicular(t));
-        if (r < from) continue;
         const glm::vec3 binormal = glm::cross(t, normal);
         const float v = static_cast<float>(r) / static_cast<float>(rows - 1);
         const float radius = startRadius + (endRadius - startRadius) * v;
         const glm::vec4 colour = glm::mix(startColor, endColor, v);
+        if (!_carried) _nextBend = {v, _strandAngle, arc[static_cast<size_t>(i)]};
         for (int j = 0; j <= sides; ++j) {
             const float u = static_cast<float>(j) / static_cast<float>(sides);
             const float theta = 2.0f * Pi * u;
@@ -115,25 +141,24 @@ void JellyfishMeshBuilder::AddTube(const std::vector<glm::vec3>& path, float sta
             Vertex(path[i] + out * radius, out, {u, v}, colour);
         }
     }
-    Grid(first, to - from + 1, sides);
+    Grid(first, rows, sides);
 }
 
 void JellyfishMeshBuilder::AddFrill(const std::vector<glm::vec3>& path, float startWidth, float endWidth, float ruffle,
-                                    float waves, const glm::vec3& around, const ColorFn& color, int across, Span span) {
+                                    float waves, const glm::vec3& around, const ColorFn& color, int across) {
     const int n = static_cast<int>(path.size());
     if (n < 2) return;
-    const int from = std::clamp(span.first, 0, n - 1);
-    const int to = span.last < 0 ? n - 1 : std::clamp(span.last, from, n - 1);
-    if (to <= from) return;
     const int Across = std::max(across, 1);
     const auto first = static_cast<uint32_t>(_positions.size());
     const size_t firstIndex = _indices.size();
-    for (int i = from; i <= to; ++i) {
+    const std::vector<float> arc = ArcLengths(path);
+    for (int i = 0; i < n; ++i) {
         const glm::vec3 t = Tangent(path, i, false);
         const glm::vec3 side = SafeNormalize(glm::cross(around, t), AnyPerpendicular(t));
         const glm::vec3 lift = glm::cross(t, side);
         const float v = static_cast<float>(i) / static_cast<float>(n - 1);
         const float half = 0.5f * (startWidth + (endWidth - startWidth) * v);
+        if (!_carried) _nextBend = {v, _strandAngle, arc[static_cast<size_t>(i)]};
         for (int k = 0; k <= Across; ++k) {
             const float u = static_cast<float>(k) / static_cast<float>(Across);
             const float x = 2.0f * u - 1.0f;
@@ -143,7 +168,7 @@ void JellyfishMeshBuilder::AddFrill(const std::vector<glm::vec3>& path, float st
             Vertex(p, lift, {u, v}, color(p, {u, v}));
         }
     }
-    Grid(first, to - from + 1, Across);
+    Grid(first, n, Across);
     SmoothNormals(first, firstIndex);
 }
 

@@ -13,6 +13,7 @@
 
 #include "game/presentation/JellyfishAnimator.h"
 #include "game/presentation/JellyfishLod.h"
+#include "game/presentation/JellyfishStrands.h"
 
 namespace engine {
 class Material;
@@ -29,15 +30,15 @@ struct JellyfishSpecies {
         Presentation::JellyfishLod::MeshSet lods;
         std::shared_ptr<engine::Material> material;
     };
-    struct Trailing {
+    /// Arms or tentacles: one continuous mesh per level that JellyfishStrands bends.
+    struct Strands {
         std::string name;
-        Part part;
-        float lag = 0.0f;        // cycles behind the bell
-        float swayPhase = 0.0f;  // 0..1
-        /// Index of the trailing part this one hangs from (the tips of cut strands), -1 for the body.
-        int parent = -1;
-        /// Where it hangs in its parent's space (used when `parent` is set).
-        glm::vec3 pivot{0.0f};
+        /// The part's levels, finest first.
+        std::shared_ptr<Presentation::JellyfishStrandLevels> levels;
+        std::shared_ptr<engine::Material> material;
+        Presentation::JellyfishStrandMotion motion;
+        /// Cycles by which the part's pulse (its pull toward the axis) follows the bell.
+        float lag = 0.0f;
     };
 
     std::string name;
@@ -51,18 +52,19 @@ struct JellyfishSpecies {
     /// wall and fringe in that order).
     Part bell;
     /// Tentacles and arms.
-    std::vector<Trailing> trailing;
+    std::vector<Strands> strands;
     Presentation::JellyfishSwimState swim;
 
     /// Triangles of all parts at LOD `level`.
     [[nodiscard]] size_t TriangleCount(int level) const;
 
-    /// Species 1: a pale, translucent wide dome with four horseshoe gonads and a violet heart, a
-    /// soft fringe and four frilled arms.
+    /// Species 1: a pale, translucent shallow dome with a lobed margin, four horseshoe gonads
+    /// glowing through it, a fringe of many fine tentacles and four short frilled arms.
     static const JellyfishSpecies& MoonJelly();
-    /// Species 8: a thick, warm dome dotted with cream spots, with long thick frilly oral arms.
+    /// Species 8: a warm dome that lets light through, dotted with pale spots, with thick frilled
+    /// oral arms that end in a cluster.
     static const JellyfishSpecies& SpottedJelly();
-    /// Species 9: a tall, clear bell with bright cyan radial canals and long fine tentacles.
+    /// Species 9: a tall, clear bell whose many fine radial canals glow, with long fine tentacles.
     static const JellyfishSpecies& CrystalJelly();
 };
 

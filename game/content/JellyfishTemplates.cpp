@@ -2,12 +2,10 @@
 // body's collider) with a "Body" child whose +Y is the bell's axis. Homing swims the root along its
 // forward; the animator keeps the body near upright, leaning it into that way, so the bell leads
 // and the arms hang below and behind. Under the body sit the "Bell" (one mesh: walls, core and
-// fringe, which pulse together) and the trailing parts. The bell is centred on the root, so a
-// jellyfish turns about its bell. A level-of-detail component on the root picks each part's mesh
-// from the bell's size on screen.
+// gonads, which pulse together) and the arms and tentacles, which bend as the body moves. The bell
+// is centred on the root, so a jellyfish turns about its bell. A level-of-detail component on the
+// root picks the level of every part from the bell's size on screen.
 #include "game/content/JellyfishTemplates.h"
-
-#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
@@ -21,6 +19,7 @@
 #include "game/domain/JellyfishController.h"
 #include "game/presentation/JellyfishAnimator.h"
 #include "game/presentation/JellyfishLod.h"
+#include "game/presentation/JellyfishStrands.h"
 
 namespace Aquarium::Content {
 namespace {
@@ -52,13 +51,16 @@ GameObject* BuildJellyfish(const JellyfishSpecies& species, const std::shared_pt
     animator->AddState(species.swim);
     animator->SetBody(body);
     animator->SetBell(bell);
-    // Tips of cut strands hang from their upper halves, so their sway adds to the halves' own.
-    std::vector<GameObject*> trailing;
-    for (const JellyfishSpecies::Trailing& t : species.trailing) {
-        const bool tip = t.parent >= 0 && static_cast<size_t>(t.parent) < trailing.size();
-        Transform& holder = tip ? trailing[static_cast<size_t>(t.parent)]->GetTransform() : body->GetTransform();
-        trailing.push_back(AddPart(t.name, holder, t.part, tip ? t.pivot : rim, *lod));
-        animator->AddTrailingPart(trailing.back(), t.lag, t.swayPhase);
+    // Arms and tentacles: each part one mesh that bends along its length as the body moves; the
+    // animator pulls it in with the pulse, a moment after the bell.
+    auto* strands = root->AddComponent<Presentation::JellyfishStrands>();
+    strands->SetBody(body, animator);
+    for (const JellyfishSpecies::Strands& t : species.strands) {
+        GameObject* go = GameObject::Create(t.name, &body->GetTransform());
+        go->GetTransform().SetLocalPosition(rim);
+        const auto& rest = (*t.levels)[0];
+        strands->AddPart(go->AddComponent<engine::MeshRenderer>(rest.rest, t.material), t.levels, t.motion);
+        animator->AddTrailingPart(go, t.lag, 0.0f);
     }
 
     // Walls are the tank's colliders; the jellyfish's own sphere makes it report touching them.

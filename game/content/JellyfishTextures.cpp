@@ -40,24 +40,12 @@ float Stripe(float u, int count, float width) {
 
 std::shared_ptr<engine::Texture2D> MoonBell() {
     return Paint(256, 128, [](float u, float v) {
-        // The bell seen from above: v is the distance from the apex, u the angle.
-        const glm::vec2 p = v * glm::vec2(std::cos(2.0f * Pi * u), std::sin(2.0f * Pi * u));
-        float gonad = 0.0f;
-        for (int k = 0; k < 4; ++k) {
-            const float a = 0.25f * Pi + 0.5f * Pi * static_cast<float>(k);
-            const glm::vec2 dir{std::cos(a), std::sin(a)};
-            const glm::vec2 d = p - 0.3f * dir;
-            const float ring = std::abs(glm::length(d) - 0.12f);
-            // A horseshoe: the ring opens toward the margin.
-            const float open = SmoothStep(0.55f, 0.85f, glm::dot(glm::normalize(d + glm::vec2(1e-6f)), dir));
-            gonad = std::max(gonad, (1.0f - SmoothStep(0.025f, 0.05f, ring)) * (1.0f - open));
-        }
-        const float canal = Stripe(u, 16, 0.06f) * SmoothStep(0.35f, 0.5f, v) * 0.35f;
+        // Faint radial canals and a brighter margin; the gonads are shapes of their own inside.
+        const float canal = Stripe(u, 16, 0.06f) * SmoothStep(0.3f, 0.5f, v) * 0.3f;
         const float margin = SmoothStep(0.9f, 1.0f, v) * 0.4f;
         const glm::vec3 base{0.86f, 0.92f, 1.0f};
-        glm::vec3 rgb = glm::mix(base, glm::vec3(0.98f, 0.72f, 0.96f), gonad);
-        rgb = glm::min(rgb + glm::vec3(canal + margin) * 0.15f, glm::vec3(1.0f));
-        return glm::vec4(rgb, std::min(1.0f, 0.55f + 0.45f * gonad + canal + margin));
+        const glm::vec3 rgb = glm::min(base + glm::vec3(canal + margin) * 0.15f, glm::vec3(1.0f));
+        return glm::vec4(rgb, std::min(1.0f, 0.55f + canal + margin));
     });
 }
 
@@ -89,17 +77,20 @@ std::shared_ptr<engine::Texture2D> SpottedBell(const SurfaceFn& surface) {
         const float band = SmoothStep(0.84f, 0.95f, v) * (0.6f + 0.4f * scallop);
         rgb = glm::mix(rgb, glm::vec3(0.8f, 0.28f, 0.18f), band);
         rgb = glm::mix(rgb, glm::vec3(1.0f, 0.97f, 0.88f), spot);
-        return glm::vec4(rgb, std::min(1.0f, 0.6f + 0.4f * spot + 0.3f * band));
+        return glm::vec4(rgb, std::min(1.0f, 0.48f + 0.45f * spot + 0.3f * band));
     });
 }
 
 std::shared_ptr<engine::Texture2D> CrystalBell(int canals) {
-    return Paint(512, 64, [canals](float u, float v) {
-        const float canal = Stripe(u, canals, 0.12f) * SmoothStep(0.12f, 0.3f, v);
+    // Fine bright lines from near the apex to the margin ring on clear tissue; wide enough to stay
+    // a texel after filtering.
+    const int width = std::max(256, canals * 8);
+    return Paint(width, 64, [canals](float u, float v) {
+        const float canal = Stripe(u, canals, 0.1f) * SmoothStep(0.04f, 0.14f, v);
         const float margin = SmoothStep(0.9f, 0.97f, v);
         const float glow = std::min(1.0f, canal + margin);
-        const glm::vec3 rgb = glm::mix(glm::vec3(0.25f, 0.55f, 0.62f), glm::vec3(0.45f, 1.0f, 0.9f), glow);
-        return glm::vec4(rgb, 0.35f + 0.65f * glow);
+        const glm::vec3 rgb = glm::mix(glm::vec3(0.3f, 0.6f, 0.66f), glm::vec3(0.55f, 1.0f, 0.92f), glow);
+        return glm::vec4(rgb, 0.22f + 0.78f * glow);
     });
 }
 

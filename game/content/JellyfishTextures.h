@@ -16,7 +16,7 @@ namespace Aquarium::Content::JellyfishTextures {
 /// A point on the bell's surface at (u, v), in the body's units.
 using SurfaceFn = std::function<glm::vec3(float u, float v)>;
 
-/// Four horseshoe gonads in a clover round the middle, faint radial canals and a pale margin.
+/// Faint radial canals and a pale margin (the gonads are shapes inside the bell).
 std::shared_ptr<engine::Texture2D> MoonBell();
 /// A warm amber dome scattered with cream spots (spaced on the real surface given by `surface`),
 /// a scalloped darker band at the margin.

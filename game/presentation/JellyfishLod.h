@@ -1,8 +1,9 @@
 #pragma once
 // Levels of detail for a jellyfish. A grown jellyfish covers a few thousand pixels, so its parts
 // come in a few meshes of falling triangle counts; each frame this component measures how tall the
-// bell is on screen and gives every part the mesh of that level. The meshes stay shared by all
-// jellyfish of a species; only the choice is per jellyfish.
+// bell is on screen and gives every part the mesh of that level (the arms and tentacles, which
+// JellyfishStrands bends, take the level from here). The meshes stay shared by all jellyfish of a
+// species; only the choice is per jellyfish.
 #include <array>
 #include <memory>
 #include <vector>

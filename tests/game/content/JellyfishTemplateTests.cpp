@@ -29,6 +29,7 @@
 #include "game/domain/ShopCatalogueLoader.h"
 #include "game/presentation/JellyfishAnimator.h"
 #include "game/presentation/JellyfishLod.h"
+#include "game/presentation/JellyfishStrands.h"
 #include "tests/support/LogCapture.h"
 
 using Aquarium::Domain::Homing;
@@ -111,24 +112,32 @@ TEST_F(JellyfishTemplateTest, EveryCatalogueSpeciesHasATemplateWithItsController
     EXPECT_FALSE(log.HasContaining("target-marker")) << "every template sets its marker";
 }
 
-TEST_F(JellyfishTemplateTest, JellyfishOfASpeciesShareMeshesAndMaterialsAndSpeciesDoNot) {
+TEST_F(JellyfishTemplateTest, JellyfishOfASpeciesShareBellsAndMaterialsEachBendsItsOwnStrandsAndSpeciesShareNothing) {
     std::vector<std::set<const void*>> parts;
     for (const char* name : Species) {
         engine::GameObject* a = Make(name);
         engine::GameObject* b = Make(name);
+        rt.Step(0.02f);
         const auto ra = Renderers(a), rb = Renderers(b);
         ASSERT_EQ(ra.size(), rb.size());
         std::set<const void*> shared;
         for (size_t i = 0; i < ra.size(); ++i) {
-            EXPECT_EQ(ra[i]->GetMesh(), rb[i]->GetMesh()) << name;
             EXPECT_EQ(ra[i]->GetMaterial(), rb[i]->GetMaterial()) << name;
-            shared.insert(ra[i]->GetMesh().get());
+            shared.insert(ra[i]->GetMaterial().get());
+            if (ra[i]->GetGameObject().Name() == "Bell") {
+                EXPECT_EQ(ra[i]->GetMesh(), rb[i]->GetMesh()) << name;
+                shared.insert(ra[i]->GetMesh().get());
+            } else {
+                // Bent copies of one shared rest shape: the same triangles, each jellyfish's own.
+                EXPECT_NE(ra[i]->GetMesh(), rb[i]->GetMesh()) << name << " " << ra[i]->GetGameObject().Name();
+                EXPECT_EQ(ra[i]->GetMesh()->Indices(), rb[i]->GetMesh()->Indices()) << name;
+            }
         }
         parts.push_back(shared);
     }
     for (size_t i = 0; i < parts.size(); ++i)
         for (size_t j = i + 1; j < parts.size(); ++j)
-            for (const void* mesh : parts[i]) EXPECT_EQ(parts[j].count(mesh), 0u) << Species[i] << " / " << Species[j];
+            for (const void* part : parts[i]) EXPECT_EQ(parts[j].count(part), 0u) << Species[i] << " / " << Species[j];
 }
 
 TEST_F(JellyfishTemplateTest, TheBellLeansIntoItsHeadingButStaysNearUprightWithItsArmsBelow) {
@@ -173,7 +182,7 @@ TEST_F(JellyfishTemplateTest, EachBellIsADomeOfItsOwnShapeNeverAFlatDish) {
         const JellyfishSpecies* look;
         float least, most;  // height of the dome above the rim over its width
     };
-    const Case cases[] = {{&JellyfishSpecies::MoonJelly(), 0.4f, 0.5f},
+    const Case cases[] = {{&JellyfishSpecies::MoonJelly(), 0.25f, 0.38f},  // a shallow saucer
                           {&JellyfishSpecies::SpottedJelly(), 0.4f, 0.6f},
                           {&JellyfishSpecies::CrystalJelly(), 0.7f, 1.0f}};
     for (const Case& c : cases) {
@@ -320,34 +329,118 @@ TEST_F(JellyfishTemplateTest, TheBellSwingsRoundLateAfterATurnAndLeansAlongItsPa
     }
 }
 
-TEST_F(JellyfishTemplateTest, ArmsAndTentaclesBendAsTheirTipsSwayLaterThanTheirUpperHalves) {
-    for (const char* name : Species) {
-        SCOPED_TRACE(name);
-        engine::GameObject* go = Make(name);
+TEST_F(JellyfishTemplateTest, ArmsAndTentaclesTrailLateBehindTheWayTheBodyGoesAndBendWithoutJoints) {
+    using Aquarium::Content::JellyfishSpecies;
+    using Aquarium::Presentation::JellyfishStrands;
+    const JellyfishSpecies* looks[] = {&JellyfishSpecies::MoonJelly(), &JellyfishSpecies::SpottedJelly(),
+                                       &JellyfishSpecies::CrystalJelly()};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(Species[k]);
+        engine::GameObject* go = Make(Species[k], {0, 0, 0}, engine::Mathf::LookRotation({0, 1, 0}));
         go->GetComponent<Homing>()->Enable(false);
-        // Every tip hangs from an upper half of the same name.
-        std::vector<engine::Transform*> tips;
-        for (auto* r : Renderers(go)) {
-            const std::string& part = r->GetGameObject().Name();
-            if (part.size() > 3 && part.substr(part.size() - 3) == "Tip") {
-                ASSERT_NE(r->GetTransform().Parent(), nullptr);
-                EXPECT_EQ(r->GetTransform().Parent()->GetGameObject().Name() + "Tip", part);
-                tips.push_back(&r->GetTransform());
+        go->GetComponent<JellyfishController>()->SetEnabled(false);
+        auto* strands = go->GetComponent<JellyfishStrands>();
+        ASSERT_NE(strands, nullptr);
+        Run(1.0);
+        // Each strand part's drawn mesh against its rest shape at the level drawn: the mean world
+        // offset along +X of its roots and of its tips, and how far any edge has stretched.
+        struct Reading {
+            double root = 0, tip = 0, stretch = 1, squeeze = 1;
+        };
+        const auto read = [&] {
+            Reading r;
+            int roots = 0, tips = 0;
+            for (const auto& part : looks[k]->strands) {
+                engine::Transform* t = go->GetTransform().Find("Body/" + part.name);
+                EXPECT_NE(t, nullptr) << part.name;
+                if (!t) continue;
+                auto* renderer = t->GetGameObject().GetComponent<engine::MeshRenderer>();
+                const auto& rest = (*part.levels)[static_cast<size_t>(strands->Level())];
+                const auto& drawn = renderer->GetMesh()->Positions();
+                const auto& from = rest.rest->Positions();
+                EXPECT_EQ(drawn.size(), from.size());
+                if (drawn.size() != from.size()) continue;
+                for (size_t i = 0; i < drawn.size(); ++i) {
+                    const double dx = (t->TransformPoint(drawn[i]) - t->TransformPoint(from[i])).x;
+                    if (rest.bend[i].x < 0.05f) r.root += dx, ++roots;
+                    if (rest.bend[i].x > 0.95f) r.tip += dx, ++tips;
+                }
+                const auto& index = rest.rest->Indices();
+                for (size_t i = 0; i + 2 < index.size(); i += 3)
+                    for (int e = 0; e < 3; ++e) {
+                        const uint32_t a = index[i + e], b = index[i + (e + 1) % 3];
+                        const float before = glm::distance(from[a], from[b]);
+                        if (before < 1e-4f) continue;
+                        const double ratio = glm::distance(drawn[a], drawn[b]) / before;
+                        r.stretch = std::max(r.stretch, ratio);
+                        r.squeeze = std::min(r.squeeze, ratio);
+                    }
             }
+            if (roots) r.root /= roots;
+            if (tips) r.tip /= tips;
+            return r;
+        };
+        const Reading still = read();
+        // Off to the right at a steady pace: the first moment the tips have hardly heard of it...
+        const auto swim = [&](double seconds, float speed) {
+            for (int i = 0; i < static_cast<int>(seconds / 0.02 + 0.5); ++i) {
+                go->GetTransform().SetPosition(go->GetTransform().Position() + glm::vec3(speed * 0.02f, 0, 0));
+                rt.Step(0.02f);
+            }
+        };
+        swim(0.04, 2.0f);
+        const Reading starting = read();
+        swim(1.2, 2.0f);
+        const Reading swimming = read();
+        // ...then stop: a moment later they still trail, and in the end they hang again.
+        swim(0.1, 0.0f);
+        const Reading stopping = read();
+        swim(2.0, 0.0f);
+        const Reading settled = read();
+        std::printf(
+            "%s tips along x: still %.3f starting %.3f swimming %.3f stopping %.3f settled %.3f; edges x%.2f..%.2f\n",
+            Species[k], still.tip, starting.tip, swimming.tip, stopping.tip, settled.tip, swimming.squeeze,
+            swimming.stretch);
+        EXPECT_LT(swimming.tip - still.tip, -0.3) << "the tips stream back";
+        EXPECT_NEAR(swimming.root, still.root, 0.05) << "the roots stay on the bell";
+        EXPECT_GT(starting.tip - still.tip, 0.3 * (swimming.tip - still.tip)) << "the tips follow late";
+        EXPECT_LT(stopping.tip - still.tip, 0.5 * (swimming.tip - still.tip)) << "and let go late";
+        EXPECT_NEAR(settled.tip, still.tip, 0.1) << "hanging again";
+        // Hidden, moved and shown again: where it was before does not make the strands whip.
+        go->SetActive(false);
+        go->GetTransform().SetPosition(go->GetTransform().Position() + glm::vec3(0.4f, 0, 0));
+        go->SetActive(true);
+        swim(0.04, 0.0f);
+        EXPECT_NEAR(read().tip, still.tip, 0.1) << "shown again";
+        // One surface that bends: no edge torn open or folded flat.
+        for (const Reading& r : {still, swimming, stopping}) {
+            EXPECT_LT(r.stretch, 2.0);
+            EXPECT_GT(r.squeeze, 0.25);
         }
-        ASSERT_FALSE(tips.empty());
-        // The bend (the tip's turn against its upper half) comes and goes over a pulse.
-        const glm::quat rest = tips[0]->LocalRotation();
-        float least = 180.0f, most = 0.0f;
-        for (int i = 0; i < 150; ++i) {
-            rt.Step(0.01f);
-            const float bend = glm::degrees(glm::angle(glm::inverse(rest) * tips[0]->LocalRotation()));
-            least = std::min(least, bend);
-            most = std::max(most, bend);
-        }
-        EXPECT_GT(most - least, 3.0f);
         engine::Object::DestroyImmediate(go);
     }
+}
+
+TEST(JellyfishStrandOffset, GrowsDownTheStrandFromNothingAtTheRootAndNeverFoldsItUp) {
+    using Aquarium::Presentation::JellyfishStrands;
+    const Aquarium::Presentation::JellyfishStrandMotion motion{};
+    const glm::vec3 lean{-0.3f, 0.0f, 0.0f};
+    EXPECT_EQ(JellyfishStrands::Offset(0.0f, 0.0f, 0.0f, lean, 1.0f, 0.5f, motion, 1.0f), glm::vec3(0.0f));
+    float last = 0.0f;
+    for (float along : {0.25f, 0.5f, 0.75f, 1.0f}) {
+        const glm::vec3 o = JellyfishStrands::Offset(along, 0.0f, 4.0f * along, lean, 0.0f, 0.0f, motion, 0.0f);
+        EXPECT_LT(o.x, last) << along;
+        EXPECT_GE(o.y, 0.0f) << "a leaning strand rises a little, it does not stretch";
+        last = o.x;
+    }
+    // However hard the motion, a strand leans at most MaxLean.
+    const glm::vec3 far = JellyfishStrands::Offset(1.0f, 0.0f, 1.0f, {-50.0f, 0, 0}, 0.0f, 0.0f, motion, 1.0f);
+    EXPECT_NEAR(std::atan2(-far.x, 1.0f - far.y), JellyfishStrands::MaxLean, 0.25f);
+    // Reduced motion stills the sway but not the trail.
+    const glm::vec3 swaying = JellyfishStrands::Offset(1.0f, 0.0f, 1.0f, {}, 1.5f, 0.0f, motion, 1.0f);
+    const glm::vec3 held = JellyfishStrands::Offset(1.0f, 0.0f, 1.0f, {}, 1.5f, 0.0f, motion, 0.0f);
+    EXPECT_GT(glm::length(swaying), 0.01f);
+    EXPECT_EQ(held, glm::vec3(0.0f));
 }
 
 TEST_F(JellyfishTemplateTest, LevelsOfDetailStayWithinTheirTrianglesAndFollowTheSizeOnScreen) {
@@ -364,9 +457,10 @@ TEST_F(JellyfishTemplateTest, LevelsOfDetailStayWithinTheirTrianglesAndFollowThe
         const JellyfishSpecies& look = *looks[k];
         std::printf("%s triangles by level: %zu %zu %zu\n", Species[k], look.TriangleCount(0), look.TriangleCount(1),
                     look.TriangleCount(2));
-        // A grown jellyfish in the tank view draws level 1: a few thousand pixels need no more.
-        EXPECT_LE(look.TriangleCount(0), 2600u);
-        EXPECT_LE(look.TriangleCount(1), 1500u);
+        // A grown jellyfish in the tank view draws level 1: a few thousand pixels need no more;
+        // the finest is for close-ups, where one jellyfish fills the view.
+        EXPECT_LE(look.TriangleCount(0), 5200u);
+        EXPECT_LE(look.TriangleCount(1), 2200u);
         EXPECT_LT(look.TriangleCount(1), look.TriangleCount(0) * 3 / 4);
         EXPECT_LT(look.TriangleCount(2), look.TriangleCount(1) * 3 / 4);
 
