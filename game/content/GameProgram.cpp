@@ -37,14 +37,10 @@
 #include "game/debug/DebugOptions.h"
 #include "game/domain/ShopCatalogueLoader.h"
 #include "game/framework/LocalizeDataMaster.h"
-#include "game/presentation/FooterMenuPresenter.h"
 #include "game/save/SaveDataManager.h"
 
 namespace Aquarium::Content {
 namespace {
-
-// Frames a second while the menus are hidden to watch the tank.
-constexpr double WatchingFrameRate = 30.0;
 
 engine::PlatformOptions PlatformOptionsFor(const App::ProgramOptions& options) {
     engine::PlatformOptions p;
@@ -209,16 +205,8 @@ int GameProgram::Run(const std::vector<std::string>& args) {
             }
         };
         platformOptions.whileSuspended = [&desktop] { desktop.WhileSuspended(); };
-        // With the menus hidden to watch the tank, the slow drift reads as well at half the frames.
-        // Asked every frame: the footer is looked for once, and again only after a scene change destroyed it.
-        platformOptions.frameRateCap = [&running,
-                                        footerRef = engine::Ref<Presentation::FooterMenuPresenter>()]() mutable {
-            if (!footerRef && running) footerRef = running->FindObjectOfType<Presentation::FooterMenuPresenter>();
-            const Presentation::FooterMenuPresenter* footer = footerRef.Get();
-            return footer && footer->CurrentMode() == Presentation::FooterMenuPresenter::Mode::Appreciation
-                       ? WatchingFrameRate
-                       : 0.0;
-        };
+        // No frame-rate wish of the game's own: the window slows down by itself once the tank is
+        // only watched (engine::FramePacer), whether the menus are shown or hidden.
         platformOptions.onAdvance = [clock = manualClock.get(), &running, &drawPanel, &saveFile, &preferences,
                                      &desktop](float dt) {
             if (drawPanel) drawPanel(dt);
