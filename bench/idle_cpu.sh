@@ -4,7 +4,7 @@
 # beside the bare clear-and-swap window (bare-swap) in the same run.
 #   bench/idle_cpu.sh [BUILD_DIR...]      (default build/release)
 # Each BUILD_DIR holds ondelle and bare-swap; several are measured in turn, in the same Xvfb, so
-# two builds compare. bare-swap is taken from the first. Three figures per program:
+# two builds compare. bare-swap is taken from the last. Three figures per program:
 #   touched    focused, the pointer moved over the window every fifth of a second (in use)
 #   focused    focused, left alone (only watched)
 #   unfocused  another window has the focus, left alone
@@ -23,7 +23,7 @@ for b in "${builds[@]}"; do
     [[ -x $b/ondelle ]] || { echo "idle_cpu: no $b/ondelle" >&2; exit 2; }
 done
 first_game=$(realpath "${builds[0]}/ondelle")
-bare=$(realpath "${builds[0]}/bare-swap")
+bare=$(realpath "${builds[-1]}/bare-swap")
 for tool in Xvfb xdotool sqlite3; do
     command -v "$tool" >/dev/null || { echo "idle_cpu: $tool is not installed" >&2; exit 2; }
 done
@@ -62,19 +62,60 @@ SDL_VIDEODRIVER=offscreen "$first_game" --headless --frames 5 --fixed-dt 0.02 --
     echo "COMMIT;"
 } | sqlite3 "$work/data/save.db"
 
+# Frames shown: a preloaded wrapper of SDL_GL_SwapWindow keeps the count in the file that
+# SWAP_COUNT_FILE names, so each figure comes with the frame rate it was read at (on a loaded
+# machine a program may fall short of its pace, and then its CPU figure says less).
+cat >"$work/swapcount.c" <<'EOF_C'
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+void SDL_GL_SwapWindow(void* window) {
+    static void (*real)(void*);
+    static long count;
+    static int fd = -2;
+    if (!real) real = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
+    real(window);
+    if (fd == -2) {
+        const char* path = getenv("SWAP_COUNT_FILE");
+        fd = path ? open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
+    }
+    if (fd < 0) return;
+    char text[32];
+    int n = snprintf(text, sizeof text, "%20ld\n", ++count);
+    if (pwrite(fd, text, (size_t)n, 0) < 0) fd = -1;
+}
+EOF_C
+cc -shared -fPIC -O2 -o "$work/swapcount.so" "$work/swapcount.c" -ldl
+
 ticks=$(getconf CLK_TCK)
 # cpu_ticks PID: utime + stime of the whole process so far.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-# cores PID: CPU time per wall second over the next $seconds.
+swaps() { tr -d ' ' <"$work/swaps.$1" 2>/dev/null || echo 0; }
+# cores PID: over the next $seconds, CPU time per wall second, frames a second and CPU per frame.
 cores() {
-    local pid=$1 t0 c0 t1 c1
+    local pid=$1 t0 c0 f0 t1 c1 f1
     t0=$(date +%s.%N)
     c0=$(cpu_ticks "$pid")
+    f0=$(swaps "$pid")
     sleep "$seconds"
     t1=$(date +%s.%N)
     c1=$(cpu_ticks "$pid")
-    awk -v c="$((c1 - c0))" -v hz="$ticks" -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.2f", c / hz / (t1 - t0) }'
+    f1=$(swaps "$pid")
+    awk -v c="$((c1 - c0))" -v f="$((f1 - f0))" -v hz="$ticks" -v t0="$t0" -v t1="$t1" \
+        'BEGIN { printf "%.2f at %2.0f fps (%.1f ms a frame)", c / hz / (t1 - t0), f / (t1 - t0), f ? c / hz / f * 1e3 : 0 }'
 }
+# start PROGRAM ARGS...: runs it with the frame counter; its PID is in $started.
+start() {
+    local n=$((${#pids[@]} + 1))
+    SWAP_COUNT_FILE="$work/swaps.next.$n" LD_PRELOAD="$work/swapcount.so" "$@" >"$work/out.$n" 2>&1 &
+    started=$!
+    pids+=("$started")
+    ln -sf "$work/swaps.next.$n" "$work/swaps.$started"
+}
+
 # A small window of its own takes the focus away (xdotool windowfocus on it).
 "$bare" 64x64 100000 >/dev/null 2>&1 &
 pids+=($!)
@@ -108,23 +149,21 @@ measure() {
     xdotool windowfocus --sync "$other" 2>/dev/null || true
     sleep 5
     unfocused=$(cores "$pid")
-    printf '%-28s %-9s touched %5s  focused %5s  unfocused %5s  cores per wall second\n' "$name" "$size" \
+    printf '%-30s %-9s cores per wall second  touched %s  focused %s  unfocused %s\n' "$name" "$size" \
         "$touched" "$focused" "$unfocused"
 }
 
 for round in $(seq "$rounds"); do
-    "$bare" "$size" 100000 >/dev/null 2>&1 &
-    bare_pid=$!
-    pids+=("$bare_pid")
+    start "$bare" "$size" 100000
+    bare_pid=$started
     measure bare-swap "$bare_pid" '^bare-swap$'
     kill "$bare_pid"
 
     for b in "${builds[@]}"; do
         rm -rf "$work/run"
         cp -r "$work/data" "$work/run"
-        "$b/ondelle" --window "$size" --now "$now" --data-dir "$work/run" >"$work/game.out" 2>&1 &
-        game_pid=$!
-        pids+=("$game_pid")
+        start "$b/ondelle" --window "$size" --now "$now" --data-dir "$work/run"
+        game_pid=$started
         sleep 4 # the loading screen and the tank's first frames
         measure "ondelle ($b)" "$game_pid" '^Ondelle$'
         if [[ -n ${IDLE_CPU_SHOT:-} ]]; then
