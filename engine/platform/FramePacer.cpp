@@ -23,4 +23,21 @@ FramePacer::Clock::time_point FramePacer::NextStart(Clock::time_point now) {
     return std::max(_deadline, now);
 }
 
+void FramePacer::NoteActivity(Clock::time_point now) {
+    if (!_active || now > _lastActivity) _lastActivity = now;
+    _active = true;
+}
+
+double FramePacer::RateAt(Clock::time_point now, bool focused) {
+    if (!_active) NoteActivity(now);
+    const bool quiet = now - _lastActivity >= _quietAfter;
+    if (focused) return quiet ? QuietFps : FocusedFps;
+    return quiet ? QuietUnfocusedFps : UnfocusedFps;
+}
+
+void FramePacer::WokenByInput(Clock::time_point now) {
+    NoteActivity(now);
+    Restart();
+}
+
 }  // namespace engine

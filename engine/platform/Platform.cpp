@@ -72,6 +72,7 @@ Platform::~Platform() { Close(); }
 std::optional<std::string> Platform::Init(const PlatformOptions& options) {
     Close();
     _options = options;
+    _pacer.SetQuietAfter(options.quietAfter);
     const std::string& prog = _options.programName;
     _contextKind = GlContextKind::Core;
     if (_options.glContext) {
@@ -409,6 +410,7 @@ void Platform::HandleEvent(const SDL_Event& e, Runtime& runtime) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     _focused = true;
+                    _pacer.NoteActivity(FramePacer::Clock::now());  // looked at again: the full rate at once
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     runtime.RequestQuit();
@@ -424,6 +426,7 @@ void Platform::HandleEvent(const SDL_Event& e, Runtime& runtime) {
 
 void Platform::UpdateSuspended(Runtime& runtime) {
     SetPaused(runtime, IsSuspended());
+    if (!IsSuspended()) _pacer.NoteActivity(FramePacer::Clock::now());
     // No frame runs while minimised to say so: the screen saver is let go here.
     if (IsSuspended() && _screenSaverHeldOff) {
         _screenSaverHeldOff = false;
@@ -448,6 +451,7 @@ void Platform::DeliverEvent(const SDL_Event& event, Runtime& runtime) {
         input->captured = captured;
         Input::ProcessEvent(*input);
     }
+    if (event.type >= SDL_KEYDOWN && event.type <= SDL_MULTIGESTURE) _pacer.NoteActivity(FramePacer::Clock::now());
     HandleEvent(event, runtime);
 }
 
@@ -458,17 +462,43 @@ void Platform::AddEventCapturer(SdlEventCapturer* capturer) {
 
 void Platform::RemoveEventCapturer(SdlEventCapturer* capturer) { std::erase(_capturers, capturer); }
 
+bool Platform::InputPending() { return SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_MULTIGESTURE) > 0; }
+
 void Platform::WaitForNextFrame() {
-    double fps = _focused ? FramePacer::FocusedFps : FramePacer::UnfocusedFps;
-    if (_options.headless) fps = _options.fixedDeltaTime > 0.0f ? 0.0 : FramePacer::FocusedFps;
+    using Clock = FramePacer::Clock;
+    const auto now = Clock::now();
+    // A held button is a drag under way, even while the pointer rests.
+    if (!_options.headless && SDL_GetMouseState(nullptr, nullptr) != 0) _pacer.NoteActivity(now);
+    double fps = _options.headless ? (_options.fixedDeltaTime > 0.0f ? 0.0 : FramePacer::FocusedFps)
+                                   : _pacer.RateAt(now, _focused);
     if (_options.frameRateCap && fps > 0.0) {
         const double cap = _options.frameRateCap();
         if (cap > 0.0 && cap < fps) fps = cap;
     }
     _pacer.SetInterval(FramePacer::IntervalFor(fps));
-    const auto now = FramePacer::Clock::now();
     const auto start = _pacer.NextStart(now);
-    if (start > now) std::this_thread::sleep_until(start);
+    if (start > now) {
+        if (_options.headless) {
+            std::this_thread::sleep_until(start);
+        } else {
+            // Never sooner than a full-rate frame, however much input streams in.
+            const auto soonest = std::min(start, _pacer.SoonestWake());
+            if (soonest > now) std::this_thread::sleep_until(soonest);
+            // Then input ends the wait; other events (window moves and the like) wait for the frame.
+            for (;;) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(start - Clock::now()).count();
+                if (left <= 0) break;
+                if (SDL_WaitEventTimeout(nullptr, static_cast<int>(left)) == 0) continue;
+                if (InputPending()) {
+                    _pacer.WokenByInput(Clock::now());
+                    break;
+                }
+                std::this_thread::sleep_until(start);
+                break;
+            }
+        }
+    }
+    _pacer.FrameStarted(Clock::now());
 }
 
 void Platform::Present() {

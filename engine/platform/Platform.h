@@ -13,10 +13,11 @@
 // reached or a quit was requested, the caller ends the frames with EndFrames (runtime.Shutdown()).
 //
 // Pacing belongs to the blocking caller (WaitAfter): a window never runs above 60 fps, 30 while it
-// is not focused (the game and its music go on); minimised or hidden, the game is paused and no
-// frame is stepped or drawn until it is back. Headless runs wait for the GPU to finish each frame,
-// so queued frames cannot pile up in memory; with a fixed time step they run as fast as they can,
-// otherwise at the window's 60 fps.
+// is not focused (the game and its music go on); once nothing has been touched for a few seconds,
+// half that (FramePacer), back to the full rate at the next input; minimised or hidden, the game is
+// paused and no frame is stepped or drawn until it is back. Headless runs wait for the GPU to finish
+// each frame, so queued frames cannot pile up in memory; with a fixed time step they run as fast as
+// they can, otherwise at the window's 60 fps.
 #include <chrono>
 #include <functional>
 #include <glm/glm.hpp>
@@ -82,6 +83,8 @@ struct PlatformOptions {
     /// Asked before each paced wait: the most frames a second the game wants just now (0: no
     /// wish). It only ever lowers the pace.
     std::function<double()> frameRateCap;
+    /// How long a window runs at the full rate after the last input before it slows down.
+    FramePacer::Clock::duration quietAfter = FramePacer::QuietAfter;
 };
 
 class Platform {
@@ -172,6 +175,8 @@ private:
     void SetPaused(Runtime& runtime, bool paused);
     void UpdateSuspended(Runtime& runtime);
     void WaitForNextFrame();
+    /// Whether a key, pointer or touch event waits in SDL's queue.
+    [[nodiscard]] static bool InputPending();
     void Close();
 
     PlatformOptions _options;

@@ -39,14 +39,10 @@
 #include "game/debug/DebugOptions.h"
 #include "game/domain/ShopCatalogueLoader.h"
 #include "game/framework/LocalizeDataMaster.h"
-#include "game/presentation/FooterMenuPresenter.h"
 #include "game/save/SaveDataManager.h"
 
 namespace Aquarium::Content {
 namespace {
-
-// Frames a second while the menus are hidden to watch the tank.
-constexpr double WatchingFrameRate = 30.0;
 
 engine::PlatformOptions PlatformOptionsFor(const App::ProgramOptions& options) {
     engine::PlatformOptions p;
@@ -311,15 +307,8 @@ std::variant<std::unique_ptr<GameProgram::Session>, int> GameProgram::Start(cons
             }
         };
         platformOptions.whileSuspended = [s] { s->desktop->WhileSuspended(); };
-        // With the menus hidden to watch the tank, the slow drift reads as well at half the frames.
-        // Asked every frame: the footer is looked for once, and again only after a scene change destroyed it.
-        platformOptions.frameRateCap = [s, footerRef = engine::Ref<Presentation::FooterMenuPresenter>()]() mutable {
-            if (!footerRef && s->running) footerRef = s->running->FindObjectOfType<Presentation::FooterMenuPresenter>();
-            const Presentation::FooterMenuPresenter* footer = footerRef.Get();
-            return footer && footer->CurrentMode() == Presentation::FooterMenuPresenter::Mode::Appreciation
-                       ? WatchingFrameRate
-                       : 0.0;
-        };
+        // No frame-rate wish of the game's own: the window slows down by itself once the tank is
+        // only watched (engine::FramePacer), whether the menus are shown or hidden.
         platformOptions.onAdvance = [s](float dt) {
             if (s->drawPanel) s->drawPanel(dt);
             if (s->desktop->Frame(dt) && s->running) {

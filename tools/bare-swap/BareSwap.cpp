@@ -1,14 +1,16 @@
 // The least a windowed frame can cost (not part of the game): the engine's window and frame loop
-// with one camera that only clears, paced like the game (60 frames a second focused, 30 not),
-// until it is closed or `seconds` have passed. A yardstick for the game's idle cost under the same
-// display server:
+// with one camera that only clears, straight to the screen (no post-processing), paced like the
+// game (engine::FramePacer), until it is closed or `seconds` have passed. A yardstick for the
+// game's idle cost under the same display server:
 //   bare-swap [WIDTHxHEIGHT] [seconds]
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 
 int main(int argc, char** argv) {
     engine::PlatformOptions o;
@@ -20,8 +22,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const double seconds = argc > 2 ? std::atof(argv[2]) : 0.0;
-    o.frameLimit = static_cast<long long>(seconds * 60.0);
     engine::Runtime rt;
+    const auto start = std::chrono::steady_clock::now();
+    o.beforeStep = [&rt, seconds, start](long long) {
+        if (seconds > 0.0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds)
+            rt.RequestQuit();
+    };
     rt.Scenes().CreateScene("Bare");
     engine::Platform platform;
     if (auto error = platform.Init(o)) {
@@ -31,5 +37,8 @@ int main(int argc, char** argv) {
     auto* camera = engine::GameObject::Create("Main Camera");
     camera->SetTag("MainCamera");
     camera->AddComponent<engine::Camera>()->SetClearFlags(engine::CameraClearFlags::SolidColor);
+    engine::PostProcessSettings post;
+    post.enabled = false;
+    engine::RenderSettings::SetPostProcess(post);
     return platform.Run(rt);
 }

@@ -1,6 +1,7 @@
 // Frame pacing: the deadline schedule, a window held to 60 fps (30 unfocused) even when the swap
-// does not wait, a minimised window that steps nothing until it is restored, and fixed-step
-// headless runs that are not held to wall time.
+// does not wait, half that once left alone and the full rate again at the next input, a minimised
+// window that steps nothing until it is restored, and fixed-step headless runs that are not held
+// to wall time.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -41,6 +42,40 @@ TEST(FramePacer, DeadlinesFollowByTheIntervalAndALateFrameStartsAfresh) {
     EXPECT_EQ(pacer.NextStart(t0 + milliseconds(90)), t0 + milliseconds(90)) << "no pacing";
     EXPECT_EQ(engine::FramePacer::IntervalFor(60.0),
               std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0)));
+}
+
+TEST(FramePacer, TheRateFollowsTheFocusAndHowLongAgoSomethingWasDone) {
+    engine::FramePacer pacer;
+    pacer.SetQuietAfter(milliseconds(3000));
+    const Clock::time_point t0{};
+    EXPECT_EQ(pacer.RateAt(t0 + milliseconds(1000), true), 60.0) << "a window just opened";
+    pacer.NoteActivity(t0 + milliseconds(5000));
+    pacer.NoteActivity(t0 + milliseconds(4000));  // an older note does not shorten the full-rate time
+    struct Case {
+        int atMs;
+        bool focused;
+        double fps;
+    };
+    const Case cases[] = {
+        {5000, true, 60.0},  {7999, true, 60.0},  {8000, true, 30.0},  {60000, true, 30.0},
+        {5000, false, 30.0}, {7999, false, 30.0}, {8000, false, 20.0}, {60000, false, 20.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pacer.RateAt(t0 + milliseconds(c.atMs), c.focused), c.fps) << c.atMs << " focused " << c.focused;
+
+    pacer.NoteActivity(t0 + milliseconds(60000));
+    EXPECT_EQ(pacer.RateAt(t0 + milliseconds(60001), true), 60.0) << "back to the full rate at once";
+
+    // Input during a long wait starts the frame on a fresh schedule, no sooner than a full-rate frame.
+    pacer.SetInterval(engine::FramePacer::IntervalFor(15.0));
+    pacer.FrameStarted(t0 + milliseconds(61000));
+    (void)pacer.NextStart(t0 + milliseconds(61005));
+    EXPECT_EQ(pacer.SoonestWake(), t0 + milliseconds(61000) + engine::FramePacer::IntervalFor(60.0));
+    pacer.WokenByInput(t0 + milliseconds(61020));
+    pacer.FrameStarted(t0 + milliseconds(61020));
+    EXPECT_EQ(pacer.NextStart(t0 + milliseconds(61025)),
+              t0 + milliseconds(61025) + engine::FramePacer::IntervalFor(15.0));
+    EXPECT_EQ(pacer.RateAt(t0 + milliseconds(63000), false), 30.0);
 }
 
 // Frame numbers of the pauses and resumes, kept outside: the quit path destroys the component.
@@ -131,6 +166,36 @@ TEST_F(WindowedRun, AWishAboveTheFocusedRateLeavesItAt60) {
     const double s = Seconds(13);
     SKIP_WITHOUT_WINDOW();
     EXPECT_GE(s, 12.0 / 60.0 - 0.002);
+}
+
+TEST_F(WindowedRun, ALeftAloneWindowRunsAtHalfTheRate) {
+    options.quietAfter = Clock::duration{0};
+    const double s = Seconds(13);
+    SKIP_WITHOUT_WINDOW();
+    EXPECT_GE(s, 12.0 / 30.0 - 0.002);
+}
+
+TEST_F(WindowedRun, InputEndsAQuietWaitButNeverLiftsTheRateAbove60) {
+    // Quiet and unfocused: 20 frames a second, until every frame brings a key press.
+    options.quietAfter = Clock::duration{0};
+    options.beforeStep = [](long long frame) {
+        SDL_Event e{};
+        if (frame == 0) {
+            e = WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        } else {
+            e.type = SDL_KEYDOWN;
+            e.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+            e.key.keysym.scancode = SDL_SCANCODE_A;
+            e.key.keysym.sym = SDLK_a;
+        }
+        SDL_PushEvent(&e);
+    };
+    const double s = Seconds(25);
+    SKIP_WITHOUT_WINDOW();
+    EXPECT_FALSE(platform.IsFocused());
+    EXPECT_GE(s, 24.0 / 60.0 - 0.002);
+    // 24 waits of 1/20 s would be 1.2 s; woken by the keys they are 1/60 s each (0.4 s).
+    EXPECT_LT(s, 0.9);
 }
 
 TEST_F(WindowedRun, MinimisedStepsNothingAndPausesUntilRestored) {
