@@ -18,9 +18,16 @@ std::string InfoLog(GLuint object, bool program) {
     return std::string(log.data());
 }
 
-GLuint Compile(GLenum kind, std::string_view source, std::string& error) {
+// The one place the engine's shader dialect becomes the context's GLSL: for now only the version
+// line (and the default precision GLSL ES wants).
+std::string ForContext(std::string_view source) {
     std::string full = GlContext::IsEs() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
     full += source;
+    return full;
+}
+
+GLuint Compile(GLenum kind, std::string_view source, std::string& error) {
+    const std::string full = ForContext(source);
     GLuint shader = glCreateShader(kind);
     const char* text = full.c_str();
     glShaderSource(shader, 1, &text, nullptr);
