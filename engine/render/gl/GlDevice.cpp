@@ -22,6 +22,7 @@ std::string InfoLog(GLuint object, bool program) {
     return std::string(log.data());
 }
 
+// The one place the engine's shader dialect becomes the context's GLSL.
 GLuint Compile(GLenum kind, std::string_view source, std::string& error) {
     std::optional<std::string> full = GlslDialect::Translate(source, GlslDialect::ForCurrentContext(), error);
     if (!full) return 0;
