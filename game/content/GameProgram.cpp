@@ -1,5 +1,6 @@
 #include "game/content/GameProgram.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -15,6 +16,8 @@
 #include "engine/core/PrintableText.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/ImGuiLayer.h"
@@ -46,8 +49,9 @@ namespace {
 // Frames a second while the menus are hidden to watch the tank.
 constexpr double WatchingFrameRate = 30.0;
 
-engine::PlatformOptions PlatformOptionsFor(const App::ProgramOptions& options) {
+engine::PlatformOptions PlatformOptionsFor(const App::ProgramOptions& options, const engine::FileSystem& files) {
     engine::PlatformOptions p;
+    p.iconPath = files.AssetPath("icons/ondelle.bmp");
     p.headless = options.headless;
     p.width = options.windowWidth;
     p.height = options.windowHeight;
@@ -101,7 +105,10 @@ public:
 
 }  // namespace
 
-int GameProgram::Run(const std::vector<std::string>& args) {
+int GameProgram::Run(const std::vector<std::string>& args) { return Run(args, engine::FileSystem()); }
+
+int GameProgram::Run(const std::vector<std::string>& args, const engine::FileSystem& host) {
+    const auto started = std::chrono::steady_clock::now();
     App::ParseResult parsed = App::ParseProgramOptions(args);
     if (!parsed.Ok()) {
         std::cerr << "ondelle: " << parsed.error << "\n" << App::ProgramUsage();
@@ -118,7 +125,9 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         return 0;
     }
 
-    const std::filesystem::path dataDir = App::ResolveDataDir(options);
+    engine::FileSystem files = host;
+    if (files.DataRoot().empty()) files.SetDataRoot(App::ResolveDataDir(options));
+    const std::filesystem::path dataDir = files.DataRoot();
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {
@@ -173,26 +182,28 @@ int GameProgram::Run(const std::vector<std::string>& args) {
 
     // A broken catalogue would surface much later as a missing species or background: stop now.
     try {
-        (void)Data::ShopCatalogueLoader::LoadDefault(GameSceneBackgroundCount);
+        (void)Data::ShopCatalogueLoader::Load(files.AssetPath(Data::ShopCatalogueLoader::CataloguePath),
+                                              GameSceneBackgroundCount);
     } catch (const Data::CatalogueError& e) {
         std::cerr << "ondelle: " << e.what() << "\n";
         return 1;
     }
     // The text table likewise, before the scene is built from it (read once, kept for the run).
     try {
-        (void)Framework::LocalizeDataMaster::LoadDefault();
+        (void)Framework::LocalizeDataMaster::LoadCached(
+            files.AssetPath(Framework::LocalizeDataMaster::DefaultAssetPath));
     } catch (const Framework::LocalizeDataError& e) {
         std::cerr << "ondelle: " << e.what() << "\n";
         return 1;
     }
 
     try {
-        engine::SaveFile saveFile(dataDir / "save.db");
-        engine::Preferences preferences(dataDir / "prefs.db");
+        engine::SaveFile saveFile(files.DataPath("save.db"));
+        engine::Preferences preferences(files.DataPath("prefs.db"));
         Aquarium::SaveDataManager::CheckSaveFile(saveFile);
 
         App::DesktopSession desktop(dataDir, preferences);
-        engine::PlatformOptions platformOptions = PlatformOptionsFor(options);
+        engine::PlatformOptions platformOptions = PlatformOptionsFor(options, files);
         if (platformOptions.fitToDisplay) {
             platformOptions.savedWindow = desktop.SavedWindow();
             platformOptions.fullscreen = desktop.SavedFullscreen();
@@ -201,7 +212,15 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         platformOptions.onPause = [&audio](bool paused) { audio.SetPaused(paused); };
         engine::Runtime* running = nullptr;    // set once the runtime exists, before the first frame
         std::function<void(float)> drawPanel;  // set once the panel exists; draws over the stepped frame
-        platformOptions.beforeStep = [&script, &running](long long frame) {
+        // Start-up time: logged once the first frame of the game scene has been drawn and shown.
+        bool gameFrameShown = false, startLogged = false;
+        platformOptions.beforeStep = [&script, &running, &gameFrameShown, &startLogged, started](long long frame) {
+            if (gameFrameShown && !startLogged) {
+                startLogged = true;
+                const auto ms =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+                engine::Log::Info("ondelle: first game frame shown " + std::to_string(ms.count()) + " ms after start");
+            }
             if (script) script->ApplyFrame(frame);
             if (running && App::QuitSignals::Requested()) {
                 engine::Log::Info("ondelle: quit on a signal");
@@ -219,8 +238,9 @@ int GameProgram::Run(const std::vector<std::string>& args) {
                        ? WatchingFrameRate
                        : 0.0;
         };
-        platformOptions.onAdvance = [clock = manualClock.get(), &running, &drawPanel, &saveFile, &preferences,
-                                     &desktop](float dt) {
+        platformOptions.onAdvance = [clock = manualClock.get(), &running, &drawPanel, &saveFile, &preferences, &desktop,
+                                     &gameFrameShown](float dt) {
+            if (running && running->Scenes().ActiveScene().Path() == GameScenePath) gameFrameShown = true;
             if (drawPanel) drawPanel(dt);
             if (desktop.Frame(dt) && running) {
                 engine::Log::Info("ondelle: quit with Ctrl+Q");
@@ -238,12 +258,6 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         }
         // Asked only once a window is open: a start that cannot open one leaves no helper thread behind.
         if (!options.headless) desktop.AskDesktopForReducedMotion();
-        try {
-            (void)engine::Font::Default();
-        } catch (const engine::FontError& e) {
-            Fatal(std::string("ondelle: ") + e.what(), options.headless);
-            return 1;
-        }
 
         // Made in the platform's GL context and gone before it; it sees every event before the game.
         engine::ImGuiLayer debugLayer;
@@ -254,6 +268,13 @@ int GameProgram::Run(const std::vector<std::string>& args) {
 
         engine::Runtime rt;
         running = &rt;
+        rt.Service<engine::FileSystem>() = files;
+        try {
+            (void)engine::Font::Default();
+        } catch (const engine::FontError& e) {
+            Fatal(std::string("ondelle: ") + e.what(), options.headless);
+            return 1;
+        }
         drawPanel = [&debugLayer, &platform, &rt](float dt) { debugLayer.Frame(rt, platform.DrawableSize(), dt); };
         if (auto seed = App::EffectiveSeed(options)) engine::Random::Seed(*seed);
         audio.Start();  // without a device the game runs silent; the audio system says so once
