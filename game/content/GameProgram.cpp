@@ -212,7 +212,8 @@ int GameProgram::Run(const std::vector<std::string>& args, const engine::FileSys
         platformOptions.onPause = [&audio](bool paused) { audio.SetPaused(paused); };
         engine::Runtime* running = nullptr;    // set once the runtime exists, before the first frame
         std::function<void(float)> drawPanel;  // set once the panel exists; draws over the stepped frame
-        // Start-up time: logged once the first frame of the game scene has been drawn and shown.
+        // Start-up time: logged as the frame after the game scene's first one begins, so that one has
+        // been drawn and shown (a paced run also counts the wait for the next frame; --fixed-dt is unpaced).
         bool gameFrameShown = false, startLogged = false;
         platformOptions.beforeStep = [&script, &running, &gameFrameShown, &startLogged, started](long long frame) {
             if (gameFrameShown && !startLogged) {

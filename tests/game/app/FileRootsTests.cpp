@@ -90,6 +90,10 @@ TEST(FileRoots, AHostsRootsCarryARunWithAPurchaseAndAScreenshot) {
     EXPECT_EQ(status, 0);
     ExpectPurchasedWithTheHostsPrice(data.Path());
     EXPECT_TRUE(fs::is_empty(desktopData.Path()));
+    // The start-up bench reads this line.
+    std::ifstream log(data / "ondelle.log");
+    const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(std::regex_search(text, std::regex("ondelle: first game frame shown [0-9]+ ms after start\n")));
 }
 
 // The paths of the file system calls in an strace log: every path argument (not what readlink
