@@ -4,7 +4,9 @@
 #   bench/process_startup.sh [BUILD_DIR] [RUNS]      (default build/release, 5 runs)
 # cold: a fresh data folder and an empty shader cache (a fresh XDG_CACHE_HOME); warm: the same
 # folder and cache again. The game's time is its own log line "first game frame shown N ms after
-# start"; the bare program prints its own. Medians, and the ratios of the medians to the bare one.
+# start (C ms of CPU)"; the bare program prints its own. Medians, and the ratios of the medians to
+# the bare one. On a busy machine the wall times swing with the neighbours: the CPU the game's
+# process used (all its threads) is the steadier figure to compare two builds by.
 set -euo pipefail
 build="${1:-build/release}"
 runs="${2:-5}"
@@ -15,22 +17,25 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-game_ms() {
+game_ms() {  # prints "WALL CPU"
   XDG_CACHE_HOME="$work/cache" "$build/ondelle" --headless --frames 40 --fixed-dt 0.05 --data-dir "$work/data" \
-    --verbose 2>&1 | sed -nE 's/.*first game frame shown ([0-9]+) ms after start.*/\1/p'
+    --verbose 2>&1 | sed -nE 's/.*first game frame shown ([0-9]+) ms after start \(([0-9]+) ms of CPU\).*/\1 \2/p'
 }
 median() { tr ' ' '\n' | grep . | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
-cold="" warm="" bare=""
+cold="" warm="" coldCpu="" warmCpu="" bare=""
 for _ in $(seq "$runs"); do
   rm -rf "$work/data" "$work/cache"
   mkdir -p "$work/cache"
-  cold+="$(game_ms) "
-  warm+="$(game_ms) "
+  read -r wall cpu <<<"$(game_ms)"
+  cold+="$wall " coldCpu+="$cpu "
+  read -r wall cpu <<<"$(game_ms)"
+  warm+="$wall " warmCpu+="$cpu "
   bare+="$(XDG_CACHE_HOME="$work/cache" "$build/bare_gl_first_frame" --headless | sed -nE 's/bare first frame: ([0-9.]+) ms/\1/p') "
 done
 c="$(echo "$cold" | median)" w="$(echo "$warm" | median)" b="$(echo "$bare" | median)"
 echo "cold ms: $cold(median $c)"
 echo "warm ms: $warm(median $w)"
 echo "bare ms: $bare(median $b)"
+echo "CPU ms, cold: $coldCpu(median $(echo "$coldCpu" | median)); warm: $warmCpu(median $(echo "$warmCpu" | median))"
 awk -v c="$c" -v w="$w" -v b="$b" 'BEGIN { printf "cold/bare %.1fx, warm/bare %.1fx (budget: cold under 250 ms, warm under 3x)\n", c / b, w / b }'

@@ -1,5 +1,7 @@
 #include "game/content/GameProgram.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -220,7 +222,12 @@ int GameProgram::Run(const std::vector<std::string>& args, const engine::FileSys
                 startLogged = true;
                 const auto ms =
                     std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-                engine::Log::Info("ondelle: first game frame shown " + std::to_string(ms.count()) + " ms after start");
+                // CPU of all the process's threads: on a busy machine the wall time says more about the neighbours.
+                timespec cpu{};
+                ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+                engine::Log::Info("ondelle: first game frame shown " + std::to_string(ms.count()) +
+                                  " ms after start (" + std::to_string(cpu.tv_sec * 1000 + cpu.tv_nsec / 1000000) +
+                                  " ms of CPU)");
             }
             if (script) script->ApplyFrame(frame);
             if (running && App::QuitSignals::Requested()) {

@@ -93,7 +93,8 @@ TEST(FileRoots, AHostsRootsCarryARunWithAPurchaseAndAScreenshot) {
     // The start-up bench reads this line.
     std::ifstream log(data / "ondelle.log");
     const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
-    EXPECT_TRUE(std::regex_search(text, std::regex("ondelle: first game frame shown [0-9]+ ms after start\n")));
+    EXPECT_TRUE(std::regex_search(
+        text, std::regex("ondelle: first game frame shown [0-9]+ ms after start \\([0-9]+ ms of CPU\\)\n")));
 }
 
 // The paths of the file system calls in an strace log: every path argument (not what readlink
