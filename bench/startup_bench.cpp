@@ -1,9 +1,12 @@
 // From nothing to the first rendered frame of the game scene, headless, as a first run: SDL,
 // the GL context and shaders, a fresh save store, the loading scene, the game scene's background
 // load and its first frame. Set up as the program does it, but stepped here so the moment the
-// game scene has drawn can be seen.
+// game scene has drawn can be seen. Each iteration also runs the bare SDL + GL program
+// (bench/bare) in its own process: bare_ms is its first frame, ratio the game's time over it.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -21,15 +24,32 @@
 
 namespace {
 
+// The bare program's first frame in ms, or a negative value when it cannot run.
+double BareFirstFrameMs() {
+    std::FILE* out = ::popen(BARE_GL_FIRST_FRAME " --headless 2>/dev/null", "r");
+    if (!out) return -1;
+    double ms = -1;
+    if (std::fscanf(out, "bare first frame: %lf ms", &ms) != 1) ms = -1;
+    return ::pclose(out) == 0 ? ms : -1;
+}
+
 void BM_StartToFirstGameSceneFrame(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ondelle-startup-bench";
     long long frames = 0;
+    double gameMs = 0, bareMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
+        const double bare = BareFirstFrameMs();
+        if (bare < 0) {
+            state.SkipWithError("the bare SDL + GL program did not run");
+            return;
+        }
+        bareMs += bare;
         state.ResumeTiming();
+        const auto started = std::chrono::steady_clock::now();
         {
             engine::SaveFile saveFile(dir / "save.db");
             engine::Preferences preferences(dir / "prefs.db");
@@ -63,13 +83,16 @@ void BM_StartToFirstGameSceneFrame(benchmark::State& state) {
                 ++frames;
             }
             state.PauseTiming();  // teardown is not part of start-up
+            gameMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
             hook.Dispose();
             rt.Shutdown();
         }
         state.ResumeTiming();
     }
     state.counters["frames"] = static_cast<double>(frames);
-    state.counters["budget_ms"] = 500;
+    state.counters["budget_ms"] = 250;
+    state.counters["bare_ms"] = bareMs / static_cast<double>(state.iterations());
+    state.counters["ratio"] = bareMs > 0 ? gameMs / bareMs : 0;
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StartToFirstGameSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(5);

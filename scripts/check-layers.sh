@@ -3,18 +3,19 @@
 # OpenGL only in engine/render/gl (its calls, its headers, the GL device by name, shader version lines), SDL only in engine/platform, the audio device and the font
 # rasteriser, no backend header in game/. (The build enforces the include side too: see the
 # LayerProbe test.) Also fails on a game folder that includes one above it, and on a lifecycle
-# hook overridden in a public section (C++ lets an override widen the base's protected access).
+# hook overridden in a public section (C++ lets an override widen the base's protected access). bench/bare/ is exempt:
+# a bare SDL + GL program, the floor of the start-up bench.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 status=0
 src() { git ls-files -- '*.h' '*.cpp' | grep -E "^($1)/"; }
 
-gl=$(src 'engine|game|tests|bench|tools|fuzz' | grep -v '^engine/render/gl/' |
+gl=$(src 'engine|game|tests|bench|tools|fuzz' | grep -vE '^(engine/render/gl/|bench/bare/)' |
   xargs grep -nE '\bgl[A-Z][A-Za-z0-9]*\(' 2>/dev/null)
 [ -n "$gl" ] && { echo "OpenGL called outside engine/render/gl:"; echo "$gl"; status=1; }
 
 sdl=$(src 'engine|game|tests|bench|tools|fuzz' |
-  grep -vE '^(engine/platform/|engine/audio/AudioDevice|engine/ui/(Text|Font)\.cpp|tests/engine/platform/)' |
+  grep -vE '^(engine/platform/|engine/audio/AudioDevice|engine/ui/(Text|Font)\.cpp|tests/engine/platform/|bench/bare/)' |
   xargs grep -nE '\b(SDL|TTF)_[A-Za-z0-9_]+\(' 2>/dev/null)
 [ -n "$sdl" ] && { echo "SDL called outside engine/platform, the audio device and the font rasteriser:"; echo "$sdl"; status=1; }
 

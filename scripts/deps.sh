@@ -18,6 +18,7 @@ ONDELLE_TEST_PACKAGES=(
   clang clang-format libclang-rt-dev ccache lld
   libcpp-httplib-dev
   xvfb xauth xdotool x11-utils desktop-file-utils appstream lintian
+  strace
 )
 
 ondelle_missing_packages() {

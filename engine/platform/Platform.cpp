@@ -27,7 +27,6 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/ShaderLibrary.h"
 #include "engine/render/gl/GlContext.h"
-#include "engine/resources/Resources.h"
 
 namespace engine {
 namespace {
@@ -144,9 +143,9 @@ std::optional<std::string> Platform::Init(const PlatformOptions& options) {
         if (_options.headless) return prog + ": cannot create the offscreen surface (" + reason + ")";
         return prog + ": cannot open a window (" + reason + "); run with --headless to play without one";
     }
-    if (!_options.headless) {
+    if (!_options.headless && !_options.iconPath.empty()) {
         // The same picture as the menu's icon; a missing file only leaves the window manager's own.
-        if (SDL_Surface* icon = SDL_LoadBMP(Resources::AssetPath("icons/ondelle.bmp").c_str())) {
+        if (SDL_Surface* icon = SDL_LoadBMP(_options.iconPath.c_str())) {
             SDL_SetWindowIcon(_window, icon);
             SDL_FreeSurface(icon);
         }

@@ -67,6 +67,7 @@ struct PlatformOptions {
     long long frameLimit = 0;     // frames to run; 0 = until a quit is requested
     float fixedDeltaTime = 0.0f;  // seconds per frame; 0 = real elapsed time, clamped
     float maxDeltaTime = 0.1f;    // clamp of real elapsed time (a stall is not a leap in game time)
+    std::string iconPath;         // the window's icon (a BMP); empty or missing: the window manager's own
     std::string screenshotPath;   // PNG of the last frame, written before Run returns
     bool vsync = true;            // windowed runs only
     std::string title = "Ondelle";

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -48,11 +49,14 @@ std::string ReadDataFile(const std::string& path, std::size_t maxBytes) {
     const std::string tooLarge = name + ": is larger than " + SizeText(maxBytes);
     if (static_cast<std::size_t>(st.st_size) > maxBytes) throw DataFileError(tooLarge);
 
-    // Up to one byte past the limit: the file may have grown since fstat.
+    // Up to one byte past the limit: the file may have grown since fstat. The buffer starts at the
+    // file's size (not the limit: filling megabytes of zeros for a small file costs a start-up).
     std::string text;
-    text.resize(maxBytes + 1);
+    const std::size_t limit = maxBytes + 1;
+    text.resize(std::min(static_cast<std::size_t>(st.st_size) + 1, limit));
     std::size_t got = 0;
-    while (got < text.size()) {
+    while (got < limit) {
+        if (got == text.size()) text.resize(std::min(text.size() * 2, limit));
         const ssize_t n = ::read(fd.Get(), text.data() + got, text.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw DataFileError(name + ": cannot be read (" + std::strerror(errno) + ")");

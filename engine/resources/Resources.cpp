@@ -1,11 +1,8 @@
 #include "engine/resources/Resources.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/resources/FileSystem.h"
 
 namespace engine {
 namespace {
@@ -53,58 +50,10 @@ void Resources::Clear() {
     Assets().clear();
 }
 
-namespace {
-
-namespace fs = std::filesystem;
-
-fs::path ExecutableDir() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : exe.parent_path();
-}
-
-bool IsUnder(const fs::path& path, const fs::path& root) {
-    auto p = path.lexically_normal(), r = root.lexically_normal();
-    auto mismatch = std::mismatch(r.begin(), r.end(), p.begin(), p.end());
-    return !r.empty() && mismatch.first == r.end();
-}
-
-}  // namespace
-
 std::filesystem::path Resources::InstalledDataRoot(const std::filesystem::path& exeDir) {
-    std::error_code ec;
-    if (!exeDir.empty()) {
-        fs::path beside = exeDir / ".." / "share" / "ondelle";
-        if (fs::is_directory(beside, ec)) return beside.lexically_normal();
-    }
-    const char* xdg = std::getenv("XDG_DATA_DIRS");
-    std::string dirs = xdg && *xdg ? xdg : "/usr/local/share:/usr/share";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        std::string dir = dirs.substr(start, end - start);
-        // Relative entries are ignored, as the XDG rules ask.
-        if (!dir.empty() && dir.front() == '/') {
-            fs::path candidate = fs::path(dir) / "ondelle";
-            if (fs::is_directory(candidate, ec)) return candidate;
-        }
-        start = end + 1;
-    }
-    return {};
+    return FileSystem::InstalledDataRoot(exeDir);
 }
 
-std::string Resources::AssetPath(const std::string& relative) {
-    if (const char* dir = std::getenv("ONDELLE_ASSET_DIR")) return (fs::path(dir) / relative).string();
-    static const fs::path exeDir = ExecutableDir();
-    static const bool inBuildTree = IsUnder(exeDir, ONDELLE_BUILD_DIR);
-    if (!inBuildTree) {
-        static const fs::path installed = InstalledDataRoot(exeDir);
-        if (!installed.empty()) return (installed / relative).string();
-    }
-    fs::path generated = fs::path(ONDELLE_GENERATED_ASSET_DIR) / relative;
-    if (fs::exists(generated)) return generated.string();
-    return (fs::path(ONDELLE_ASSET_DIR) / relative).string();
-}
+std::string Resources::AssetPath(const std::string& relative) { return FileSystem::Current().AssetPath(relative); }
 
 }  // namespace engine

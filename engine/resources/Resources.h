@@ -55,13 +55,10 @@ public:
     /// Forgets every registration of the live runtime.
     static void Clear();
 
-    /// Absolute path of a shipped data file (assets/...). ONDELLE_ASSET_DIR overrides; a program
-    /// in the build tree reads the clone (the generated assets first); an installed one reads
-    /// ../share/ondelle beside its executable, then ondelle/ in XDG_DATA_DIRS.
+    /// Path of a shipped data file (assets/...) under the live FileSystem's asset roots (the
+    /// desktop's while no host installed one: see FileSystem::DesktopAssetRoots).
     static std::string AssetPath(const std::string& relative);
-    /// The data folder of an installed copy whose program lies in exeDir: ../share/ondelle beside
-    /// it, else ondelle/ in the first absolute entry of XDG_DATA_DIRS (default
-    /// /usr/local/share:/usr/share) that holds one; empty when there is none.
+    /// FileSystem::InstalledDataRoot.
     static std::filesystem::path InstalledDataRoot(const std::filesystem::path& exeDir);
 
 private:

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
+#include "engine/resources/FileSystem.h"
 #include "engine/ui/TextLayout.h"
 
 namespace engine {
@@ -63,7 +65,13 @@ Font& Font::Default() { return Of(FontFace::Text); }
 Font& Font::Of(FontFace face) {
     static std::unique_ptr<Font> text, icons;
     std::unique_ptr<Font>& font = face == FontFace::Icons ? icons : text;
-    if (!font) font = std::make_unique<Font>(face == FontFace::Icons ? FindIconFont() : FindJapaneseFont(), face);
+    if (font) return *font;
+    // A host without a system font lookup (a browser page) names its font files instead.
+    std::optional<std::string> hosted = FileSystem::Current().FontFile(face);
+    if (hosted)
+        font = std::make_unique<Font>(*hosted, face);
+    else
+        font = std::make_unique<Font>(face == FontFace::Icons ? FindIconFont() : FindJapaneseFont(), face);
     return *font;
 }
 

@@ -1,5 +1,8 @@
 #include "game/content/GameProgram.h"
 
+#include <time.h>
+
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -17,6 +20,8 @@
 #include "engine/core/PrintableText.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/ImGuiLayer.h"
@@ -44,8 +49,9 @@
 namespace Aquarium::Content {
 namespace {
 
-engine::PlatformOptions PlatformOptionsFor(const App::ProgramOptions& options) {
+engine::PlatformOptions PlatformOptionsFor(const App::ProgramOptions& options, const engine::FileSystem& files) {
     engine::PlatformOptions p;
+    p.iconPath = files.AssetPath("icons/ondelle.bmp");
     p.headless = options.headless;
     p.glContext = options.glContext;
     p.width = options.windowWidth;
@@ -103,7 +109,12 @@ public:
 // Everything a started game holds, in the order it is made; it is destroyed in the reverse order.
 struct GameProgram::Session::State {
     App::ProgramOptions options;
+    std::chrono::steady_clock::time_point started;
+    engine::FileSystem files;
     std::filesystem::path dataDir;
+    // Start-up time: logged as the frame after the game scene's first one begins, so that one has
+    // been drawn and shown (a paced run also counts the wait for the next frame; --fixed-dt is unpaced).
+    bool gameFrameShown = false, startLogged = false;
     std::optional<engine::DataFolderLock> folderLock;
     std::optional<ConsoleLevelScope> consoleLevel;
     std::optional<App::LogFile> logFile;
@@ -190,8 +201,10 @@ int GameProgram::Session::Finish() {
     return _status;
 }
 
-int GameProgram::Run(const std::vector<std::string>& args) {
-    auto started = Start(args);
+int GameProgram::Run(const std::vector<std::string>& args) { return Run(args, engine::FileSystem()); }
+
+int GameProgram::Run(const std::vector<std::string>& args, const engine::FileSystem& host) {
+    auto started = Start(args, host);
     if (int* code = std::get_if<int>(&started)) return *code;
     Session& session = *std::get<std::unique_ptr<Session>>(started);
     for (engine::FrameOutcome outcome; (outcome = session.Frame()) != engine::FrameOutcome::Finished;)
@@ -200,6 +213,12 @@ int GameProgram::Run(const std::vector<std::string>& args) {
 }
 
 std::variant<std::unique_ptr<GameProgram::Session>, int> GameProgram::Start(const std::vector<std::string>& args) {
+    return Start(args, engine::FileSystem());
+}
+
+std::variant<std::unique_ptr<GameProgram::Session>, int> GameProgram::Start(const std::vector<std::string>& args,
+                                                                           const engine::FileSystem& host) {
+    const auto started = std::chrono::steady_clock::now();
     App::ParseResult parsed = App::ParseProgramOptions(args);
     if (!parsed.Ok()) {
         std::cerr << "ondelle: " << parsed.error << "\n" << App::ProgramUsage();
@@ -220,7 +239,11 @@ std::variant<std::unique_ptr<GameProgram::Session>, int> GameProgram::Start(cons
     s->options = parsed.options;
     const App::ProgramOptions& options = s->options;
 
-    s->dataDir = App::ResolveDataDir(options);
+    s->started = started;
+    s->files = host;
+    if (s->files.DataRoot().empty()) s->files.SetDataRoot(App::ResolveDataDir(options));
+    const engine::FileSystem& files = s->files;
+    s->dataDir = files.DataRoot();
     const std::filesystem::path& dataDir = s->dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -272,26 +295,28 @@ std::variant<std::unique_ptr<GameProgram::Session>, int> GameProgram::Start(cons
 
     // A broken catalogue would surface much later as a missing species or background: stop now.
     try {
-        (void)Data::ShopCatalogueLoader::LoadDefault(GameSceneBackgroundCount);
+        (void)Data::ShopCatalogueLoader::Load(files.AssetPath(Data::ShopCatalogueLoader::CataloguePath),
+                                              GameSceneBackgroundCount);
     } catch (const Data::CatalogueError& e) {
         std::cerr << "ondelle: " << e.what() << "\n";
         return 1;
     }
     // The text table likewise, before the scene is built from it (read once, kept for the run).
     try {
-        (void)Framework::LocalizeDataMaster::LoadDefault();
+        (void)Framework::LocalizeDataMaster::LoadCached(
+            files.AssetPath(Framework::LocalizeDataMaster::DefaultAssetPath));
     } catch (const Framework::LocalizeDataError& e) {
         std::cerr << "ondelle: " << e.what() << "\n";
         return 1;
     }
 
     try {
-        s->saveFile.emplace(dataDir / "save.db");
-        s->preferences.emplace(dataDir / "prefs.db");
+        s->saveFile.emplace(files.DataPath("save.db"));
+        s->preferences.emplace(files.DataPath("prefs.db"));
         Aquarium::SaveDataManager::CheckSaveFile(*s->saveFile);
 
         s->desktop.emplace(dataDir, *s->preferences);
-        s->platformOptions = PlatformOptionsFor(options);
+        s->platformOptions = PlatformOptionsFor(options, files);
         engine::PlatformOptions& platformOptions = s->platformOptions;
         if (platformOptions.fitToDisplay) {
             platformOptions.savedWindow = s->desktop->SavedWindow();
@@ -300,6 +325,17 @@ std::variant<std::unique_ptr<GameProgram::Session>, int> GameProgram::Start(cons
         s->audio.emplace();
         platformOptions.onPause = [s](bool paused) { s->audio->SetPaused(paused); };
         platformOptions.beforeStep = [s](long long frame) {
+            if (s->gameFrameShown && !s->startLogged) {
+                s->startLogged = true;
+                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                      s->started);
+                // CPU of all the process's threads: on a busy machine the wall time says more about the neighbours.
+                timespec cpu{};
+                ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+                engine::Log::Info("ondelle: first game frame shown " + std::to_string(ms.count()) +
+                                  " ms after start (" + std::to_string(cpu.tv_sec * 1000 + cpu.tv_nsec / 1000000) +
+                                  " ms of CPU)");
+            }
             if (s->script) s->script->ApplyFrame(frame);
             if (s->running && App::QuitSignals::Requested()) {
                 engine::Log::Info("ondelle: quit on a signal");
@@ -310,6 +346,7 @@ std::variant<std::unique_ptr<GameProgram::Session>, int> GameProgram::Start(cons
         // No frame-rate wish of the game's own: the window slows down by itself once the tank is
         // only watched (engine::FramePacer), whether the menus are shown or hidden.
         platformOptions.onAdvance = [s](float dt) {
+            if (s->running && s->running->Scenes().ActiveScene().Path() == GameScenePath) s->gameFrameShown = true;
             if (s->drawPanel) s->drawPanel(dt);
             if (s->desktop->Frame(dt) && s->running) {
                 engine::Log::Info("ondelle: quit with Ctrl+Q");
@@ -329,12 +366,6 @@ std::variant<std::unique_ptr<GameProgram::Session>, int> GameProgram::Start(cons
         }
         // Asked only once a window is open: a start that cannot open one leaves no helper thread behind.
         if (!options.headless) s->desktop->AskDesktopForReducedMotion();
-        try {
-            (void)engine::Font::Default();
-        } catch (const engine::FontError& e) {
-            Fatal(std::string("ondelle: ") + e.what(), options.headless);
-            return 1;
-        }
 
         s->debugLayer.emplace();
         s->debugLayer->SetToggleKeyEnabled(options.debugPanel || TesterBuild);
@@ -344,6 +375,13 @@ std::variant<std::unique_ptr<GameProgram::Session>, int> GameProgram::Start(cons
 
         engine::Runtime& rt = s->rt.emplace();
         s->running = &rt;
+        rt.Service<engine::FileSystem>() = files;
+        try {
+            (void)engine::Font::Default();
+        } catch (const engine::FontError& e) {
+            Fatal(std::string("ondelle: ") + e.what(), options.headless);
+            return 1;
+        }
         s->drawPanel = [s](float dt) { s->debugLayer->Frame(*s->rt, s->platform->DrawableSize(), dt); };
         if (auto seed = App::EffectiveSeed(options)) engine::Random::Seed(*seed);
         s->audio->Start();  // without a device the game runs silent; the audio system says so once

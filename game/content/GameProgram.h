@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/platform/Platform.h"
+#include "engine/resources/FileSystem.h"
 
 namespace Aquarium::Content {
 
@@ -19,6 +20,9 @@ public:
     /// Runs the game with the arguments after the program name; returns the exit code
     /// (0 normal, 1 a failure the player can meet, 2 a bad command line).
     static int Run(const std::vector<std::string>& args);
+    /// The same with a host's file roots: every file the game opens lies under them (a data root
+    /// given here wins over --data-dir and the desktop's folder).
+    static int Run(const std::vector<std::string>& args, const engine::FileSystem& host);
 
     /// A started game, stepped one frame at a time by its host.
     class Session {
@@ -48,6 +52,8 @@ public:
     /// Starts the game ready for its first frame, or returns the exit code of a start that ends at
     /// once (--help, --version, a bad command line, a failure the player can meet).
     static std::variant<std::unique_ptr<Session>, int> Start(const std::vector<std::string>& args);
+    static std::variant<std::unique_ptr<Session>, int> Start(const std::vector<std::string>& args,
+                                                             const engine::FileSystem& host);
 };
 
 }  // namespace Aquarium::Content

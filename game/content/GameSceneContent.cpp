@@ -200,11 +200,15 @@ void BindSceneInstances(engine::Scene& scene) {
 void BuildGameScene(engine::SceneBuild& build) {
     auto parts = std::make_shared<GameSceneParts>();
     BuildContext(build.GetScene(), *parts);
-    build.Then([parts](engine::Scene& scene) { parts->view = BuildTankView(scene); });
-    build.Then([parts](engine::Scene& scene) { parts->tank = BuildTank(scene); });
-    build.Then([parts](engine::Scene& scene) { parts->backgrounds = BuildBackgrounds(scene, parts->view.sky); });
-    build.Then([parts](engine::Scene& scene) { BuildUiAndSingletons(scene, *parts); });
+    // Two steps of about equal weight: every frame of the loading screen costs a whole draw and
+    // present, so finer steps only lengthen the start.
     build.Then([parts](engine::Scene& scene) {
+        parts->view = BuildTankView(scene);
+        parts->tank = BuildTank(scene);
+        parts->backgrounds = BuildBackgrounds(scene, parts->view.sky);
+    });
+    build.Then([parts](engine::Scene& scene) {
+        BuildUiAndSingletons(scene, *parts);
         BuildAquarium(scene, *parts);
         BindSceneInstances(scene);
     });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
@@ -75,17 +76,35 @@ struct Extent {
 
 glm::quat Tilt(float pitch) { return engine::Mathf::Euler({-pitch, 0.0f, 0.0f}); }
 
-// The tangent of the half vertical field of view that holds the tank from this place, or a huge
-// value where nothing fits.
-float TanHalfFor(const glm::vec3& camera, float pitch, float aspect, float maxVertical, float maxHorizontal) {
-    Extent e{glm::inverse(Tilt(pitch)), camera};
+// The points that must show: the jellyfish's reach in 26 directions, the treasure box, the front sand.
+struct FramedPoint {
+    glm::vec3 world;
+    float margin;
+    bool belowHeader;  // only the part of the picture under the header counts above the centre
+};
+std::vector<FramedPoint> FramedPoints() {
+    // The box and the sand bound the view most often: tried first, so most places are refused early.
+    std::vector<FramedPoint> points{{TreasureSpot, BoxMargin, true}, {FrontSand, 0.0f, false}};
     for (int x = -1; x <= 1; ++x)
         for (int y = -1; y <= 1; ++y)
             for (int z = -1; z <= 1; ++z)
-                if (x != 0 || y != 0 || z != 0) e.Add(glm::normalize(glm::vec3(x, y, z)) * SwimmingReach, BellMargin);
-    e.Add(TreasureSpot, BoxMargin, 1.0f - 2.0f * HeaderShare(aspect));
-    e.Add(FrontSand, 0.0f);
-    if (e.behind) return 1e9f;
+                if (x != 0 || y != 0 || z != 0)
+                    points.push_back({glm::normalize(glm::vec3(x, y, z)) * SwimmingReach, BellMargin, false});
+    return points;
+}
+
+// The tangent of the half vertical field of view that holds the tank from this place, or a huge
+// value where nothing fits or where it would exceed `refuseAbove` (the place then cannot win).
+// The largest extents do not depend on the order the points are added in, so stopping early
+// changes no result.
+float TanHalfFor(const std::vector<FramedPoint>& points, const glm::quat& toCamera, const glm::vec3& camera,
+                 float aspect, float maxVertical, float maxHorizontal, float refuseAbove) {
+    Extent e{toCamera, camera};
+    const float usableAbove = 1.0f - 2.0f * HeaderShare(aspect);
+    for (const FramedPoint& p : points) {
+        e.Add(p.world, p.margin, p.belowHeader ? usableAbove : 1.0f);
+        if (e.behind || EdgeAir * std::max(e.y, e.x / aspect) > refuseAbove) return 1e9f;
+    }
     const float tanHalf = EdgeAir * std::max(e.y, e.x / aspect);
     const float vertical = 2.0f * std::atan(tanHalf) * engine::Mathf::Rad2Deg;
     const float horizontal = 2.0f * std::atan(tanHalf * aspect) * engine::Mathf::Rad2Deg;
@@ -131,18 +150,29 @@ TankFraming::Fit TankFraming::FitFor(float aspect) {
         float size = 0.0f, pitch = 0.0f, tanHalf = 1.0f;
         glm::vec3 camera{0.0f};
     };
+    static const std::vector<FramedPoint> points = FramedPoints();
     auto search = [aspect](float maxVertical, float maxHorizontal) {
         Candidate best;
-        for (float pitch = 0.0f; pitch <= MaxPitch; pitch += PitchStep)
+        for (float pitch = 0.0f; pitch <= MaxPitch; pitch += PitchStep) {
+            const glm::quat toCamera = glm::inverse(Tilt(pitch));
             for (float d = NearestDistance; d <= FarthestDistance; d += DistanceStep)
                 for (float y = LowestHeight; y <= HighestHeight; y += HeightStep)
                     for (float x : SideSteps) {
                         const glm::vec3 camera{x, y, -d};
-                        const float tanHalf = TanHalfFor(camera, pitch, aspect, maxVertical, maxHorizontal);
+                        // A place wins only by showing the tank 2 % larger than the best so far: a view
+                        // needing a wider angle than that allows is refused before all points are seen
+                        // (with a little slack, so rounding never refuses one that would win).
+                        const float refuseAbove =
+                            best.size > 0.0f
+                                ? 1.001f / (glm::length(camera) * std::max(1.0f, aspect) * best.size * 1.02f)
+                                : 1e8f;
+                        const float tanHalf =
+                            TanHalfFor(points, toCamera, camera, aspect, maxVertical, maxHorizontal, refuseAbove);
                         if (tanHalf >= 1e8f) continue;
                         const float size = 1.0f / (glm::length(camera) * tanHalf * std::max(1.0f, aspect));
                         if (size > best.size * 1.02f) best = {size, pitch, tanHalf, camera};
                     }
+        }
         return best;
     };
     Candidate best = search(MaxVerticalFov, MaxHorizontalFov);

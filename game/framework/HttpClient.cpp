@@ -17,6 +17,7 @@
 #include "engine/net/ImageRequest.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/DataFile.h"
+#include "engine/resources/FileSystem.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -77,7 +78,9 @@ void HttpClient::Start() {
         return;
     }
     if (_connectionMode == ConnectionMode::Local && localBaseUrl.empty())
-        localBaseUrl = ConfiguredBaseUrl(_preferences->Path().parent_path());
+        localBaseUrl = ConfiguredBaseUrl(engine::FileSystem::Current().DataRoot().empty()
+                                             ? _preferences->Path().parent_path()
+                                             : engine::FileSystem::Current().DataRoot());
     if (BaseUrl().empty()) return;  // no server: a player's start asks nobody
     const std::int32_t count = _preferences->GetInt(HouseAd_LaunchAppCountKey, 0) + 1;
     _preferences->SetInt(HouseAd_LaunchAppCountKey, count);

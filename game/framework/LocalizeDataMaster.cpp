@@ -59,10 +59,13 @@ LocalizeDataMaster LocalizeDataMaster::LoadFile(const std::string& path) {
 }
 
 std::shared_ptr<const LocalizeDataMaster> LocalizeDataMaster::LoadDefault() {
+    return LoadCached(engine::Resources::AssetPath(DefaultAssetPath));
+}
+
+std::shared_ptr<const LocalizeDataMaster> LocalizeDataMaster::LoadCached(const std::string& path) {
     // Kept per file, so that a run given another assets folder reads that folder's table.
     static std::mutex lock;
     static std::map<std::string, std::shared_ptr<const LocalizeDataMaster>> tables;
-    const std::string path = engine::Resources::AssetPath(DefaultAssetPath);
     std::lock_guard guard(lock);
     std::shared_ptr<const LocalizeDataMaster>& table = tables[path];
     if (!table) table = std::make_shared<const LocalizeDataMaster>(LoadFile(path));

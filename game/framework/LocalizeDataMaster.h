@@ -36,6 +36,8 @@ public:
     static LocalizeDataMaster LoadFile(const std::string& path);
     /// The shipped table, read once and shared for the run. Throws LocalizeDataError.
     static std::shared_ptr<const LocalizeDataMaster> LoadDefault();
+    /// The table in the file at path, read once a run and kept.
+    static std::shared_ptr<const LocalizeDataMaster> LoadCached(const std::string& path);
 };
 
 }  // namespace Aquarium::Framework

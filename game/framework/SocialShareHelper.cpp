@@ -8,6 +8,7 @@
 #include "engine/device/ShareSheet.h"
 #include "engine/di/Container.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/resources/FileSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
@@ -17,6 +18,8 @@
 namespace Aquarium::Framework {
 
 void SocialShareHelper::Inject(engine::Container& container) {
+    // The data folder the host named; a runtime without one (a test's) keeps the preferences' folder.
+    if (_persistentDataPath.empty()) _persistentDataPath = engine::FileSystem::Current().DataRoot();
     if (_persistentDataPath.empty())
         if (auto* prefs = container.TryResolve<engine::Preferences>())
             _persistentDataPath = prefs->Path().parent_path();
