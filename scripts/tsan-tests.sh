@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the tree with ThreadSanitizer and runs the tests where threads meet: the main-loop queue
-# and thread-safe events, the clock, the audio device and mixer, the storage crash tests, the
-# advert networks' workers, the HTTP worker and the program runs. Only the software GL driver's
-# own races are suppressed (tsan.supp says why).
+# and thread-safe events, the clock and the runtime's installed values, the audio device and
+# mixer, the storage crash tests, the advert networks' workers, the HTTP worker and the program
+# runs. Only the software GL driver's own races are suppressed (tsan.supp says why).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
@@ -11,4 +11,4 @@ cmake --preset tsan "$@" >/dev/null
 # Only the programs that hold thread tests: the rest of the suite runs under the other builds.
 cmake --build --preset tsan -j "$(nproc)" --target ondelle test_engine_core test_engine_reactive test_engine_time \
   test_engine_audio test_engine_storage test_engine_ads test_engine_net test_game_app test_game_replay test_game_ads
-ctest --preset tsan -j "$(nproc)" -R '^(MainLoopQueueTest|ThreadSafeEvent|Clock|AudioDevice|AudioSystem|AudioMixerThreadTest|CrashSafetyTest|Program|RepeatableRun|AdMobTest|AdNetworks|MessagesTest|HttpClientTest|RewardVideoTest|AppLovinTest|AdComponentTest)\.'
+ctest --preset tsan -j "$(nproc)" -R '^(MainLoopQueueTest|ThreadSafeEvent|Clock|ScopedService|AudioDevice|AudioSystem|AudioMixerThreadTest|CrashSafetyTest|Program|RepeatableRun|AdMobTest|AdNetworks|MessagesTest|HttpClientTest|RewardVideoTest|AppLovinTest|AdComponentTest)\.'

@@ -88,17 +88,6 @@ private:
     engine::LogLevel _previous;
 };
 
-// The desktop share sheet while the platform runs; the logging one again afterwards.
-class ShareSheetScope {
-public:
-    explicit ShareSheetScope(bool headless) {
-        if (!headless) engine::ShareSheet::SetCurrent(std::make_shared<engine::SdlShareSheet>());
-    }
-    ~ShareSheetScope() { engine::ShareSheet::SetCurrent(nullptr); }
-    ShareSheetScope(const ShareSheetScope&) = delete;
-    ShareSheetScope& operator=(const ShareSheetScope&) = delete;
-};
-
 }  // namespace
 
 int GameProgram::Run(const std::vector<std::string>& args) {
@@ -149,9 +138,6 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         // Without --now a fixed-step run still starts at a fixed moment, so that it repeats.
         manualClock->SetLocal(options.now ? *options.now : App::FixedRunStart());
     }
-    engine::ScopedClock clockScope(manualClock
-                                       ? std::shared_ptr<engine::Clock>(manualClock)
-                                       : std::shared_ptr<engine::Clock>(std::make_shared<engine::SystemClock>()));
 
     std::optional<engine::InputScript> script;
     if (options.inputFile) {
@@ -249,11 +235,13 @@ int GameProgram::Run(const std::vector<std::string>& args) {
         engine::ImGuiLayer debugLayer;
         debugLayer.SetToggleKeyEnabled(options.debugPanel || TesterBuild);
         platform.AddEventCapturer(&debugLayer);
-        // Headless runs keep the logging sheet: no clipboard or pictures folder of a desktop to use.
-        ShareSheetScope shareSheet(options.headless);
-
         engine::Runtime rt;
         running = &rt;
+        // The runtime's clock and share sheet; nothing reads either before the runtime exists.
+        // Headless runs keep the logging sheet: no clipboard or pictures folder of a desktop to use.
+        engine::ScopedClock clockScope(manualClock);
+        engine::ScopedService<std::shared_ptr<engine::ShareSheet>> shareSheet(
+            options.headless ? nullptr : std::make_shared<engine::SdlShareSheet>());
         drawPanel = [&debugLayer, &platform, &rt](float dt) { debugLayer.Frame(rt, platform.DrawableSize(), dt); };
         if (auto seed = App::EffectiveSeed(options)) engine::Random::Seed(*seed);
         audio.Start();  // without a device the game runs silent; the audio system says so once
