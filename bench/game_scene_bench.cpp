@@ -99,12 +99,12 @@ private:
 
     std::filesystem::path _dir;
     std::shared_ptr<engine::ManualClock> _clock = std::make_shared<engine::ManualClock>();
-    engine::ScopedClock _clockScope{_clock};
     engine::SaveFile _saveFile;
     engine::Preferences _prefs;
     Aquarium::App::ProgramOptions _options;
     engine::AudioSystem _audio;
     engine::Runtime _rt;
+    engine::ScopedClock _clockScope{_clock};
 };
 
 void BM_GameSceneFrame(benchmark::State& state) {

@@ -130,13 +130,13 @@ private:
 
     std::filesystem::path _dir;
     std::shared_ptr<engine::ManualClock> _clock = std::make_shared<engine::ManualClock>();
-    engine::ScopedClock _clockScope{_clock};
     engine::SaveFile _saveFile;
     engine::Preferences _prefs;
     Aquarium::App::ProgramOptions _options;
     engine::AudioSystem _audio;
     engine::Platform _platform;
     engine::Runtime _rt;
+    engine::ScopedClock _clockScope{_clock};
     engine::Subscription _hook;
     std::string _error;
 };

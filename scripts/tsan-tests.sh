@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the tree with ThreadSanitizer and runs the tests where threads meet: the main-loop queue,
-# the workers and thread-safe events, the clock, the audio device and mixer, the storage crash tests, the
-# advert networks' workers, the HTTP worker and the program runs. Only the software GL driver's
-# own races are suppressed (tsan.supp says why).
+# the workers and thread-safe events, the clock and the runtime's installed values, the audio device
+# and mixer, the storage crash tests, the advert networks' workers, the HTTP worker and the program
+# runs. Only the software GL driver's own races are suppressed (tsan.supp says why).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
@@ -12,4 +12,4 @@ cmake --preset tsan "$@" >/dev/null
 cmake --build --preset tsan -j "$(nproc)" --target ondelle test_engine_core test_engine_reactive test_engine_time \
   test_engine_audio test_engine_storage test_engine_ads test_engine_net test_game_app test_game_replay test_game_ads
 # A parameterised suite (each kind of worker) is named Instance/Suite.Test/Kind.
-ctest --preset tsan -j "$(nproc)" -R '^([A-Za-z]+/)?(MainLoopQueueTest|WorkerTest|MainLoopWorker|ThreadSafeEvent|Clock|AudioDevice|AudioSystem|AudioMixerThreadTest|CrashSafetyTest|Program|RepeatableRun|AdMobTest|AdNetworks|MessagesTest|HttpClientTest|ServerFailureTest|RewardVideoTest|AppLovinTest|AdComponentTest)\.'
+ctest --preset tsan -j "$(nproc)" -R '^([A-Za-z]+/)?(MainLoopQueueTest|WorkerTest|MainLoopWorker|ThreadSafeEvent|Clock|ScopedService|AudioDevice|AudioSystem|AudioMixerThreadTest|CrashSafetyTest|Program|RepeatableRun|AdMobTest|AdNetworks|MessagesTest|HttpClientTest|ServerFailureTest|RewardVideoTest|AppLovinTest|AdComponentTest)\.'

@@ -1,7 +1,6 @@
 #include "engine/core/Clock.h"
 
 #include <chrono>
-#include <mutex>
 #include <utility>
 
 namespace engine {
@@ -9,14 +8,12 @@ namespace {
 
 constexpr std::int64_t UnixEpochTicks = DateTime(1970, 1, 1).Ticks();
 
-struct InstalledClock {
-    std::mutex mutex;
-    std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
-};
+using InstalledClock = InstalledValue<std::shared_ptr<Clock>>;
 
-InstalledClock& Slot() {
-    static InstalledClock slot;
-    return slot;
+// What reads the time while nothing else is installed. Stateless, so one serves every runtime.
+const std::shared_ptr<Clock>& DefaultClock() {
+    static const std::shared_ptr<Clock> system = std::make_shared<SystemClock>();
+    return system;
 }
 
 // What Clock::Current() hands out: a clock that asks the installed one on every call.
@@ -33,18 +30,13 @@ Clock& Clock::Current() {
 }
 
 std::shared_ptr<Clock> Clock::Installed() {
-    std::lock_guard lock(Slot().mutex);
-    return Slot().clock;
+    std::shared_ptr<Clock> installed = InstalledClock::Get();
+    return installed ? installed : DefaultClock();
 }
 
 void Clock::SetCurrent(std::shared_ptr<Clock> clock) {
-    if (!clock) clock = std::make_shared<SystemClock>();
-    std::shared_ptr<Clock> old;
-    {
-        std::lock_guard lock(Slot().mutex);
-        old = std::exchange(Slot().clock, std::move(clock));
-    }
-    // `old` is released here, outside the lock, in case its destructor reads the clock.
+    // The old clock is released here, outside the service's lock, in case its destructor reads the clock.
+    InstalledClock::Exchange(clock ? std::move(clock) : std::make_shared<SystemClock>());
 }
 
 DateTime SystemClock::UtcNow() const {
@@ -74,10 +66,7 @@ void ManualClock::Advance(double seconds) {
     _utcTicks.store(UtcNow().AddSeconds(seconds).Ticks());
 }
 
-ScopedClock::ScopedClock(std::shared_ptr<Clock> clock) : _previous(Clock::Installed()) {
-    Clock::SetCurrent(std::move(clock));
-}
-
-ScopedClock::~ScopedClock() { Clock::SetCurrent(std::move(_previous)); }
+ScopedClock::ScopedClock(std::shared_ptr<Clock> clock)
+    : ScopedService(clock ? std::move(clock) : std::make_shared<SystemClock>()) {}
 
 }  // namespace engine

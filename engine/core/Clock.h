@@ -3,15 +3,18 @@
 // There is one process-wide current clock. Game code reads it through Clock::Current(), never
 // through the system: Clock::Current().Now() is local wall-clock time, UtcNow() is UTC.
 //
+// The installed clock belongs to the running engine (see ScopedService.h): a new Runtime starts
+// with the system clock, and with no runtime alive the system clock answers.
 // Clock::Current() is a stable forwarder, not the installed clock itself: each call on it reads
-// whichever clock is installed at that moment, so a reference to it never dangles even when another
-// thread installs a new clock. Installing is thread-safe; the clocks below are safe to read from any
-// thread.
+// whichever clock is installed at that moment, so a reference to it never dangles when a new clock
+// is installed. Installing is for the main loop; reading is safe from any thread, and the clocks
+// below are safe to read from any thread.
 #include <atomic>
 #include <cstdint>
 #include <memory>
 
 #include "engine/core/DateTime.h"
+#include "engine/core/ScopedService.h"
 
 namespace engine {
 
@@ -24,11 +27,11 @@ public:
     /// The current moment as local wall-clock time (kind Local), via the C library's time zone.
     DateTime Now() const { return UtcNow().ToLocalTime(); }
 
-    /// The process-wide clock; each call forwards to the clock installed at that moment.
+    /// The current clock; each call forwards to the clock installed at that moment.
     static Clock& Current();
     /// The clock installed right now (a SystemClock unless something else was installed).
     static std::shared_ptr<Clock> Installed();
-    /// Installs `clock` as the process-wide clock; nullptr installs a fresh SystemClock.
+    /// Installs `clock` in the live runtime; nullptr installs a fresh SystemClock. Main loop only.
     static void SetCurrent(std::shared_ptr<Clock> clock);
 };
 
@@ -61,18 +64,12 @@ private:
     std::atomic<std::int64_t> _utcTicks;
 };
 
-/// Installs a clock for the lifetime of this object and puts the previous one back when destroyed.
-/// Scopes must end in reverse order of creation.
-class ScopedClock {
+/// Installs a clock in the live runtime for the lifetime of this object and puts the previous one
+/// back when destroyed. Scopes must end in reverse order of creation.
+class ScopedClock : public ScopedService<std::shared_ptr<Clock>> {
 public:
-    /// Installs `clock` (nullptr installs a SystemClock).
+    /// Installs `clock` (nullptr installs a fresh SystemClock).
     explicit ScopedClock(std::shared_ptr<Clock> clock);
-    ~ScopedClock();
-    ScopedClock(const ScopedClock&) = delete;
-    ScopedClock& operator=(const ScopedClock&) = delete;
-
-private:
-    std::shared_ptr<Clock> _previous;
 };
 
 }  // namespace engine

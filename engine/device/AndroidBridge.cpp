@@ -5,35 +5,24 @@
 namespace engine {
 namespace {
 
-struct Installed {
-    std::shared_ptr<AndroidBridge> bridge = std::make_shared<DesktopAndroidBridge>();
-    unsigned generation = 1;
-};
-
-Installed& State() {
-    static Installed state;
-    return state;
-}
-
-// The installed bridge, as a shared handle (ScopedAndroidBridge keeps the previous one alive).
-std::shared_ptr<AndroidBridge> InstalledBridge() { return State().bridge; }
+using InstalledBridge = InstalledValue<std::shared_ptr<AndroidBridge>>;
 
 }  // namespace
 
-AndroidBridge& AndroidBridge::Current() { return *State().bridge; }
+AndroidBridge& AndroidBridge::Current() {
+    // The bridge is kept alive by the runtime's service until it is replaced.
+    if (std::shared_ptr<AndroidBridge> bridge = InstalledBridge::Get()) return *bridge;
+    static DesktopAndroidBridge desktop;  // stateless: one serves every runtime
+    return desktop;
+}
 
 void AndroidBridge::SetCurrent(std::shared_ptr<AndroidBridge> bridge) {
-    Installed& s = State();
-    s.bridge = bridge ? std::move(bridge) : std::make_shared<DesktopAndroidBridge>();
-    ++s.generation;
+    InstalledBridge::Exchange(bridge ? std::move(bridge) : std::make_shared<DesktopAndroidBridge>());
 }
 
-unsigned AndroidBridge::Generation() { return State().generation; }
+unsigned AndroidBridge::Generation() { return InstalledBridge::Generation(); }
 
-ScopedAndroidBridge::ScopedAndroidBridge(std::shared_ptr<AndroidBridge> bridge) : _previous(InstalledBridge()) {
-    AndroidBridge::SetCurrent(std::move(bridge));
-}
-
-ScopedAndroidBridge::~ScopedAndroidBridge() { AndroidBridge::SetCurrent(std::move(_previous)); }
+ScopedAndroidBridge::ScopedAndroidBridge(std::shared_ptr<AndroidBridge> bridge)
+    : ScopedService(bridge ? std::move(bridge) : std::make_shared<DesktopAndroidBridge>()) {}
 
 }  // namespace engine

@@ -5,14 +5,17 @@
 // form does nothing and yields empty handles, the recording form notes every call so tests can
 // assert what would be called on a phone, and an Android build installs one that forwards to JNI.
 //
-// Main loop only. Code that caches handles keys them on Generation(), so installing a new bridge
-// (a test) makes it fetch them afresh.
+// Main loop only. The installed bridge belongs to the running engine (see ScopedService.h). Code
+// that caches handles keys them on Generation(), so installing a new bridge (a test) makes it
+// fetch them afresh.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "engine/core/ScopedService.h"
 
 namespace engine {
 
@@ -50,24 +53,22 @@ public:
     virtual JavaObject CallStaticObjectMethod(JavaObject javaClass, std::string_view method,
                                               std::vector<JavaValue> args) = 0;
 
-    /// The installed bridge (a DesktopAndroidBridge until another is installed).
+    /// The live runtime's installed bridge (a DesktopAndroidBridge until another is installed, and
+    /// with no runtime alive).
     static AndroidBridge& Current();
-    /// Installs `bridge`; nullptr installs a fresh DesktopAndroidBridge. Bumps Generation().
+    /// Installs `bridge` in the live runtime; nullptr installs a fresh DesktopAndroidBridge. Bumps
+    /// Generation().
     static void SetCurrent(std::shared_ptr<AndroidBridge> bridge);
-    /// Changes with every installation, so that cached handles can tell they are stale.
+    /// Changes with every installation, so that cached handles can tell they are stale (0 while
+    /// the live runtime has none installed).
     static unsigned Generation();
 };
 
 /// Installs a bridge for the lifetime of this object and puts the previous one back afterwards.
-class ScopedAndroidBridge {
+class ScopedAndroidBridge : public ScopedService<std::shared_ptr<AndroidBridge>> {
 public:
+    /// Installs `bridge` (nullptr installs a fresh DesktopAndroidBridge).
     explicit ScopedAndroidBridge(std::shared_ptr<AndroidBridge> bridge);
-    ~ScopedAndroidBridge();
-    ScopedAndroidBridge(const ScopedAndroidBridge&) = delete;
-    ScopedAndroidBridge& operator=(const ScopedAndroidBridge&) = delete;
-
-private:
-    std::shared_ptr<AndroidBridge> _previous;
 };
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -13,14 +12,7 @@
 namespace engine {
 namespace {
 
-std::mutex& LauncherLock() {
-    static std::mutex lock;
-    return lock;
-}
-LinkOpener::Launcher& CurrentLauncher() {
-    static LinkOpener::Launcher launcher;
-    return launcher;
-}
+using InstalledLauncher = InstalledValue<LinkOpener::Launcher>;
 
 bool HasUnsafeCharacter(std::string_view text) {
     for (unsigned char c : text)
@@ -109,19 +101,12 @@ bool LinkOpener::Open(const std::string& url) {
                      "\" (only http, https and the game's own pages)");
         return false;
     }
-    Launcher launcher;
-    {
-        std::lock_guard guard(LauncherLock());
-        launcher = CurrentLauncher();
-    }
+    const Launcher launcher = InstalledLauncher::Get();
     bool started = launcher ? launcher({"xdg-open", url}) : SpawnDetached({"xdg-open", url});
     if (!started) Log::Warning("LinkOpener: could not start xdg-open for \"" + Printable(url) + "\"");
     return started;
 }
 
-void LinkOpener::SetLauncher(Launcher launcher) {
-    std::lock_guard guard(LauncherLock());
-    CurrentLauncher() = std::move(launcher);
-}
+void LinkOpener::SetLauncher(Launcher launcher) { InstalledLauncher::Exchange(std::move(launcher)); }
 
 }  // namespace engine

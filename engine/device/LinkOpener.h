@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ScopedService.h"
+
 namespace engine {
 
 class LinkOpener {
@@ -27,7 +29,8 @@ public:
     /// that an assets folder with a space, "#" or "%" in its name still opens.
     static std::string PageLink(const std::string& fileName);
 
-    /// Replaces the launcher (tests record instead of starting programs); empty restores the default.
+    /// Replaces the live runtime's launcher (tests record instead of starting programs); empty
+    /// restores the default. Main loop only; ScopedService<Launcher> does it for a scope.
     static void SetLauncher(Launcher launcher);
 };
 

@@ -4,25 +4,10 @@
 #include <net/if.h>
 #include <sys/socket.h>
 
-#include <atomic>
-
 namespace engine {
 
-namespace {
-
-constexpr int NoOverride = -1;
-std::atomic<int> overrideValue{NoOverride};
-
-std::optional<NetworkReachability> CurrentOverride() {
-    int v = overrideValue.load();
-    if (v == NoOverride) return std::nullopt;
-    return static_cast<NetworkReachability>(v);
-}
-
-}  // namespace
-
 NetworkReachability Reachability::Current() {
-    if (auto forced = CurrentOverride()) return *forced;
+    if (auto forced = InstalledValue<std::optional<NetworkReachability>>::Get()) return *forced;
     return Probe();
 }
 
@@ -41,13 +26,7 @@ NetworkReachability Reachability::Probe() {
 }
 
 void Reachability::SetOverride(std::optional<NetworkReachability> value) {
-    overrideValue.store(value ? static_cast<int>(*value) : NoOverride);
+    InstalledValue<std::optional<NetworkReachability>>::Exchange(value);
 }
-
-ScopedReachability::ScopedReachability(NetworkReachability value) : _previous(CurrentOverride()) {
-    Reachability::SetOverride(value);
-}
-
-ScopedReachability::~ScopedReachability() { Reachability::SetOverride(_previous); }
 
 }  // namespace engine

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -22,15 +21,7 @@ extern char** environ;
 namespace engine {
 namespace {
 
-std::mutex& SheetLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-std::shared_ptr<ShareSheet>& Installed() {
-    static std::shared_ptr<ShareSheet> sheet = std::make_shared<LoggingShareSheet>();
-    return sheet;
-}
+using InstalledSheet = InstalledValue<std::shared_ptr<ShareSheet>>;
 
 std::string TrimLine(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
@@ -78,13 +69,14 @@ std::string XdgUserDirPictures() {
 }  // namespace
 
 ShareSheet& ShareSheet::Current() {
-    std::lock_guard guard(SheetLock());
-    return *Installed();
+    // The sheet is kept alive by the runtime's service until it is replaced.
+    if (std::shared_ptr<ShareSheet> sheet = InstalledSheet::Get()) return *sheet;
+    static LoggingShareSheet logging;  // stateless: one serves every runtime
+    return logging;
 }
 
 void ShareSheet::SetCurrent(std::shared_ptr<ShareSheet> sheet) {
-    std::lock_guard guard(SheetLock());
-    Installed() = sheet ? std::move(sheet) : std::make_shared<LoggingShareSheet>();
+    InstalledSheet::Exchange(sheet ? std::move(sheet) : std::make_shared<LoggingShareSheet>());
 }
 
 std::string ShareSheet::ClipboardText(const ShareRequest& request) {

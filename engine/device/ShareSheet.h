@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/DateTime.h"
+#include "engine/core/ScopedService.h"
 
 namespace engine {
 
@@ -37,9 +38,10 @@ public:
     /// otherwise or when the viewer cannot start. Main loop only.
     virtual bool OpenPicture(const std::filesystem::path& picture);
 
-    /// The installed sheet.
+    /// The live runtime's installed sheet (a LoggingShareSheet until another is installed, and with
+    /// no runtime alive). Main loop only.
     static ShareSheet& Current();
-    /// Installs `sheet`; nullptr installs a fresh LoggingShareSheet.
+    /// Installs `sheet` in the live runtime; nullptr installs a fresh LoggingShareSheet.
     static void SetCurrent(std::shared_ptr<ShareSheet> sheet);
 
     /// The text put on the clipboard: the share text and the link on its own line.

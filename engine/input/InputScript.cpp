@@ -11,15 +11,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/PrintableText.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/ScopedService.h"
 #include "engine/core/Screen.h"
 
 namespace engine {
 namespace {
-
-InputScript::ElementLocator& Locator() {
-    static InputScript::ElementLocator locator;
-    return locator;
-}
 
 std::string_view Trim(std::string_view s) {
     size_t b = s.find_first_not_of(" \t\r");
@@ -192,7 +188,7 @@ void InputScript::Apply(const Command& c) {
             break;
         case Action::Click: {
             std::optional<glm::vec2> centre;
-            if (Locator()) centre = Locator()(c.name);
+            if (const ElementLocator locate = InstalledValue<ElementLocator>::Get()) centre = locate(c.name);
             if (!centre) {
                 Log::Error(_source + " line " + std::to_string(c.line) + ": no active UI element named \"" + c.name +
                            "\" on frame " + std::to_string(c.frame));
@@ -226,6 +222,8 @@ long long InputScript::LastFrame() const {
     return last;
 }
 
-void InputScript::SetElementLocator(ElementLocator locator) { Locator() = std::move(locator); }
+void InputScript::SetElementLocator(ElementLocator locator) {
+    InstalledValue<ElementLocator>::Exchange(std::move(locator));
+}
 
 }  // namespace engine

@@ -66,7 +66,8 @@ public:
     [[nodiscard]] long long LastFrame() const;
     [[nodiscard]] const std::vector<Command>& Commands() const { return _commands; }
 
-    /// Installed by the UI layer so that "click NAME" can find elements; without it clicks log an error.
+    /// Installed in the live runtime by the UI layer so that "click NAME" can find elements; without
+    /// it clicks log an error. Main loop only.
     static void SetElementLocator(ElementLocator locator);
 
 private:

@@ -93,17 +93,6 @@ private:
     engine::LogLevel _previous;
 };
 
-// The desktop share sheet while the platform runs; the logging one again afterwards.
-class ShareSheetScope {
-public:
-    explicit ShareSheetScope(bool headless) {
-        if (!headless) engine::ShareSheet::SetCurrent(std::make_shared<engine::SdlShareSheet>());
-    }
-    ~ShareSheetScope() { engine::ShareSheet::SetCurrent(nullptr); }
-    ShareSheetScope(const ShareSheetScope&) = delete;
-    ShareSheetScope& operator=(const ShareSheetScope&) = delete;
-};
-
 }  // namespace
 
 // Everything a started game holds, in the order it is made; it is destroyed in the reverse order.
@@ -121,7 +110,6 @@ struct GameProgram::Session::State {
     std::optional<App::QuitSignals> quitSignals;
     // A fixed step or a given start time makes the wall clock follow the frames exactly.
     std::shared_ptr<engine::ManualClock> manualClock;
-    std::optional<engine::ScopedClock> clockScope;
     std::optional<engine::InputScript> script;
     std::optional<engine::SaveFile> saveFile;
     std::optional<engine::Preferences> preferences;
@@ -133,8 +121,10 @@ struct GameProgram::Session::State {
     std::optional<engine::Platform> platform;
     // Made in the platform's GL context and gone before it; it sees every event before the game.
     std::optional<engine::ImGuiLayer> debugLayer;
-    std::optional<ShareSheetScope> shareSheet;
     std::optional<engine::Runtime> rt;
+    // The runtime's own: gone before it.
+    std::optional<engine::ScopedClock> clockScope;
+    std::optional<engine::ScopedService<std::shared_ptr<engine::ShareSheet>>> shareSheet;
 
     bool failed = false;  // a frame threw: the quit path ran, the exit status is 1
     bool fatal = false;   // a store cannot be trusted: stop at once, writing nothing
@@ -273,8 +263,6 @@ std::variant<std::unique_ptr<GameProgram::Session>, int> GameProgram::Start(cons
         // Without --now a fixed-step run still starts at a fixed moment, so that it repeats.
         s->manualClock->SetLocal(options.now ? *options.now : App::FixedRunStart());
     }
-    s->clockScope.emplace(s->manualClock ? std::shared_ptr<engine::Clock>(s->manualClock)
-                                         : std::shared_ptr<engine::Clock>(std::make_shared<engine::SystemClock>()));
 
     if (options.inputFile) {
         try {
@@ -370,8 +358,6 @@ std::variant<std::unique_ptr<GameProgram::Session>, int> GameProgram::Start(cons
         s->debugLayer.emplace();
         s->debugLayer->SetToggleKeyEnabled(options.debugPanel || TesterBuild);
         platform.AddEventCapturer(&*s->debugLayer);
-        // Headless runs keep the logging sheet: no clipboard or pictures folder of a desktop to use.
-        s->shareSheet.emplace(options.headless);
 
         engine::Runtime& rt = s->rt.emplace();
         s->running = &rt;
@@ -383,6 +369,10 @@ std::variant<std::unique_ptr<GameProgram::Session>, int> GameProgram::Start(cons
             return 1;
         }
         s->drawPanel = [s](float dt) { s->debugLayer->Frame(*s->rt, s->platform->DrawableSize(), dt); };
+        // The runtime's clock and share sheet; nothing reads either before the runtime exists.
+        // Headless runs keep the logging sheet: no clipboard or pictures folder of a desktop to use.
+        s->clockScope.emplace(s->manualClock);
+        s->shareSheet.emplace(options.headless ? nullptr : std::make_shared<engine::SdlShareSheet>());
         if (auto seed = App::EffectiveSeed(options)) engine::Random::Seed(*seed);
         s->audio->Start();  // without a device the game runs silent; the audio system says so once
         s->audio->BindTo(rt.ProjectContainer());

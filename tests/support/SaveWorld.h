@@ -17,8 +17,8 @@ struct SaveWorld {
     ScopedTimeZone tz{"Asia/Tokyo"};
     TempDir dir;
     LogCapture log;
+    /// Install it in each runtime the test makes: `engine::ScopedClock clockScope{clock};`.
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
-    engine::ScopedClock clockScope{clock};
     engine::SaveFile saveFile{dir / "save.db"};
     engine::Preferences prefs{dir / "prefs.db"};
 };

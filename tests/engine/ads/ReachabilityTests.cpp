@@ -7,6 +7,7 @@ using engine::NetworkReachability;
 using engine::Reachability;
 
 TEST(Reachability, AnOverrideAnswersUntilItsScopeEndsAndScopesNest) {
+    engine::Runtime rt;  // the override is set in it
     const NetworkReachability probed = Reachability::Probe();
     EXPECT_EQ(Reachability::Current(), probed);
     {

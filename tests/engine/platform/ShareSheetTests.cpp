@@ -130,6 +130,7 @@ TEST_F(ShareSheetTest, TheDesktopSheetPutsTextAndLinkOnTheClipboardAndKeepsThePi
     engine::PlatformOptions options;
     options.headless = true;
     if (auto error = platform.Init(options)) GTEST_SKIP() << "no video here: " << *error;
+    engine::Runtime rt;  // the clock is installed in it
     auto clock = std::make_shared<engine::ManualClock>();
     engine::ScopedClock clockScope(clock);
     clock->SetLocal(engine::DateTime(2026, 5, 1, 12, 0, 0, 0, engine::DateTimeKind::Local));

@@ -59,6 +59,7 @@ TEST(Clock, ManualClockSetsAndAdvances) {
 }
 
 TEST(Clock, ScopedClockInstallsAndRestoresInNestedOrder) {
+    engine::Runtime rt;  // clocks are installed in it
     Clock& current = Clock::Current();
     const auto original = Clock::Installed();
     auto outer = std::make_shared<ManualClock>(DateTime(2020, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc));
@@ -87,6 +88,7 @@ TEST(Clock, ScopedClockInstallsAndRestoresInNestedOrder) {
 }
 
 TEST(Clock, WorkerReadsWhileTheMainThreadSwapsAndAdvancesClocks) {
+    engine::Runtime rt;  // clocks are installed in it
     // Run under ThreadSanitizer to check the locking; here it checks that every reading is a moment
     // that was really set.
     const DateTime start(2024, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc);

@@ -18,10 +18,10 @@ namespace {
 struct LoadingFixture : testing::Test {
     TestSupport::TempDir dir;
     TestSupport::LogCapture log;
-    engine::ScopedClock clock{std::make_shared<engine::ManualClock>()};
     engine::SaveFile save{dir / "save.db"};
     engine::Preferences prefs{dir / "prefs.db"};
     engine::Runtime rt;
+    engine::ScopedClock clock{std::make_shared<engine::ManualClock>()};
 
     void SetUp() override {
         rt.ProjectContainer().BindInstance<engine::SaveFile>(&save);

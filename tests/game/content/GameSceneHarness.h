@@ -131,6 +131,7 @@ public:
     Aquarium::App::ProgramOptions options;
     engine::AudioSystem audio;
     engine::Runtime rt;
+    engine::ScopedClock clockScope{clock};  // the world's clock, in this runtime
     double startTime = 0.0;
 };
 

@@ -43,6 +43,7 @@ protected:
     }
 
     engine::Runtime rt;
+    engine::ScopedClock clockScope{clock};  // the world's clock, in this runtime
     Aquarium::SaveDataManager* save = nullptr;
     engine::Scene* scene = nullptr;
 };

@@ -87,6 +87,7 @@ TEST(LinkOpener, PageLinksAreEncodedSoAnyAssetsFolderOpens) {
 }
 
 TEST(LinkOpener, StartsTheHandlerWithTheLinkAsOneArgumentAndRefusesTheRestWithALogLine) {
+    engine::Runtime rt;  // the launcher is installed in it
     TestSupport::LogCapture log;
     std::vector<std::vector<std::string>> started;
     engine::LinkOpener::SetLauncher([&](const std::vector<std::string>& argv) {

@@ -62,6 +62,7 @@ protected:
 
     engine::AudioSystem audio;
     engine::Runtime rt;
+    engine::ScopedClock clockScope{clock};  // the world's clock, in this runtime
     SaveDataManager* save = nullptr;
 };
 

@@ -136,6 +136,7 @@ protected:
         return info;
     }
     engine::Runtime rt;
+    engine::ScopedClock clockScope{clock};  // the world's clock, in this runtime
     HttpClient* client = nullptr;
 };
 
@@ -223,17 +224,18 @@ TEST_F(HouseAdRuleTest, QueryValuesAreEncodedAndDebugModeSendsItsOsName) {
 // the development server.
 class HouseAdLaunchTest : public testing::Test, public TestSupport::SaveWorld {
 protected:
-    HouseAdLaunchTest() {
-        clock->SetLocal(Local(2026, 5, 1, 12, 0, 0));
-        engine::LinkOpener::SetLauncher([this](const std::vector<std::string>& argv) {
-            opened.push_back(argv.back());
-            return true;
-        });
-    }
-    ~HouseAdLaunchTest() override { engine::LinkOpener::SetLauncher({}); }
+    HouseAdLaunchTest() { clock->SetLocal(Local(2026, 5, 1, 12, 0, 0)); }
+
+    // Installed in each launch's runtime, with the world's clock.
+    engine::LinkOpener::Launcher recordLaunch = [this](const std::vector<std::string>& argv) {
+        opened.push_back(argv.back());
+        return true;
+    };
 
     struct Launch {
         engine::Runtime rt;
+        std::optional<engine::ScopedClock> clockScope;
+        std::optional<engine::ScopedService<engine::LinkOpener::Launcher>> launcherScope;
         HttpClient* client = nullptr;
         VelmarFramework::Review* review = nullptr;
         engine::GameObject* dialog = nullptr;
@@ -244,6 +246,8 @@ protected:
 
     std::unique_ptr<Launch> StartLaunch(const std::string& base) {
         auto l = std::make_unique<Launch>();
+        l->clockScope.emplace(clock);
+        l->launcherScope.emplace(recordLaunch);
         l->rt.ProjectContainer().BindInstance<engine::Preferences>(&prefs);
         l->rt.Scenes().CreateScene("Tests/HouseAd");
         l->review = engine::GameObject::Create("Review")->AddComponent<VelmarFramework::Review>();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,23 +25,25 @@ using VelmarFramework::AndroidReviewDialogView;
 
 class ReviewTest : public testing::Test, public TestSupport::SaveWorld {
 protected:
-    ReviewTest() {
-        engine::LinkOpener::SetLauncher([this](const std::vector<std::string>& argv) {
-            opened.push_back(argv.back());
-            return true;
-        });
-    }
-    ~ReviewTest() override { engine::LinkOpener::SetLauncher({}); }
+    // Installed in each runtime the test makes, with the world's clock.
+    engine::LinkOpener::Launcher recordLaunch = [this](const std::vector<std::string>& argv) {
+        opened.push_back(argv.back());
+        return true;
+    };
 
     // One run of the app: a scene with the dialog prompt and its (hidden) dialog.
     struct Launch {
         engine::Runtime rt;
+        std::optional<engine::ScopedClock> clockScope;
+        std::optional<engine::ScopedService<engine::LinkOpener::Launcher>> launcherScope;
         VelmarFramework::Review* review = nullptr;
         AndroidReviewDialogPresenter* dialog = nullptr;
         AndroidReviewDialogView* view = nullptr;
     };
     std::unique_ptr<Launch> StartLaunch() {
         auto launch = std::make_unique<Launch>();
+        launch->clockScope.emplace(clock);
+        launch->launcherScope.emplace(recordLaunch);
         launch->rt.ProjectContainer().BindInstance<engine::Preferences>(&prefs);
         launch->rt.Scenes().CreateScene("Tests/Review");
         auto* dialogObject = engine::GameObject::Create("AndroidReviewDialog");
@@ -145,6 +148,8 @@ TEST_F(ReviewTest, TheDialoglessPromptCountsFromZeroAndOpensTheStoreOnCountFourO
     std::vector<size_t> openedAfter;
     for (int n = 0; n < 7; ++n) {
         engine::Runtime rt;
+        engine::ScopedClock clockScope{clock};
+        engine::ScopedService<engine::LinkOpener::Launcher> launcherScope{recordLaunch};
         rt.ProjectContainer().BindInstance<engine::Preferences>(&prefs);
         rt.Scenes().CreateScene("Tests/Review");
         auto* go = engine::GameObject::Create("App");

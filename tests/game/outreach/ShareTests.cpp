@@ -105,6 +105,7 @@ protected:
     std::shared_ptr<RecordingShareSheet> sheet = std::make_shared<RecordingShareSheet>();
     std::string language = "English";
     engine::Runtime rt;
+    engine::ScopedClock clockScope{clock};  // the world's clock, in this runtime
     Aquarium::Framework::Localize* localize = nullptr;
     SocialShareHelper* helper = nullptr;
     CaptureWriter* writer = nullptr;

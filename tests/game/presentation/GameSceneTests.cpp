@@ -198,6 +198,7 @@ protected:
 
     engine::AudioSystem audio;  // offline: no device, the mixer alone
     engine::Runtime rt;
+    engine::ScopedClock clockScope{clock};  // the world's clock, in this runtime
     SaveDataManager* save = nullptr;
     engine::Scene* scene = nullptr;
 

@@ -63,10 +63,10 @@ protected:
     ScopedTimeZone zone{"Asia/Tokyo"};
     std::shared_ptr<engine::ManualClock> clock =
         std::make_shared<engine::ManualClock>(engine::DateTime(2024, 5, 1, 12, 34, 56, 0, engine::DateTimeKind::Utc));
-    engine::ScopedClock scopedClock{clock};
     engine::SaveFile save{dir / "save.db"};
     engine::Preferences prefs{dir / "prefs.db"};
     engine::Runtime rt;
+    engine::ScopedClock scopedClock{clock};
     Aquarium::SaveDataManager* store = nullptr;
     int moneyUpdated = 0;
     int feedUpdated = 0;

@@ -32,6 +32,7 @@ struct Phone {
 };
 
 TEST(AndroidVibration, FirstUseFetchesTheVibratorThenPatternsPlayOnce) {
+    engine::Runtime rt;  // the bridge is installed in it
     Phone phone;
     AndroidVibration::HapticImpact(Impact::Heavy);
     const std::vector<std::string> expected = {
@@ -67,6 +68,7 @@ TEST(AndroidVibration, FirstUseFetchesTheVibratorThenPatternsPlayOnce) {
 }
 
 TEST(AndroidVibration, AmplitudeNeedsApiLevel26AndTheEffectClassIsFetchedOnce) {
+    engine::Runtime rt;  // the bridge is installed in it
     {
         Phone oldPhone("Android OS 7.1.2 / API-25 (NJH47F)");
         AndroidVibration::AndroidVibrate(50, 128);
@@ -86,6 +88,7 @@ TEST(AndroidVibration, AmplitudeNeedsApiLevel26AndTheEffectClassIsFetchedOnce) {
 }
 
 TEST(AndroidHelper, ReadsTheApiLevelOnceFromTheSystemDescription) {
+    engine::Runtime rt;  // the bridge is installed in it
     Phone phone("Android OS 13 / API-33 (TQ3A)");
     EXPECT_EQ(AndroidHelper::GetAndroidSDKVersion(), 33);
     EXPECT_EQ(AndroidHelper::GetAndroidSDKVersion(), 33);
@@ -125,6 +128,7 @@ TEST(AndroidHelper, ReadsTheApiLevelOnceFromTheSystemDescription) {
 }
 
 TEST(HapticFeedback, PlayOperationsAskNothingOfAndroidAndKeepTheEmulationSwitch) {
+    engine::Runtime rt;  // the bridge is installed in it
     Phone phone;
     TestSupport::LogCapture log;
     HapticFeedback::PlaytHapticImpact(Impact::Light);
@@ -140,6 +144,7 @@ TEST(HapticFeedback, PlayOperationsAskNothingOfAndroidAndKeepTheEmulationSwitch)
 }
 
 TEST(DesktopAndroidBridge, IsNotAndroidAndAnswersEveryCallWithNothing) {
+    engine::Runtime rt;  // the bridge is installed in it
     engine::ScopedAndroidBridge desktop(nullptr);
     EXPECT_FALSE(AndroidHelper::IsAndroid());
     auto& bridge = engine::AndroidBridge::Current();

@@ -161,6 +161,7 @@ protected:
     }
 
     engine::Runtime rt;
+    engine::ScopedClock clockScope{clock};  // the world's clock, in this runtime
     Aquarium::SaveDataManager* save = nullptr;
     engine::Scene* scene = nullptr;
     Aquarium::Data::ShopData* shop = nullptr;

@@ -20,13 +20,13 @@ struct AbsenceFixture : testing::Test {
     TestSupport::TempDir dir;
     TestSupport::LogCapture log;
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
-    engine::ScopedClock clockScope{clock};
     engine::Preferences prefs{dir / "prefs.db"};
 
     // One game run: a runtime with the component, the given actions, then the normal quit.
     template <class F>
     void Run(F&& body) {
         engine::Runtime rt;
+        engine::ScopedClock clockScope{clock};  // the same clock in every run
         rt.ProjectContainer().BindInstance<engine::Preferences>(&prefs);
         auto* c = rt.Scenes().CreateScene("Game").CreateGameObject("Time")->AddComponent<NotPlayingGameTime>();
         body(rt, *c);

@@ -70,6 +70,7 @@ TEST(TimeUtil, CountsWallSecondsWithoutConversion) {
 }
 
 TEST(TimeUtil, AbsenceIsTheDifferenceOfLocalWallReadings) {
+    engine::Runtime rt;  // the clock is installed in it
     struct Case {
         std::string name;
         const char* zone;
@@ -103,6 +104,7 @@ TEST(TimeUtil, AbsenceIsTheDifferenceOfLocalWallReadings) {
 }
 
 TEST(TimeUtil, FirstStartAbsenceIsAllLocalSecondsSince1970) {
+    engine::Runtime rt;  // the clock is installed in it
     ScopedTimeZone zone("Asia/Tokyo");
     auto clock = std::make_shared<engine::ManualClock>(Utc(2024, 1, 1));
     engine::ScopedClock scope(clock);
