@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Fails when a backend is reached from outside the engine folder that owns it:
-# OpenGL only in engine/render/gl (its calls, its headers, the GL device by name, shader version lines), SDL only in engine/platform, the audio device and the font
-# rasteriser, no backend header in game/. (The build enforces the include side too: see the
-# LayerProbe test.) Also fails on a game folder that includes one above it, and on a lifecycle
-# hook overridden in a public section (C++ lets an override widen the base's protected access). bench/bare/ is exempt:
-# a bare SDL + GL program, the floor of the start-up bench.
+# OpenGL only in engine/render/gl (its calls, its headers, the GL device by name, shader version
+# lines; the backend's own tests in tests/engine/render/gl may name its device and version lines),
+# SDL only in engine/platform, the audio device and the font rasteriser, no backend header in
+# game/ (the build enforces the include side too: see the LayerProbe test). Also fails on a game
+# folder that includes one above it, and on a lifecycle hook overridden in a public section (C++
+# lets an override widen the base's protected access). bench/bare/ is exempt: a bare SDL + GL
+# program, the floor of the start-up bench.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 status=0
@@ -19,15 +21,15 @@ sdl=$(src 'engine|game|tests|bench|tools|fuzz' |
   xargs grep -nE '\b(SDL|TTF)_[A-Za-z0-9_]+\(' 2>/dev/null)
 [ -n "$sdl" ] && { echo "SDL called outside engine/platform, the audio device and the font rasteriser:"; echo "$sdl"; status=1; }
 
-glinc=$(src 'engine|game|tests|bench|tools|fuzz' | grep -v '^engine/render/gl/' |
+glinc=$(src 'engine|game|tests|bench|tools|fuzz' | grep -vE '^(engine/render/gl/|bench/bare/)' |
   xargs grep -nE '#include *[<"](GL/|GLES|EGL/|KHR/|epoxy/|SDL_opengl|engine/render/gl/Gl\.h)' 2>/dev/null)
 [ -n "$glinc" ] && { echo "OpenGL header included outside engine/render/gl:"; echo "$glinc"; status=1; }
 
-gldev=$(src 'engine|game|tests|bench|tools|fuzz' | grep -v '^engine/render/gl/' | xargs grep -nw 'GlDevice' 2>/dev/null)
+gldev=$(src 'engine|game|tests|bench|tools|fuzz' | grep -vE '^(engine|tests/engine)/render/gl/' | xargs grep -nw 'GlDevice' 2>/dev/null)
 [ -n "$gldev" ] && { echo "GlDevice named outside engine/render/gl (use RenderDevice):"; echo "$gldev"; status=1; }
 
 # Shader sources are written in the engine's dialect; the device adds the version line its context takes.
-version=$(src 'engine|game|tests|bench|tools|fuzz' | grep -v '^engine/render/gl/' |
+version=$(src 'engine|game|tests|bench|tools|fuzz' | grep -vE '^(engine|tests/engine)/render/gl/' |
   xargs grep -nE '(^[[:space:]]*|R"\(|")#version' 2>/dev/null)
 [ -n "$version" ] && { echo "#version line in a shader source outside the device:"; echo "$version"; status=1; }
 

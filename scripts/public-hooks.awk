@@ -1,4 +1,5 @@
-# Prints file:line of each lifecycle-hook override declared in a public section of a class.
+# Prints file:line of each lifecycle-hook override declared in a public section of a class. The
+# hooks without arguments are matched with their empty list: a worker's Start(Job) is no hook.
 function strip(s) {
     if (inraw) {
         if (match(s, /\)[A-Za-z_]*"/)) { s = substr(s, RSTART + RLENGTH); inraw = 0 } else return ""
@@ -27,7 +28,7 @@ FNR == 1 { depth = 0; pending = ""; decl = ""; inraw = 0; inblock = 0 }
     if (match(t, /(^|[^A-Za-z0-9_])(class|struct)[ \t]+[A-Za-z_]/)) pending = (t ~ /(^|[^A-Za-z0-9_])struct[ \t]/) ? "public" : "private"
     if (depth > 0 && kind[depth] == "class") {
         if (match(s, /^[ \t]*(public|protected|private)[ \t]*:/)) { a = s; sub(/^[ \t]*/, "", a); sub(/[ \t]*:.*/, "", a); access[depth] = a }
-        if (decl == "" && access[depth] == "public" && s ~ /^[ \t]*(virtual[ \t]+)?void[ \t]+(Inject|Awake|OnEnable|OnDisable|Start|Update|LateUpdate|FixedUpdate|OnDestroy|OnApplicationPause|OnApplicationQuit|OnCollisionEnter|OnTriggerEnter)[ \t]*\(/) { decl = " "; declLine = FNR }
+        if (decl == "" && access[depth] == "public" && (s ~ /^[ \t]*(virtual[ \t]+)?void[ \t]+(Awake|OnEnable|OnDisable|Start|Update|LateUpdate|FixedUpdate|OnDestroy|OnApplicationQuit)[ \t]*\([ \t]*\)/ || s ~ /^[ \t]*(virtual[ \t]+)?void[ \t]+(Inject|OnApplicationPause|OnCollisionEnter|OnTriggerEnter)[ \t]*\(/)) { decl = " "; declLine = FNR }
     }
     if (decl != "") {
         decl = decl " " s

@@ -207,7 +207,7 @@ std::variant<std::unique_ptr<GameProgram::Session>, int> GameProgram::Start(cons
 }
 
 std::variant<std::unique_ptr<GameProgram::Session>, int> GameProgram::Start(const std::vector<std::string>& args,
-                                                                           const engine::FileSystem& host) {
+                                                                            const engine::FileSystem& host) {
     const auto started = std::chrono::steady_clock::now();
     App::ParseResult parsed = App::ParseProgramOptions(args);
     if (!parsed.Ok()) {

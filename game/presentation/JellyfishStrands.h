@@ -77,6 +77,7 @@ public:
     /// The level drawn now.
     [[nodiscard]] int Level() const { return _level; }
 
+protected:
     /// Shown again (or for the first time): the motion before does not count.
     void OnEnable() override;
     void LateUpdate() override;
