@@ -86,7 +86,7 @@ std::shared_ptr<engine::Texture2D> CrystalBell(int canals) {
     // a texel after filtering.
     const int width = std::max(256, canals * 8);
     return Paint(width, 64, [canals](float u, float v) {
-        const float canal = Stripe(u, canals, 0.1f) * SmoothStep(0.04f, 0.14f, v);
+        const float canal = Stripe(u, canals, 0.13f) * SmoothStep(0.04f, 0.14f, v);
         const float margin = SmoothStep(0.9f, 0.97f, v);
         const float glow = std::min(1.0f, canal + margin);
         const glm::vec3 rgb = glm::mix(glm::vec3(0.3f, 0.6f, 0.66f), glm::vec3(0.55f, 1.0f, 0.92f), glow);
