@@ -65,11 +65,6 @@ function(ondelle_tests root)
       # The same flags as the test programs below, so that they can use its precompiled header.
       target_compile_options(test_support PRIVATE -fno-sanitize=fuzzer-no-link)
     endif()
-    if(ONDELLE_DEBUG_OG)
-      # The time goes into the code under test; optimising the tests' own bodies only costs
-      # compile time (the test programs below get the same, for the precompiled header).
-      target_compile_options(test_support PRIVATE $<$<CONFIG:Debug>:-O0>)
-    endif()
     if(ONDELLE_PCH)
       target_precompile_headers(test_support PRIVATE ${ONDELLE_TEST_PCH_HEADERS})
     endif()
@@ -93,9 +88,6 @@ function(ondelle_tests root)
     # Test files keep many file-local helpers of the same names (fixtures, colours, probes).
     set_target_properties(${tname} PROPERTIES UNITY_BUILD OFF)
     target_link_libraries(${tname} PRIVATE test_support GTest::gtest_main)
-    if(ONDELLE_DEBUG_OG)
-      target_compile_options(${tname} PRIVATE $<$<CONFIG:Debug>:-O0>)
-    endif()
     if(ONDELLE_PCH AND NOT _type STREQUAL "INTERFACE_LIBRARY")
       target_precompile_headers(${tname} REUSE_FROM test_support)
     endif()
