@@ -232,6 +232,8 @@ private:
 class ProductRowLayout : public engine::Component {
 public:
     static constexpr float TallHeight = 136.0f;
+    // A card with a picture keeps its words in a narrower column: room for a third detail line.
+    static constexpr float PicturedTallHeight = 156.0f;
     static constexpr float ShortHeight = 92.0f;
     static constexpr float HighlightSeconds = 0.8f;
     static constexpr glm::vec4 HighlightColor{0.24f, 0.50f, 0.66f, 1.0f};
@@ -274,7 +276,7 @@ protected:
                                                                                  : engine::Icon::Play);
         const bool tall = (price && price->ActiveSelf()) || (ownedCount && ownedCount->ActiveSelf());
         engine::RectTransform& rt = engine::RectTransform::Of(GetGameObject());
-        rt.SetSizeDelta({rt.SizeDelta().x, tall ? TallHeight : ShortHeight});
+        rt.SetSizeDelta({rt.SizeDelta().x, tall ? (_pictured ? PicturedTallHeight : TallHeight) : ShortHeight});
         if (!purchaseFace) return;
         const bool inUse = purchaseLabel && purchaseLabel->GetGameObject().ActiveSelf() && purchaseLabel->Enabled() &&
                            !inUseText.empty() && purchaseLabel->GetText() == inUseText;
@@ -325,12 +327,15 @@ private:
         // A background's view is landscape: as wide, a little lower.
         if (wide) Place(&picture->GetGameObject(), {0.0f, 1.0f}, {12, -12}, {76, 57});
         if (nameText) Span(&nameText->GetGameObject(), {0, 1}, {1, 1}, {PictureTextLeft, -44}, {176, 10});
-        if (detailText) Span(&detailText->GetGameObject(), {0, 1}, {1, 1}, {PictureTextLeft, -90}, {176, 44});
+        // Three lines: the picture's narrower column wraps a description that fits two elsewhere.
+        if (detailText) Span(&detailText->GetGameObject(), {0, 1}, {1, 1}, {PictureTextLeft, -112}, {176, 44});
+        _pictured = true;
     }
 
     static constexpr float PictureTextLeft = 98.0f;
     float _highlightLeft = 0.0f;
     bool _resolved = false;
+    bool _pictured = false;
     std::string _track;
 };
 
