@@ -89,16 +89,28 @@ build_sdl2_ttf() {
   cmake_build sdl2_ttf "$dir" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 }
 
+# libogg's CMake size checks fail under Emscripten ("No 16 bit type found"): both Xiph libraries
+# go through their autotools builds instead.
+autotools_build() { # autotools_build NAME SOURCE_DIR [CONFIGURE ARGS...]
+  local name=$1 dir=$2
+  shift 2
+  local bdir=$DEPS/build/$name
+  rm -rf "$bdir" && mkdir -p "$bdir"
+  (cd "$bdir" && emconfigure "$dir/configure" --prefix="$PREFIX" --host=wasm32-unknown-emscripten \
+    --disable-shared --enable-static "$@" && emmake make -j "$JOBS" && emmake make install)
+}
+
 build_ogg() {
   local dir
   dir=$(fetch libogg)
-  cmake_build ogg "$dir" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
+  autotools_build ogg "$dir"
 }
 
 build_vorbis() {
   local dir
   dir=$(fetch libvorbis)
-  cmake_build vorbis "$dir" -DBUILD_TESTING=OFF
+  autotools_build vorbis "$dir" --disable-docs --disable-examples --disable-oggtest \
+    --with-ogg="$PREFIX" PKG_CONFIG_PATH="$PREFIX/lib/pkgconfig"
 }
 
 mkdir -p "$PREFIX/lib" "$PREFIX/include"
@@ -113,7 +125,12 @@ for lib in "${LIBS[@]}"; do
   fi
   start=$(date +%s)
   echo "$lib: building (log: $LOGS/$lib.log)"
-  if ! "build_$lib" >"$LOGS/$lib.log" 2>&1; then
+  # In a subshell outside any condition, so `set -e` stops a build at its first failing step.
+  set +e
+  ("build_$lib") >"$LOGS/$lib.log" 2>&1
+  rc=$?
+  set -e
+  if [ $rc -ne 0 ]; then
     echo "$lib: FAILED, last lines of $LOGS/$lib.log:" >&2
     tail -20 "$LOGS/$lib.log" >&2
     exit 1

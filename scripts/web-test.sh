@@ -16,6 +16,7 @@ if [ ! -f "$NODE_DIR/node_modules/playwright-core/package.json" ]; then
   (cd "$NODE_DIR" && npm install --prefer-offline --no-audit --no-fund --save-exact \
     "playwright-core@$PLAYWRIGHT_VERSION" >/dev/null)
 fi
+web/bare/build.sh
 export ONDELLE_WEB_NODE_DIR=$PWD/$NODE_DIR
 if [ $# -eq 0 ]; then
   set -- tests/web/*.test.mjs
