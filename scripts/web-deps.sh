@@ -90,13 +90,14 @@ build_sdl2_ttf() {
 }
 
 # libogg's CMake size checks fail under Emscripten ("No 16 bit type found"): both Xiph libraries
-# go through their autotools builds instead.
+# go through their autotools builds instead, as a cross build (wasm32: configure cannot run what
+# it compiles).
 autotools_build() { # autotools_build NAME SOURCE_DIR [CONFIGURE ARGS...]
   local name=$1 dir=$2
   shift 2
   local bdir=$DEPS/build/$name
   rm -rf "$bdir" && mkdir -p "$bdir"
-  (cd "$bdir" && emconfigure "$dir/configure" --prefix="$PREFIX" --host=wasm32-unknown-emscripten \
+  (cd "$bdir" && emconfigure "$dir/configure" --prefix="$PREFIX" --host=wasm32 \
     --disable-shared --enable-static "$@" && emmake make -j "$JOBS" && emmake make install)
 }
 
