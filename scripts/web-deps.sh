@@ -36,7 +36,9 @@ fetch() {
   dir=$(find "$SRC" -maxdepth 1 -type d -name "$pkg-[0-9]*" | sort | tail -1)
   if [ -z "$dir" ]; then
     ensure_deb_src
+    # A source index can be stale or missing (an update that failed earlier): update once, retry.
     (cd "$SRC" && apt-get source -qq "$pkg" >"$LOGS/fetch-$pkg.log" 2>&1) \
+      || { apt-get update -qq && (cd "$SRC" && apt-get source -qq "$pkg" >>"$LOGS/fetch-$pkg.log" 2>&1); } \
       || { echo "apt-get source $pkg failed (see $LOGS/fetch-$pkg.log)" >&2; exit 1; }
     dir=$(find "$SRC" -maxdepth 1 -type d -name "$pkg-[0-9]*" | sort | tail -1)
   fi
