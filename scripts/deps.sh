@@ -20,6 +20,12 @@ ONDELLE_TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils desktop-file-utils appstream lintian
   strace
 )
+# The browser build (installed only when asked: `scripts/deps.sh web`): the WebAssembly toolchain,
+# the acorn parser its JavaScript optimiser loads, what rebuilds Debian's source packages (tclsh
+# makes SQLite's single-file source), and the browser the web tests drive.
+ONDELLE_WEB_PACKAGES=(
+  emscripten node-acorn nodejs python3 dpkg-dev autoconf automake libtool tcl chromium
+)
 
 ondelle_missing_packages() {
   local missing=() p
@@ -29,10 +35,12 @@ ondelle_missing_packages() {
   echo "${missing[@]}"
 }
 
-# ondelle_install_deps [test]: the playing packages, and with "test" the test packages too.
+# ondelle_install_deps [test|web]: the playing packages, and with "test" the test packages too;
+# "web" installs only the browser-build packages.
 ondelle_install_deps() {
   local wanted=("${ONDELLE_PACKAGES[@]}") missing
   [ "${1:-}" = test ] && wanted+=("${ONDELLE_TEST_PACKAGES[@]}")
+  [ "${1:-}" = web ] && wanted=("${ONDELLE_WEB_PACKAGES[@]}")
   missing=$(ondelle_missing_packages "${wanted[@]}")
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
@@ -46,3 +54,8 @@ ondelle_install_deps() {
     return 1
   fi
 }
+
+# Run directly (`scripts/deps.sh [test|web]`) it installs that set and exits.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  ondelle_install_deps "${1:-}"
+fi
