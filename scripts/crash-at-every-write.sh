@@ -79,9 +79,9 @@ STORE=$'10 click MenuButton\n20 click ShopButton'
 action_setup() {
   SEED_SQL="" FRAMES=60 DT=0.05
   case "$1" in
-    jellyfish) SCRIPT="$STORE"$'\n30 tap 428 347' ;;                       # Spotted Jelly, 300 diamonds
-    track) SCRIPT="$STORE"$'\n30 tap 428 761' ;;                           # Moonlit Reef, 200 diamonds
-    background) SCRIPT="$STORE"$'\n30 scroll -30\n40 tap 428 263' ;;        # Twilight Depths, 250 diamonds
+    jellyfish) SCRIPT="$STORE"$'\n30 tap 428 375' ;;                       # Spotted Jelly, 300 diamonds
+    track) SCRIPT="$STORE"$'\n30 tap 428 809' ;;                           # Moonlit Reef, 200 diamonds
+    background) SCRIPT="$STORE"$'\n30 scroll -30\n40 tap 428 223' ;;        # Twilight Depths, 250 diamonds
     pack-hearts) SCRIPT="$STORE"$'\n30 scroll -30\n40 tap 428 677' ;;       # 50 diamonds for 1000 hearts
     pack-diamonds) SCRIPT="$STORE"$'\n30 scroll -30\n40 tap 428 815' ;;     # 200 diamonds for 120
     daily-bonus)

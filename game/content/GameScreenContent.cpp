@@ -232,7 +232,7 @@ private:
 class ProductRowLayout : public engine::Component {
 public:
     static constexpr float TallHeight = 136.0f;
-    // A card with a picture keeps its words in a narrower column: room for a third detail line.
+    // A species' card keeps its words in a narrower column beside its picture: room for a third line.
     static constexpr float PicturedTallHeight = 156.0f;
     static constexpr float ShortHeight = 92.0f;
     static constexpr float HighlightSeconds = 0.8f;
@@ -327,9 +327,12 @@ private:
         // A background's view is landscape: as wide, a little lower.
         if (wide) Place(&picture->GetGameObject(), {0.0f, 1.0f}, {12, -12}, {76, 57});
         if (nameText) Span(&nameText->GetGameObject(), {0, 1}, {1, 1}, {PictureTextLeft, -44}, {176, 10});
-        // Three lines: the picture's narrower column wraps a description that fits two elsewhere.
-        if (detailText) Span(&detailText->GetGameObject(), {0, 1}, {1, 1}, {PictureTextLeft, -112}, {176, 44});
-        _pictured = true;
+        // A species' description gets three lines: the picture's narrower column wraps what fits
+        // two elsewhere. A background's detail is one word.
+        _pictured = !wide;
+        if (detailText)
+            Span(&detailText->GetGameObject(), {0, 1}, {1, 1}, {PictureTextLeft, _pictured ? -112.0f : -90.0f},
+                 {176, 44});
     }
 
     static constexpr float PictureTextLeft = 98.0f;
