@@ -19,6 +19,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlShareSheet.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -26,29 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 // Sets (or unsets, with nullopt) environment variables for its lifetime.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : _name(name) {
-        if (const char* old = std::getenv(name)) _old = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (_old)
-            setenv(_name.c_str(), _old->c_str(), 1);
-        else
-            unsetenv(_name.c_str());
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string _name;
-    std::optional<std::string> _old;
-};
-
 struct ShareSheetTest : testing::Test {
     TestSupport::TempDir home;
     ScopedEnv homeVar{"HOME", home.Path().string()};

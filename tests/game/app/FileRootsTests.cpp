@@ -16,6 +16,7 @@
 #include "engine/resources/FileSystem.h"
 #include "engine/storage/SaveFile.h"
 #include "game/content/GameProgram.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -44,26 +45,6 @@ void CopyAssets(const fs::path& to) {
         if (entry["productId"] == 10) entry["price"] = HostPrice;
     std::ofstream(to / "data/shop.json", std::ios::trunc) << shop.dump(2);
 }
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : _name(name) {
-        if (const char* old = std::getenv(name)) _previous = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (_previous)
-            ::setenv(_name, _previous->c_str(), 1);
-        else
-            ::unsetenv(_name);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* _name;
-    std::optional<std::string> _previous;
-};
 
 void ExpectPurchasedWithTheHostsPrice(const fs::path& data) {
     ASSERT_TRUE(fs::exists(data / "save.db"));

@@ -24,6 +24,7 @@
 #include "game/app/ProgramOptions.h"
 #include "game/content/GameProgram.h"
 #include "game/save/SaveDataManager.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/TempDir.h"
 
@@ -268,27 +269,6 @@ TEST(Program, ABrokenCatalogueStopsTheStartWithOneLineNamingTheFile) {
 }
 
 namespace {
-
-// Sets an environment variable for one scope and puts the previous value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : _name(name) {
-        if (const char* old = std::getenv(name)) _previous = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (_previous)
-            ::setenv(_name, _previous->c_str(), 1);
-        else
-            ::unsetenv(_name);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* _name;
-    std::optional<std::string> _previous;
-};
 
 std::string PrefsLeaveTime(const std::filesystem::path& dir) {
     engine::Preferences prefs(dir / "prefs.db");
