@@ -85,6 +85,9 @@ std::set<fs::path> TracedPaths(const fs::path& log, const fs::path& cwd) {
     std::set<fs::path> paths;
     const std::regex quoted("\"((?:[^\"\\\\]|\\\\.)*)\"");
     for (std::string line; std::getline(in, line);) {
+        // A call strace splits between threads: its path arguments are on the "<unfinished ...>"
+        // line, the "resumed>" line holds only what the call hands back (readlink's target).
+        if (line.find(" resumed>") != std::string::npos) continue;
         const bool firstOnly = line.find("readlink") != std::string::npos || line.find("execve(") != std::string::npos;
         for (std::sregex_iterator it(line.begin(), line.end(), quoted), end; it != end; ++it) {
             const std::string text = (*it)[1];
