@@ -14,7 +14,8 @@ float FogKeep(float d) {
 }
 )";
 
-const char* const MeshVertex = R"(
+// The vertex layout and transforms every mesh program reads.
+const char* const MeshInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -24,6 +25,10 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;  // xy tiling, zw offset
 uniform vec3 uCameraPos;
+)";
+
+const char* const MeshVertex = R"(
+#include "mesh-inputs"
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
@@ -57,16 +62,8 @@ const char* const LightingPrelude = R"(
 #define POINT_COUNT uPointCount
 #define SPOT_COUNT uSpotCount
 #endif
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
-uniform vec4 uUvTransform;  // xy tiling, zw offset
+#include "mesh-inputs"
 uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
 uniform int uDirCount;
 uniform vec3 uDirDirection[MAX_DIR];  // direction the light travels
 uniform vec3 uDirColor[MAX_DIR];
@@ -386,6 +383,7 @@ void main() {
 
 void RegisterEngineShaders(ShaderLibrary& library) {
     library.AddPiece("fog", Fog);
+    library.AddPiece("mesh-inputs", MeshInputs);
     library.AddPiece("lighting", LightingPrelude);
     const std::string lighting = "#include \"lighting\"\n";
     library.Register({Lit, lighting + LitVertex, LitFragment});
