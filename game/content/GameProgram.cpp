@@ -33,6 +33,9 @@
 #include "engine/storage/SaveFile.h"
 #include "engine/storage/StorageError.h"
 #include "engine/ui/Font.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/storage/web/SaveImport.h"
+#endif
 #include "game/app/DesktopSession.h"
 #include "game/app/LogFile.h"
 #include "game/app/ProgramOptions.h"
@@ -302,6 +305,10 @@ std::variant<std::unique_ptr<GameProgram::Session>, int> GameProgram::Start(cons
         s->saveFile.emplace(files.DataPath("save.db"));
         s->preferences.emplace(files.DataPath("prefs.db"));
         Aquarium::SaveDataManager::CheckSaveFile(*s->saveFile);
+#if defined(__EMSCRIPTEN__)
+        // A save the player uploads passes the same record checks before it may replace this one.
+        engine::web::SetSaveCheck([](engine::SaveFile& file) { Aquarium::SaveDataManager::CheckSaveFile(file); });
+#endif
 
         s->desktop.emplace(dataDir, *s->preferences);
         s->platformOptions = PlatformOptionsFor(options, files);
