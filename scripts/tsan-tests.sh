@@ -13,5 +13,6 @@ cmake --build --preset tsan -j "$(nproc)" --target ondelle test_engine_core test
   test_engine_audio test_engine_storage test_engine_ads test_engine_net test_game_app test_game_replay test_game_ads
 # A parameterised suite (each kind of worker) is named Instance/Suite.Test/Kind. The GL ES copies
 # (".gles") are left to the other builds: they start the same threads as the core copies here, and
-# only the context they draw on differs.
-ctest --preset tsan -j "$(nproc)" -E '[.]gles$' -R '^([A-Za-z]+/)?(MainLoopQueueTest|WorkerTest|MainLoopWorker|ThreadSafeEvent|Clock|ScopedService|AudioDevice|AudioSystem|AudioMixerThreadTest|CrashSafetyTest|Program|RepeatableRun|AdMobTest|AdNetworks|MessagesTest|HttpClientTest|ServerFailureTest|RewardVideoTest|AppLovinTest|AdComponentTest)\.'
+# only the context they draw on differs. So is the six-run repeat test: its runs start the threads
+# the other whole-program runs here start, and under this build it alone took two minutes.
+ctest --preset tsan -j "$(nproc)" -E '[.]gles$|^RepeatableRun[.]TwoScripted' -R '^([A-Za-z]+/)?(MainLoopQueueTest|WorkerTest|MainLoopWorker|ThreadSafeEvent|Clock|ScopedService|AudioDevice|AudioSystem|AudioMixerThreadTest|CrashSafetyTest|Program|RepeatableRun|AdMobTest|AdNetworks|MessagesTest|HttpClientTest|ServerFailureTest|RewardVideoTest|AppLovinTest|AdComponentTest)\.'
