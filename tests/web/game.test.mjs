@@ -184,3 +184,46 @@ test('a scripted tap earns a heart that reaches save.db whole', { skip }, async 
   assert.deepEqual(problems, []);
   await page.close();
 });
+
+// Where the game's controls are on a 390 x 844 phone screen (CSS pixels), as it lays them out.
+const PHONE = {
+  collect: [108, 526], // the first start's bonus dialog
+  water: [195, 300],
+  menu: [345, 793],
+  shop: [228, 739],
+  buySpottedJelly: [301, 299], // 300 diamonds
+};
+
+test('touch on a phone plays a tap, opens the store and buys', { skip }, async () => {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 },
+    deviceScaleFactor: 3,
+    hasTouch: true,
+    isMobile: true,
+  });
+  const page = await context.newPage();
+  const problems = watch(page);
+  await keepContexts(page);
+  await page.goto(gameUrl(['--seed', '5']));
+  await page.waitForFunction(() => window.OndellePage.firstFrameMs, null, { timeout: 60000 });
+  // The canvas fills the screen at the capped pixel ratio (2 of the phone's 3).
+  const canvas = await page.evaluate(() => [canvas.width, canvas.height]);
+  assert.deepEqual(canvas, [780, 1688]);
+
+  for (const step of ['collect', 'water', 'menu', 'shop', 'buySpottedJelly']) {
+    await page.waitForTimeout(800);
+    await page.touchscreen.tap(...PHONE[step]);
+  }
+  await page.waitForTimeout(800);
+  // The quit path closes the stores, so the save file holds every write.
+  await page.evaluate(() => window.OndellePage.module._ondelle_page_hide());
+  const save = await page.evaluate(() => Array.from(window.OndellePage.module.FS.readFile('/data/save.db')));
+  assert.equal(query(save, 'PRAGMA integrity_check'), 'ok');
+  const value = (key) => Number(query(save, `SELECT value FROM records WHERE key = '${key}'`));
+  assert.ok(value('SatietyPoint') >= 1, 'the tap earned no heart');
+  // 400 to start, 25 from the bonus, 300 for the jellyfish.
+  assert.equal(value('Money'), 125);
+  assert.equal(await page.evaluate(() => window.webglContexts[window.webglContexts.length - 1].getError()), 0);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
