@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the C libraries the browser build links (SQLite, SDL2, FreeType, SDL2_ttf, libogg,
-# libvorbis) from Debian's source packages with Emscripten, as static libraries and headers in
+# libvorbis, Dear ImGui) from Debian's source packages with Emscripten, plus stb's image reader and
+# writer from Debian's headers, as static libraries and headers in
 # build/web-deps/prefix. Sources are cached in build/web-deps/src and each library leaves a stamp,
 # so a second run only builds what is missing.
-#   scripts/web-deps.sh [LIB...]   LIB: sqlite sdl2 freetype sdl2_ttf ogg vorbis (default: all)
+#   scripts/web-deps.sh [LIB...]   LIB: sqlite sdl2 freetype sdl2_ttf ogg vorbis imgui stb (default: all)
 # Needs `scripts/deps.sh web`. Nothing is fetched but Debian source packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -116,9 +117,38 @@ build_vorbis() {
     --with-ogg="$PREFIX" PKG_CONFIG_PATH="$PREFIX/lib/pkgconfig"
 }
 
+# Dear ImGui's core (no backends: the engine draws its lists through the render device). The
+# Debian source is repacked without the stb copies it bundles; they come from Debian's stb headers.
+build_imgui() {
+  local dir bdir=$DEPS/build/imgui
+  dir=$(fetch imgui)
+  rm -rf "$bdir" && mkdir -p "$bdir" "$PREFIX/include/imgui"
+  local srcs=(imgui imgui_draw imgui_tables imgui_widgets imgui_demo) s
+  for s in "${srcs[@]}"; do
+    em++ -O2 -I"$dir" -c "$dir/$s.cpp" -o "$bdir/$s.o"
+  done
+  rm -f "$PREFIX/lib/libimgui.a"
+  emar rcs "$PREFIX/lib/libimgui.a" "$bdir"/*.o
+  cp "$dir"/imgui.h "$dir"/imconfig.h "$dir"/imgui_internal.h "$dir"/imstb_*.h "$PREFIX/include/imgui/" 2>/dev/null \
+    || cp "$dir"/imgui.h "$dir"/imconfig.h "$PREFIX/include/imgui/"
+}
+
+# stb is headers on Debian with the implementations in a shared library: the image reader and
+# writer are compiled here from the same headers (the engine compiles the Vorbis decoder itself).
+build_stb() {
+  local bdir=$DEPS/build/stb
+  rm -rf "$bdir" && mkdir -p "$bdir"
+  printf '#define STB_IMAGE_IMPLEMENTATION\n#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb/stb_image.h>\n#include <stb/stb_image_write.h>\n' >"$bdir/stb.c"
+  # Only stb's folder, through a link, so the rest of /usr/include stays out of the browser build.
+  mkdir -p "$bdir/include" && ln -s /usr/include/stb "$bdir/include/stb"
+  emcc -O2 -I"$bdir/include" -c "$bdir/stb.c" -o "$bdir/stb.o"
+  rm -f "$PREFIX/lib/libstb.a"
+  emar rcs "$PREFIX/lib/libstb.a" "$bdir/stb.o"
+}
+
 mkdir -p "$PREFIX/lib" "$PREFIX/include"
 LIBS=("$@")
-[ ${#LIBS[@]} -eq 0 ] && LIBS=(sqlite sdl2 freetype sdl2_ttf ogg vorbis)
+[ ${#LIBS[@]} -eq 0 ] && LIBS=(sqlite sdl2 freetype sdl2_ttf ogg vorbis imgui stb)
 for lib in "${LIBS[@]}"; do
   declare -F "build_$lib" >/dev/null || { echo "unknown library: $lib" >&2; exit 2; }
   stamp=$DEPS/stamps/$lib

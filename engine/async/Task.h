@@ -6,6 +6,12 @@
 //
 // Warning: a Task started with an owner is destroyed, mid-wait, when the owner is destroyed; its
 // locals are destroyed then and the code after the await never runs.
+//
+// A child hands control back to its parent without symmetric transfer (an await_suspend that
+// returns a handle compiles to a tail call, which WebAssembly has only as an extension some phone
+// browsers lack): the parent resumes the child in its await_suspend and goes on at once if the
+// child is done by then; a child that finishes later, resumed by the scheduler, resumes its parent
+// from its final suspend. The stack then grows by one frame per level of nesting, not per await.
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -22,14 +28,18 @@ public:
         std::coroutine_handle<> continuation;
         std::shared_ptr<CoroutineRoot> root;  // the top-level task this frame runs under
         std::exception_ptr error;
+        bool startingInline = false;  // the parent's await_suspend is running the child's first part
 
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                if (auto c = h.promise().continuation) return c;
-                return std::noop_coroutine();
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                // Inline: the parent's await_suspend sees done() and goes on itself. The parent
+                // may destroy this frame as it resumes, so nothing here is touched after.
+                promise_type& p = h.promise();
+                if (p.startingInline) return;
+                if (std::coroutine_handle<> c = p.continuation) c.resume();
             }
             void await_resume() noexcept {}
         };
@@ -62,10 +72,15 @@ public:
     // Awaiting a Task runs it as a child of the awaiting Task.
     bool await_ready() const noexcept { return !_handle || _handle.done(); }
     template <class P>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
-        _handle.promise().continuation = parent;
-        _handle.promise().root = parent.promise().root;
-        return _handle;
+    bool await_suspend(std::coroutine_handle<P> parent) noexcept {
+        promise_type& child = _handle.promise();
+        child.continuation = parent;
+        child.root = parent.promise().root;
+        child.startingInline = true;
+        _handle.resume();
+        if (_handle.done()) return false;  // finished at once: the parent goes on without suspending
+        child.startingInline = false;      // it resumes the parent when it finishes
+        return true;
     }
     void await_resume() {
         if (_handle && _handle.promise().error) std::rethrow_exception(_handle.promise().error);

@@ -1,8 +1,12 @@
 #include "engine/device/Reachability.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#endif
 
 namespace engine {
 
@@ -12,6 +16,11 @@ NetworkReachability Reachability::Current() {
 }
 
 NetworkReachability Reachability::Probe() {
+#ifdef __EMSCRIPTEN__
+    // A page sees no interfaces; the browser says whether it is online.
+    const int online = EM_ASM_INT({ return (typeof navigator == = 'undefined' || navigator.onLine) ? 1 : 0; });
+    return online ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+#else
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
     bool up = false;
@@ -23,6 +32,7 @@ NetworkReachability Reachability::Probe() {
     }
     freeifaddrs(list);
     return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+#endif
 }
 
 void Reachability::SetOverride(std::optional<NetworkReachability> value) {

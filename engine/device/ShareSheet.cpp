@@ -23,13 +23,19 @@ namespace {
 
 using InstalledSheet = InstalledValue<std::shared_ptr<ShareSheet>>;
 
+#ifndef __EMSCRIPTEN__
 std::string TrimLine(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
     return text;
 }
 
+#endif
+
 // The first line `xdg-user-dir PICTURES` prints; empty when it is missing, fails or takes over 2 s.
 std::string XdgUserDirPictures() {
+#ifdef __EMSCRIPTEN__
+    return {};  // no processes in a browser page (engine/device/web shares the picture instead)
+#else
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -64,6 +70,7 @@ std::string XdgUserDirPictures() {
     close(fds[0]);
     const size_t nl = out.find('\n');
     return TrimLine(nl == std::string::npos ? out : out.substr(0, nl));
+#endif
 }
 
 }  // namespace

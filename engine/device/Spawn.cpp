@@ -33,6 +33,12 @@ Worker& Reaper() {
 }  // namespace
 
 bool SpawnDetached(const std::vector<std::string>& argv) {
+#ifdef __EMSCRIPTEN__
+    // A browser page starts no processes: every helper is "not available" (links and sharing go
+    // through engine/device/web there).
+    (void)Reaper;
+    return false;
+#else
     if (argv.empty()) return false;
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -49,6 +55,7 @@ bool SpawnDetached(const std::vector<std::string>& argv) {
         return JobStep::Again;
     });
     return true;
+#endif
 }
 
 }  // namespace engine

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "engine/core/DebugPanel.h"
+#include "engine/core/DecimalText.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrintableText.h"
 #include "engine/core/Runtime.h"
@@ -42,6 +44,12 @@ bool ParseNumber(std::string_view word, T& out) {
     const char* end = word.data() + word.size();
     auto [ptr, ec] = std::from_chars(word.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+bool ParseNumber(std::string_view word, float& out) {
+    std::optional<float> value = ParseFloat(word);
+    if (value) out = *value;
+    return value.has_value();
 }
 
 // A coordinate or a wheel amount: a finite number no larger than `limit` either way. "nan", "inf"

@@ -1,5 +1,8 @@
 #include "engine/net/NetworkWorker.h"
 
+// The browser build's network service is the browser's fetch (NetworkWorkerFetch.cpp).
+#ifndef __EMSCRIPTEN__
+
 #include <curl/curl.h>
 #include <stb/stb_image.h>
 
@@ -277,3 +280,5 @@ void NetworkWorker::Submit(const std::string& url, const HttpOptions& options, b
 size_t NetworkWorker::Pending() const { return _impl->waiting.size(); }
 
 }  // namespace engine
+
+#endif  // __EMSCRIPTEN__

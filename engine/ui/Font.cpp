@@ -1,7 +1,9 @@
 #include "engine/ui/Font.h"
 
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -27,17 +29,21 @@ const char* const InstallHint =
 constexpr Uint32 IconProbe[] = {0xE5D2, 0xE8B8, 0xE87D, 0xEAD5};
 const char* const IconHint =
     "The Material Icons font was not found. Install it, e.g. apt-get install fonts-material-design-icons-iconfont";
+#ifndef __EMSCRIPTEN__
 const char* const IconFontPath = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
+#endif
 
 void EnsureTtf() {
     if (TTF_WasInit()) return;
     if (TTF_Init() != 0) throw FontError(std::string("The font renderer could not start: ") + TTF_GetError());
 }
 
+#ifndef __EMSCRIPTEN__
 bool HasJapanese(FcCharSet* set) {
     return set && std::all_of(std::begin(JapaneseProbe), std::end(JapaneseProbe),
                               [set](Uint32 c) { return FcCharSetHasChar(set, c) == FcTrue; });
 }
+#endif
 
 }  // namespace
 
@@ -75,6 +81,12 @@ Font& Font::Of(FontFace face) {
     return *font;
 }
 
+#ifdef __EMSCRIPTEN__
+// A browser page has no font lookup: its fonts are files in the page's data, named by the host
+// (FileSystem::SetFontFile); reaching here means it named none.
+std::string Font::FindIconFont() { throw FontError(std::string("No icon font file was given. ") + IconHint); }
+std::string Font::FindJapaneseFont() { throw FontError(std::string("No text font file was given. ") + InstallHint); }
+#else
 std::string Font::FindIconFont() {
     if (!FcInit()) throw FontError("fontconfig could not start; no font can be found");
     std::string found;
@@ -142,6 +154,7 @@ std::string Font::FindJapaneseFont() {
     if (best.empty()) throw FontError(InstallHint);
     return best;
 }
+#endif
 
 std::u32string Font::MissingGlyphs(std::string_view text) {
     TTF_Font* font = AtSize(16);

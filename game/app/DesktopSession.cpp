@@ -91,7 +91,15 @@ bool DesktopSession::SavedFullscreen() {
 }
 
 void DesktopSession::AskDesktopForReducedMotion() {
-    if (!_desktopHint.valid()) _desktopHint = std::async(std::launch::async, ReadDesktopReducedMotion);
+    if (_desktopHint.valid()) return;
+#ifdef __EMSCRIPTEN__
+    // A browser page has no desktop settings to read and no thread to read them on.
+    std::promise<std::optional<bool>> none;
+    none.set_value(std::nullopt);
+    _desktopHint = none.get_future();
+#else
+    _desktopHint = std::async(std::launch::async, ReadDesktopReducedMotion);
+#endif
 }
 
 void DesktopSession::Attach(engine::Runtime& runtime, engine::Platform* platform, engine::AudioMixer* mixer) {

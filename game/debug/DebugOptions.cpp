@@ -1,12 +1,12 @@
 #include "game/debug/DebugOptions.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <limits>
 
 #include "engine/core/Clock.h"
 #include "engine/core/DateTime.h"
+#include "engine/core/DecimalText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TimeSpan.h"
@@ -30,9 +30,7 @@ constexpr std::int32_t HeartsPerPress = 1000;
 // The shortest text that reads back as the same number ("0.32", "1.5", "3").
 template <class T>
 std::string DecimalText(T value) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return engine::ShortestText(value);
 }
 
 bool ValidJellyfishId(std::int32_t id) {

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
+
+#include "engine/core/DecimalText.h"
 
 namespace VelmarFramework::OwnAd {
 namespace {
@@ -24,10 +27,8 @@ std::optional<long long> AppInfo::ReadInteger(std::string_view text) {
 
 std::optional<double> AppInfo::ReadNumber(std::string_view text) {
     if (text.empty()) return 0.0;
-    double value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    std::optional<double> value = engine::ParseDouble(text, engine::DecimalForm::Fixed);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 

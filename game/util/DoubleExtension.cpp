@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
+
+#include "engine/core/DecimalText.h"
 
 namespace Aquarium::Framework {
 namespace {
@@ -108,8 +111,7 @@ std::string DoubleExtension::ToHumanReadableString(double d) {
     if (std::isinf(d)) d = DBL_MAX;
 
     const std::string scientific = Scientific(d);  // such as "1.23E003"
-    float m = 0;
-    std::from_chars(scientific.data(), scientific.data() + 4, m);
+    float m = engine::ParseFloat(std::string_view(scientific).substr(0, 4)).value_or(0.0f);
     int e = 0;
     std::from_chars(scientific.data() + 5, scientific.data() + 8, e);
 

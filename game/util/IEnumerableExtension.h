@@ -18,7 +18,8 @@ public:
         std::vector<std::pair<engine::Guid128, T>> keyed;
         for (auto&& element : collection) keyed.emplace_back(engine::Random::Guid(), element);
         // Keys are 128 random bits, so ties are (practically) impossible; stable keeps it defined.
-        std::ranges::stable_sort(keyed, {}, &std::pair<engine::Guid128, T>::first);
+        // std::stable_sort rather than the ranges form, which the browser build's library lacks.
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<T> result;
         result.reserve(keyed.size());
         for (auto& [key, element] : keyed) result.push_back(std::move(element));

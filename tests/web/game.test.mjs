@@ -1,0 +1,186 @@
+// The game in the browser (build/web/site, from scripts/web-build.sh): it loads and draws the tank
+// as the desktop build does at the same seed and size, a scripted tap earns a heart that reaches
+// save.db, touch plays a tap and buys in the store, and no run raises a WebGL or console error.
+// The desktop program for the comparison is build/release/ondelle (ONDELLE_DESKTOP_PROGRAM).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { ROOT, launch, readPng } from './harness.mjs';
+import { serve } from '../../web/serve.mjs';
+
+const SITE = path.join(ROOT, 'build/web/site');
+const DESKTOP = process.env.ONDELLE_DESKTOP_PROGRAM || path.join(ROOT, 'build/release/ondelle');
+const built = fs.existsSync(path.join(SITE, 'ondelle.wasm'));
+const skip = !built && 'the browser build is missing (scripts/web-build.sh)';
+
+let server, url, browser;
+before(async () => {
+  if (!built) return;
+  server = await serve(SITE, { port: 0 });
+  url = `http://127.0.0.1:${server.address().port}/`;
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await new Promise((r) => (server ? server.close(r) : r()));
+});
+
+// Console lines that are errors, and the WebGL complaints Chromium logs as warnings.
+function watch(page) {
+  const problems = [];
+  page.on('console', (msg) => {
+    const text = msg.text();
+    if (msg.type() === 'error' || /WebGL|GL_INVALID|GL ERROR/i.test(text)) problems.push(`${msg.type()}: ${text}`);
+  });
+  page.on('pageerror', (err) => problems.push(`pageerror: ${err}`));
+  return problems;
+}
+
+function gameUrl(args, input) {
+  const q = new URLSearchParams();
+  for (const a of args) q.append('arg', a);
+  if (input !== undefined) q.set('input', input);
+  return `${url}?${q}`;
+}
+
+// Keeps the page's WebGL 2 contexts, so that a test can ask for a pending error after the game
+// has let its context go.
+function keepContexts(page) {
+  return page.addInitScript(() => {
+    window.webglContexts = [];
+    const get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      const ctx = get.call(this, kind, ...rest);
+      if (ctx && kind === 'webgl2' && !window.webglContexts.includes(ctx)) window.webglContexts.push(ctx);
+      return ctx;
+    };
+  });
+}
+
+// Runs a scripted game to its frame limit; returns what the page and the game's files hold.
+async function runScripted(page, args, input) {
+  await keepContexts(page);
+  await page.goto(gameUrl(args, input));
+  await page.waitForFunction(() => window.OndellePage.finished !== undefined || window.OndellePage.failed, null, {
+    timeout: 120000,
+  });
+  return page.evaluate(() => {
+    const p = window.OndellePage;
+    const canvas = document.getElementById('canvas');
+    const gl = window.webglContexts.find((c) => c.canvas === canvas);
+    const read = (f) => (p.module.FS.analyzePath(f).exists ? Array.from(p.module.FS.readFile(f)) : null);
+    return {
+      finished: p.finished,
+      failed: p.failed || null,
+      glError: gl ? gl.getError() : -1,
+      save: read('/data/save.db'),
+      shot: read('/tmp/shot.png'),
+    };
+  });
+}
+
+// SQL over a save file the page wrote, with the sqlite3 shell.
+function query(bytes, sql) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ondelle-web-'));
+  const file = path.join(dir, 'save.db');
+  fs.writeFileSync(file, Buffer.from(bytes));
+  try {
+    return execFileSync('sqlite3', [file, sql], { encoding: 'utf8' }).trim();
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// Per-pixel comparison of two pictures of one size: mean absolute difference over the channels,
+// and the share of pixels where a channel differs by more than 24 (an edge or a shape moved).
+function compare(a, b) {
+  assert.equal(a.width, b.width);
+  assert.equal(a.height, b.height);
+  let sum = 0;
+  let differing = 0;
+  for (let y = 0; y < a.height; y++) {
+    for (let x = 0; x < a.width; x++) {
+      const p = a.pixel(x, y);
+      const q = b.pixel(x, y);
+      let worst = 0;
+      for (let c = 0; c < 3; c++) {
+        const d = Math.abs(p[c] - q[c]);
+        sum += d;
+        worst = Math.max(worst, d);
+      }
+      if (worst > 24) differing++;
+    }
+  }
+  const pixels = a.width * a.height;
+  return { mean: sum / (pixels * 3), differing: differing / pixels };
+}
+
+// The desktop build's last frame of the same run, headless with a GL ES 3.0 context.
+function desktopShot(args) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ondelle-desktop-'));
+  try {
+    const shot = path.join(dir, 'shot.png');
+    execFileSync(DESKTOP, ['--headless', '--gl', 'es3', '--data-dir', path.join(dir, 'data'), ...args, '--screenshot', shot], {
+      env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy', ONDELLE_HOUSE_AD_URL: '' },
+      stdio: 'pipe',
+    });
+    return readPng(fs.readFileSync(shot));
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+const SEED_ARGS = ['--seed', '7', '--fixed-dt', '0.05', '--frames', '40'];
+
+test('the page draws the tank as the desktop build does at the same seed and size', { skip }, async () => {
+  assert.ok(fs.existsSync(DESKTOP), `${DESKTOP} is not built (cmake --build --preset release --target ondelle)`);
+  const desktop = desktopShot(SEED_ARGS);
+
+  // The game's own picture of its 40th frame, against the desktop's.
+  const page = await browser.newPage({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
+  const problems = watch(page);
+  const run = await runScripted(page, [...SEED_ARGS, '--screenshot', '/tmp/shot.png']);
+  assert.equal(run.failed, null);
+  assert.equal(run.finished, 0);
+  assert.equal(run.glError, 0, 'a WebGL error was pending at the end');
+  assert.ok(run.shot, 'the game wrote no screenshot');
+  const web = readPng(Buffer.from(run.shot));
+  assert.equal(web.width, 540);
+  assert.equal(web.height, 960);
+  const d = compare(web, desktop);
+  console.log(`browser vs desktop frame: mean abs difference ${d.mean.toFixed(3)}, differing pixels ${(d.differing * 100).toFixed(3)} %`);
+  // Two software GL stacks (SwiftShader, llvmpipe) and two builds of the font renderer round
+  // differently; the scene, the text and the layout are the same.
+  assert.ok(d.mean < 2, `mean abs difference ${d.mean}`);
+  assert.ok(d.differing < 0.02, `share of differing pixels ${d.differing}`);
+
+  // What reaches the screen while the game runs: the tank, not the loading screen (looser: the
+  // screenshot lands on whichever frame is showing, and the water moves).
+  await page.goto(gameUrl(['--seed', '7']));
+  await page.waitForFunction(() => window.OndellePage.firstFrameMs, null, { timeout: 60000 });
+  await page.waitForTimeout(1500);
+  const screen = compare(readPng(await page.screenshot()), desktop);
+  console.log(`browser screen vs desktop frame: mean abs difference ${screen.mean.toFixed(3)}, differing pixels ${(screen.differing * 100).toFixed(3)} %`);
+  assert.ok(screen.mean < 6 && screen.differing < 0.1, `the page does not show the tank: ${JSON.stringify(screen)}`);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a scripted tap earns a heart that reaches save.db whole', { skip }, async () => {
+  const page = await browser.newPage({ viewport: { width: 540, height: 960 } });
+  const problems = watch(page);
+  // The first start's bonus dialog is collected, then the water is tapped.
+  const script = ['1 click CollectButton', '3 click CollectButton', '5 click CollectButton', '20 tap 270 600', '30 tap 270 600'].join('\n');
+  const run = await runScripted(page, ['--seed', '3', '--fixed-dt', '0.05', '--frames', '60'], script);
+  assert.equal(run.finished, 0);
+  assert.ok(run.save, 'no save.db in the data folder');
+  assert.equal(query(run.save, 'PRAGMA integrity_check'), 'ok');
+  const hearts = Number(query(run.save, "SELECT value FROM records WHERE key = 'SatietyPoint'"));
+  assert.ok(hearts >= 1, `hearts after two taps: ${hearts}`);
+  assert.equal(run.glError, 0);
+  assert.deepEqual(problems, []);
+  await page.close();
+});

@@ -1,0 +1,104 @@
+// The page's program: starts the game with the page's arguments (Module.arguments: the same
+// command line as the desktop's, --seed, --input, --fixed-dt and the rest) and the page's file
+// roots, then lets the browser's frame callback step it. Nothing here blocks: the page stays live.
+//
+// File roots in the page's file system (web/shell/loader.js packs and fetches them):
+//   /game/generated, /game/assets   the shipped assets (generated ones first, as in the build tree)
+//   /game/fonts                     the text and icon fonts, opened by path
+//   /data                           the player's data folder (save.db, prefs.db, the log)
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/resources/FileSystem.h"
+#include "engine/ui/Font.h"
+#include "game/content/GameProgram.h"
+
+using Aquarium::Content::GameProgram;
+
+namespace {
+
+std::unique_ptr<GameProgram::Session> session;
+int exitStatus = -1;
+
+// The page learns that the game is over (the frame limit of a scripted run, or a quit) and with
+// which status; its tests wait for it.
+EM_JS(void, NotifyPageFinished, (int status), {
+    if (Module.onGameFinished) Module.onGameFinished(status);
+});
+EM_JS(void, NotifyPageFirstFrame, (), {
+    if (Module.onGameFirstFrame) Module.onGameFirstFrame();
+});
+
+void End() {
+    if (!session) return;
+    exitStatus = session->Finish();
+    session.reset();
+    emscripten_cancel_main_loop();
+    NotifyPageFinished(exitStatus);
+}
+
+void Frame() {
+    static bool first = true;
+    if (!session) return;
+    const engine::FrameOutcome outcome = session->Frame();
+    if (outcome == engine::FrameOutcome::Finished) {
+        End();
+        return;
+    }
+    if (first && outcome == engine::FrameOutcome::Shown) {
+        first = false;
+        NotifyPageFirstFrame();
+    }
+}
+
+// The page is going away (closed, reloaded, navigated from): the quit path notes the leave time
+// and flushes the stores, as the quit on a phone does. The page reloads if the browser brings it
+// back from its page cache, so a finished game is never shown.
+const char* OnBeforeUnload(int, const void*, void*) {
+    End();
+    return nullptr;  // no "leave this page?" question
+}
+
+}  // namespace
+
+extern "C" {
+/// The page's pagehide handler calls it (web/shell/loader.js).
+EMSCRIPTEN_KEEPALIVE void ondelle_page_hide() { End(); }
+/// -1 while the game runs, then its exit status.
+EMSCRIPTEN_KEEPALIVE int ondelle_exit_status() { return exitStatus; }
+}
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    // The page's canvas is ES 3.0 (WebGL 2) whatever the command line says.
+    args.push_back("--gl");
+    args.push_back("es3");
+    engine::FileSystem files({"/game/generated", "/game/assets"}, "/data");
+    files.SetFontFile(engine::FontFace::Text, "/game/fonts/Mplus2-Medium.otf");
+    files.SetFontFile(engine::FontFace::Icons, "/game/fonts/MaterialIcons-Regular.ttf");
+    try {
+        auto started = GameProgram::Start(args, files);
+        if (auto* status = std::get_if<int>(&started)) {
+            exitStatus = *status;
+            NotifyPageFinished(exitStatus);
+            return exitStatus;
+        }
+        session = std::move(std::get<std::unique_ptr<GameProgram::Session>>(started));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ondelle: stopped by an unexpected error: %s\n", e.what());
+        exitStatus = 1;
+        NotifyPageFinished(exitStatus);
+        return 1;
+    }
+    emscripten_set_beforeunload_callback(nullptr, OnBeforeUnload);
+    // The browser's display rate (requestAnimationFrame); main returns and the page stays live.
+    emscripten_set_main_loop(Frame, 0, false);
+    return 0;
+}
