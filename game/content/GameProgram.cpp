@@ -34,6 +34,7 @@
 #include "engine/storage/StorageError.h"
 #include "engine/ui/Font.h"
 #if defined(__EMSCRIPTEN__)
+#include "engine/device/web/WebShareSheet.h"
 #include "engine/storage/web/SaveImport.h"
 #endif
 #include "game/app/DesktopSession.h"
@@ -379,7 +380,11 @@ std::variant<std::unique_ptr<GameProgram::Session>, int> GameProgram::Start(cons
         // The runtime's clock and share sheet; nothing reads either before the runtime exists.
         // Headless runs keep the logging sheet: no clipboard or pictures folder of a desktop to use.
         s->clockScope.emplace(s->manualClock);
+#if defined(__EMSCRIPTEN__)
+        s->shareSheet.emplace(options.headless ? nullptr : std::make_shared<engine::web::WebShareSheet>());
+#else
         s->shareSheet.emplace(options.headless ? nullptr : std::make_shared<engine::SdlShareSheet>());
+#endif
         if (auto seed = App::EffectiveSeed(options)) engine::Random::Seed(*seed);
         s->audio->Start();  // without a device the game runs silent; the audio system says so once
         s->audio->BindTo(rt.ProjectContainer());

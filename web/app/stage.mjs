@@ -1,7 +1,7 @@
 // Stages the web app into a built site folder: the manifest, the icons, the page's registration
-// script and the service worker, whose build name is a hash of every shell file (all of the site
-// but the worker itself and the music), so that any change to the site makes a new worker and a
-// new cache.
+// script, the game's own pages and the service worker, whose build name is a hash of every shell
+// file (all of the site but the worker itself and the music), so that any change to the site makes
+// a new worker and a new cache.
 //   node web/app/stage.mjs SITE_DIR
 import crypto from 'node:crypto';
 import fs from 'node:fs';
@@ -21,6 +21,11 @@ for (const file of ['manifest.webmanifest', 'app.js']) fs.copyFileSync(path.join
 for (const icon of fs.readdirSync(path.join(APP, 'icons'))) {
   fs.copyFileSync(path.join(APP, 'icons', icon), path.join(site, 'icons', icon));
 }
+
+// The game's own pages (privacy, licences), which links open beside the page (engine/device/web).
+const pages = path.join(APP, '../../assets/pages');
+fs.mkdirSync(path.join(site, 'pages'), { recursive: true });
+for (const page of fs.readdirSync(pages)) fs.copyFileSync(path.join(pages, page), path.join(site, 'pages', page));
 
 function walk(dir, rel = '') {
   return fs.readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
