@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <variant>
 
@@ -61,6 +63,10 @@ engine::PlatformOptions PlatformOptionsFor(const App::ProgramOptions& options, c
     p.fixedDeltaTime = static_cast<float>(options.fixedDt);
     if (options.screenshotFile) p.screenshotPath = *options.screenshotFile;
     p.programName = "ondelle";
+    // The first tank frame draws about a dozen new combinations of program and state: compiled
+    // side by side, on up to half the cores, they take about as long as the slowest of them.
+    const unsigned cores = std::thread::hardware_concurrency();
+    p.warmUpContexts = static_cast<int>(std::clamp(cores / 2, 1u, 8u));
     return p;
 }
 
