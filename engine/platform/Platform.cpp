@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -198,6 +200,12 @@ std::optional<std::string> Platform::Init(const PlatformOptions& options) {
 
 void Platform::OpenHelperContexts() {
     if (_options.warmUpContexts <= 0) return;
+    const std::string key = GlContext::VersionText() + "\n" + GlContext::RendererText() + "\n" ONDELLE_VERSION "\n";
+    if (!_options.warmUpRecord.empty()) {
+        std::ifstream in(_options.warmUpRecord, std::ios::binary);
+        const std::string noted((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (noted == key) return;
+    }
     // Made with the main context current, so that they share its objects.
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
     for (int i = 0; i < _options.warmUpContexts; ++i) {
@@ -211,6 +219,7 @@ void Platform::OpenHelperContexts() {
     }
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
     SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+    if (!_helperContexts.empty()) _warmUpKey = key;
     std::vector<GlHelperContext> helpers;
     for (auto [window, context] : _helperContexts)
         helpers.push_back({[window, context] { return SDL_GL_MakeCurrent(window, context) == 0; },
@@ -622,6 +631,9 @@ int Platform::EndFrames(Runtime& runtime) {
     runtime.Shutdown();
     ScreenCapture::WaitForPendingWrites();
     _renderHook.Dispose();
+    // A hint, not a record to keep: lost or torn, the next start only makes its helpers again.
+    if (!_warmUpKey.empty() && !_options.warmUpRecord.empty())
+        std::ofstream(_options.warmUpRecord, std::ios::binary | std::ios::trunc) << _warmUpKey;
     return _status;
 }
 

@@ -67,6 +67,7 @@ engine::PlatformOptions PlatformOptionsFor(const App::ProgramOptions& options, c
     // side by side, on up to half the cores, they take about as long as the slowest of them.
     const unsigned cores = std::thread::hardware_concurrency();
     p.warmUpContexts = static_cast<int>(std::clamp(cores / 2, 1u, 8u));
+    p.warmUpRecord = files.DataPath("gl-first-draws").string();
     return p;
 }
 

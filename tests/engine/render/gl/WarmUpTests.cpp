@@ -1,7 +1,9 @@
 // First draws compiled on helper contexts: the frame they are made for looks as it does without
-// them, the main context goes on drawing, and a platform with helpers closes and opens again.
+// them, the main context goes on drawing, a platform with helpers closes and opens again, and a
+// start after a run that noted the same driver makes none.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GlDevice.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -28,13 +31,14 @@ struct Drawn {
     std::string error;
 };
 
-Drawn DrawScene(int helpers) {
+Drawn DrawScene(int helpers, const std::string& record = {}) {
     Drawn out;
     engine::PlatformOptions options;
     options.headless = true;
     options.width = Width;
     options.height = Height;
     options.warmUpContexts = helpers;
+    options.warmUpRecord = record;
     engine::Platform platform;
     if (auto error = platform.Init(options)) {
         out.error = *error;
@@ -69,7 +73,7 @@ Drawn DrawScene(int helpers) {
         out.second = engine::ScreenCapture::ReadFramebuffer();
         platform.Present();
         hook.Dispose();
-        rt.Shutdown();
+        (void)platform.EndFrames(rt);
     }
     out.warmed = engine::GlDevice::Get().WarmedDraws() - warmedBefore;
     return out;
@@ -93,5 +97,20 @@ TEST(WarmUpTest, AFirstFrameWithHelperContextsIsTheSamePictureAsWithoutThem) {
         EXPECT_TRUE(helped.second.rgba == alone.second.rgba) << "the frame after it differs";
     }
     EXPECT_FALSE(logs.HasContaining("OpenGL error"));
+    engine::RenderSettings::Reset();
+}
+
+TEST(WarmUpTest, AStartAfterARunThatNotedTheSameDriverMakesNoHelpers) {
+    TestSupport::LogCapture logs;
+    TestSupport::TempDir dir;
+    const std::string record = (dir / "first-draws").string();
+    std::ofstream(record) << "another driver\n";
+    const Drawn first = DrawScene(3, record);
+    ASSERT_EQ(first.error, "");
+    EXPECT_GE(first.warmed, 2u) << "a note of another driver counts as none";
+    const Drawn again = DrawScene(3, record);
+    ASSERT_EQ(again.error, "");
+    EXPECT_EQ(again.warmed, 0u) << "the driver's cache already holds these draws";
+    EXPECT_TRUE(again.first.rgba == first.first.rgba);
     engine::RenderSettings::Reset();
 }
