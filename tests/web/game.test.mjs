@@ -169,9 +169,13 @@ test('the page draws the tank as the desktop build does at the same seed and siz
   await page.close();
 });
 
-test('a scripted tap earns a heart that reaches save.db whole', { skip }, async () => {
+test('a scripted tap earns a heart that reaches save.db whole, and only the track playing is fetched', { skip }, async () => {
   const page = await browser.newPage({ viewport: { width: 540, height: 960 } });
   const problems = watch(page);
+  const music = [];
+  page.on('requestfinished', (req) => {
+    if (req.url().includes('/music/')) music.push(new URL(req.url()).pathname);
+  });
   // The first start's bonus dialog is collected, then the water is tapped.
   const script = ['1 click CollectButton', '3 click CollectButton', '5 click CollectButton', '20 tap 270 600', '30 tap 270 600'].join('\n');
   const run = await runScripted(page, ['--seed', '3', '--fixed-dt', '0.05', '--frames', '60'], script);
@@ -180,6 +184,8 @@ test('a scripted tap earns a heart that reaches save.db whole', { skip }, async 
   assert.equal(query(run.save, 'PRAGMA integrity_check'), 'ok');
   const hearts = Number(query(run.save, "SELECT value FROM records WHERE key = 'SatietyPoint'"));
   assert.ok(hearts >= 1, `hearts after two taps: ${hearts}`);
+  // The music is out of the first download: the first track comes when it is first played.
+  assert.deepEqual(music, ['/music/Underwater_Audio.ogg']);
   assert.equal(run.glError, 0);
   assert.deepEqual(problems, []);
   await page.close();
