@@ -246,3 +246,25 @@ test("an import passes the game's own record checks before it replaces the save"
   assert.equal(record(await fileInPage(page, SAVE), 'Money'), '4321');
   await context.close();
 });
+
+test('a second tab of the game is refused, and plays once the first is closed', { skip }, async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const first = await context.newPage();
+  await first.goto(gameUrl(undefined));
+  await firstFrame(first);
+
+  const second = await context.newPage();
+  const problems = watch(second);
+  await second.goto(gameUrl(undefined));
+  await second.waitForFunction(() => window.OndellePage.module?.ondelleSaves?.refused, null, { timeout: 30000 });
+  assert.equal(await second.textContent('#ondelle-notice'), 'Ondelle is open in another tab');
+  await second.waitForTimeout(1500);
+  assert.equal(await second.evaluate(() => window.OndellePage.firstFrameMs), undefined, 'the game started');
+  assert.equal(await second.evaluate(() => window.OndellePage.module.FS.analyzePath('/data/save.db').exists), false);
+
+  await first.close();
+  await second.reload();
+  await firstFrame(second);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
