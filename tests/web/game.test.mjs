@@ -6,6 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { ROOT, launch, readPng } from './harness.mjs';
@@ -169,9 +170,13 @@ test('the page draws the tank as the desktop build does at the same seed and siz
   await page.close();
 });
 
-test('a scripted tap earns a heart that reaches save.db whole', { skip }, async () => {
+test('a scripted tap earns a heart that reaches save.db whole, and only the track playing is fetched', { skip }, async () => {
   const page = await browser.newPage({ viewport: { width: 540, height: 960 } });
   const problems = watch(page);
+  const music = [];
+  page.on('requestfinished', (req) => {
+    if (req.url().includes('/music/')) music.push(new URL(req.url()).pathname);
+  });
   // The first start's bonus dialog is collected, then the water is tapped.
   const script = ['1 click CollectButton', '3 click CollectButton', '5 click CollectButton', '20 tap 270 600', '30 tap 270 600'].join('\n');
   const run = await runScripted(page, ['--seed', '3', '--fixed-dt', '0.05', '--frames', '60'], script);
@@ -180,6 +185,8 @@ test('a scripted tap earns a heart that reaches save.db whole', { skip }, async 
   assert.equal(query(run.save, 'PRAGMA integrity_check'), 'ok');
   const hearts = Number(query(run.save, "SELECT value FROM records WHERE key = 'SatietyPoint'"));
   assert.ok(hearts >= 1, `hearts after two taps: ${hearts}`);
+  // The music is out of the first download: the first track comes when it is first played.
+  assert.deepEqual(music, ['/music/Underwater_Audio.ogg']);
   assert.equal(run.glError, 0);
   assert.deepEqual(problems, []);
   await page.close();
@@ -226,4 +233,50 @@ test('touch on a phone plays a tap, opens the store and buys', { skip }, async (
   assert.equal(await page.evaluate(() => window.webglContexts[window.webglContexts.length - 1].getError()), 0);
   assert.deepEqual(problems, []);
   await context.close();
+});
+
+test('a browser without WebGL 2 gets a message that says so, and no game', { skip }, async () => {
+  const nodeDir = process.env.ONDELLE_WEB_NODE_DIR || path.join(ROOT, 'build/web-test');
+  const { chromium } = createRequire(path.join(nodeDir, 'package.json'))('playwright-core');
+  const plain = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--disable-webgl2'],
+  });
+  try {
+    const page = await plain.newPage({ viewport: { width: 540, height: 960 } });
+    const fetched = [];
+    page.on('request', (req) => fetched.push(new URL(req.url()).pathname));
+    await page.goto(url);
+    await page.waitForFunction(() => window.OndellePage.failed);
+    assert.equal(await page.evaluate(() => window.OndellePage.failed), 'no-webgl2');
+    assert.match(await page.locator('#message').innerText(), /needs WebGL 2/);
+    assert.ok(!(await page.locator('#loading').isVisible()), 'the loading screen is still up');
+    assert.ok(!fetched.some((p) => p.endsWith('.wasm') || p.endsWith('.data')), 'the game was downloaded for nothing');
+  } finally {
+    await plain.close();
+  }
+});
+
+test('a hidden tab pauses the game, which puts its save file in order', { skip }, async () => {
+  const page = await browser.newPage({ viewport: { width: 540, height: 960 } });
+  const problems = watch(page);
+  const script = ['1 click CollectButton', '3 click CollectButton', '5 click CollectButton', '20 tap 270 600'].join('\n');
+  await page.goto(gameUrl(['--seed', '3', '--fixed-dt', '0.05'], script));
+  await page.waitForFunction(() => window.OndellePage.firstFrameMs, null, { timeout: 60000 });
+  await page.waitForTimeout(3000); // well past frame 20
+  // What the browser does when the tab goes to the background.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForTimeout(500);
+  // The main file alone, as a reload would find it if the page went now: the pause checkpointed it.
+  const save = await page.evaluate(() => Array.from(window.OndellePage.module.FS.readFile('/data/save.db')));
+  assert.equal(query(save, 'PRAGMA integrity_check'), 'ok');
+  assert.ok(Number(query(save, "SELECT value FROM records WHERE key = 'SatietyPoint'")) >= 1);
+  assert.equal(await page.evaluate(() => window.OndellePage.finished), undefined, 'hidden is not the end of the game');
+  assert.deepEqual(problems, []);
+  await page.close();
 });

@@ -7,6 +7,7 @@
 //   .module          Emscripten's Module once the program runs
 //   .firstFrameMs    performance.now() at the first game frame
 //   .finished        the exit status once the game is over (a scripted run's frame limit, a quit)
+//   .finishedMs      performance.now() then
 //   .webglErrors     WebGL errors seen (always checked at the end of a run)
 'use strict';
 (function () {
@@ -139,6 +140,7 @@
       setTimeout(() => (loading.hidden = true), 500);
     },
     onGameFinished: (code) => {
+      page.finishedMs = performance.now();
       page.finished = code;
     },
     onAbort: (what) => {
