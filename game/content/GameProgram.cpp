@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <variant>
 
@@ -22,6 +24,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Worker.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/ImGuiLayer.h"
@@ -65,6 +68,13 @@ engine::PlatformOptions PlatformOptionsFor(const App::ProgramOptions& options, c
     p.fixedDeltaTime = static_cast<float>(options.fixedDt);
     if (options.screenshotFile) p.screenshotPath = *options.screenshotFile;
     p.programName = "ondelle";
+    // The first tank frame draws about a dozen new combinations of program and state: compiled
+    // side by side, on up to half the cores, they take about as long as the slowest of them. A
+    // build without threads has nothing to compile them on.
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (engine::Worker::BuildKind() == engine::WorkerKind::Threaded)
+        p.warmUpContexts = static_cast<int>(std::clamp(cores / 2, 1u, 8u));
+    p.warmUpRecord = files.DataPath("gl-first-draws").string();
     return p;
 }
 
