@@ -2,7 +2,8 @@
 // (ondelle.data) with one progress bar, then starts the game on the canvas.
 //
 // The game's command line comes from the address: each `arg` parameter is one argument
-// (?arg=--seed&arg=7), and `input` carries an --input script's text (written to /tmp/input.txt).
+// (?arg=--seed&arg=7), `input` carries an --input script's text (written to /tmp/input.txt), and
+// each `env` parameter sets an environment variable (?env=ONDELLE_HOUSE_AD_URL=http://...).
 // window.OndellePage is the page's state for the page's other modules and the tests:
 //   .module          Emscripten's Module once the program runs
 //   .firstFrameMs    performance.now() at the first game frame
@@ -40,6 +41,11 @@
   const args = params.getAll('arg');
   const inputScript = params.get('input');
   if (inputScript !== null) args.push('--input', '/tmp/input.txt');
+  const environment = params
+    .getAll('env')
+    .filter((pair) => pair.includes('='))
+    .map((pair) => [pair.slice(0, pair.indexOf('=')), pair.slice(pair.indexOf('=') + 1)])
+    .filter(([name]) => /^[A-Z_][A-Z0-9_]*$/.test(name));
 
   // The device pixel ratio is honoured up to 2: a 3x phone would draw 2.25 times the pixels of a
   // 2x one for a picture the eye barely tells apart, and the frame (post effects, strands) would
@@ -132,6 +138,7 @@
         FS.mkdirTree('/data');
         FS.mkdirTree('/tmp');
         if (inputScript !== null) FS.writeFile('/tmp/input.txt', inputScript);
+        for (const [name, value] of environment) Module.ENV[name] = value;
       },
     ],
     onGameFirstFrame: () => {
