@@ -202,7 +202,7 @@ const PHONE = {
   buySpottedJelly: [301, 299], // 300 diamonds
 };
 
-test('touch on a phone plays a tap, opens the store and buys', { skip }, async () => {
+test('touch on a phone plays a tap, opens the store and buys, and the canvas follows the screen', { skip }, async () => {
   const context = await browser.newContext({
     viewport: { width: 390, height: 844 },
     deviceScaleFactor: 3,
@@ -223,6 +223,9 @@ test('touch on a phone plays a tap, opens the store and buys', { skip }, async (
     await page.touchscreen.tap(...PHONE[step]);
   }
   await page.waitForTimeout(800);
+  // Turned to landscape: the canvas follows.
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction(() => canvas.width === 1688 && canvas.height === 780, null, { timeout: 10000 });
   // The quit path closes the stores, so the save file holds every write.
   await page.evaluate(() => window.OndellePage.module._ondelle_page_hide());
   const save = await page.evaluate(() => Array.from(window.OndellePage.module.FS.readFile('/data/save.db')));
