@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -25,6 +27,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/resources/Resources.h"
 #include "game/content/Backgrounds.h"
@@ -129,6 +132,18 @@ void BuildGameTank() {
     }
 }
 
+// The game's tank with one of its parts left out: every renderer on an object of that name (ten
+// bells, both caustics layers, ...). A part's share of the frame is the full tank's row less its.
+const char* const TankParts[] = {"Bell",     "Arms",       "Fringe", "Tentacles", "Skyline", "Caustics",
+                                 "LightRay", "MarineSnow", "Sand",   "Rocks",     "Corals",  "SeaGrass"};
+const char* g_leftOut = nullptr;
+void BuildGameTankLeavingOut() {
+    BuildGameTank();
+    const std::vector<Renderer*> all = Renderer::All();  // a copy: disabling one takes it off the list
+    for (Renderer* r : all)
+        if (r->GetGameObject().Name().rfind(g_leftOut, 0) == 0) r->SetEnabled(false);
+}
+
 // The reference: one textured, alpha-blended quad that covers the whole screen, over a clear.
 void BuildFullScreenQuad() {
     Camera* cam = AddCamera();
@@ -201,6 +216,15 @@ void BM_GameTankFrame(benchmark::State& state) {
     RunFrames(state, BuildGameTank, PostStep(state.range(0)));
 }
 BENCHMARK(BM_GameTankFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+void BM_GameTankWithout(benchmark::State& state) {
+    g_leftOut = TankParts[state.range(0)];
+    state.SetLabel(std::string("without ") + g_leftOut);
+    RunFrames(state, BuildGameTankLeavingOut);
+}
+BENCHMARK(BM_GameTankWithout)
+    ->DenseRange(0, static_cast<int64_t>(std::size(TankParts)) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 // The game's frame at a phone's and a laptop's window size, beside the reference quad at the
 // same size: range(0) x range(1) pixels, the 3D frame drawn at range(2) percent of that, edge

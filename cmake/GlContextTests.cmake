@@ -6,20 +6,19 @@
 #
 # The suites below, by program, are the ones that draw or run the whole game (found by running
 # every test with an ONDELLE_GL no context accepts: these are the ones that fail). A new suite that
-# opens a context belongs here too. Left out to keep CI within its time, as their drawing is what
-# the suites here already draw: the five-minute shoal runs, the contrast sweep, and the daily-bonus,
-# storage and house-advert program runs (ContrastTest, ShoalRenderTest, DailyBonusRunTest,
-# ProgramStorageTest, HouseAdProgramTest). Add one back here to run it on GL ES too.
+# opens a context belongs here too.
 set(ONDELLE_GLES_SUITES
   "test_engine_platform=HeadlessRun,Platform"
   "test_engine_render=CameraTest,DeviceTest,DrawOrderTest,LightingTest,ParticleTest,PostProcessTest,ScreenCaptureTest"
   "test_engine_render_gl=DeviceFallbackTest,ShaderDialectGlTest"
   "test_engine_ui=RenderTest"
   "test_game_app=Program"
-  "test_game_content=GameSceneRenderTest,JellyfishRenderTest,StorePictureTest"
+  "test_game_content=ContrastTest,DailyBonusRunTest,GameSceneRenderTest,JellyfishRenderTest,ShoalRenderTest,StorePictureTest"
   "test_game_debug=DebugPanelRun"
+  "test_game_outreach=HouseAdProgramTest"
   # The repeat test; the comparison across the two kinds chooses its contexts itself.
-  "test_game_replay=RepeatableRun.TwoScripted*")
+  "test_game_replay=RepeatableRun.TwoScripted*"
+  "test_game_save=ProgramStorageTest")
 
 # Registers `target`'s suites listed above once more, on GL ES.
 function(ondelle_gles_tests target)

@@ -26,6 +26,9 @@ ONDELLE_TEST_PACKAGES=(
 ONDELLE_WEB_PACKAGES=(
   emscripten node-acorn nodejs python3 dpkg-dev autoconf automake libtool tcl chromium
 )
+# npm installs playwright-core for the web tests. Debian's nodejs comes without it; a Node.js that
+# brings its own npm conflicts with Debian's package.
+command -v npm >/dev/null || ONDELLE_WEB_PACKAGES+=(npm)
 
 ondelle_missing_packages() {
   local missing=() p

@@ -75,7 +75,7 @@ build_sqlite() {
 build_sdl2() {
   local dir
   dir=$(fetch libsdl2)
-  cmake_build sdl2 "$dir" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_THREADS=OFF -DSDL_TEST=OFF \
+  cmake_build sdl2 "$dir" -C "$ROOT/web/deps/sdl2-checks.cmake" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_THREADS=OFF -DSDL_TEST=OFF \
     -DSDL_TESTS=OFF -DSDL2_DISABLE_SDL2MAIN=ON
 }
 

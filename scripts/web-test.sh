@@ -3,6 +3,7 @@
 # driven by playwright-core, which is installed into build/web-test the first time (from npm's cache
 # when it is there, so later runs need no network).
 #   scripts/web-test.sh [node --test arguments, e.g. a test file]
+#   scripts/web-test.sh --prepare   only installs playwright-core and stages the bare pages
 set -euo pipefail
 cd "$(dirname "$0")/.."
 NODE_DIR=build/web-test
@@ -17,6 +18,7 @@ if [ ! -f "$NODE_DIR/node_modules/playwright-core/package.json" ]; then
     "playwright-core@$PLAYWRIGHT_VERSION" >/dev/null)
 fi
 web/bare/build.sh
+if [ "${1:-}" = --prepare ]; then exit 0; fi
 export ONDELLE_WEB_NODE_DIR=$PWD/$NODE_DIR
 if [ $# -eq 0 ]; then
   set -- tests/web/*.test.mjs

@@ -7,6 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/PrintableText.h"
 #include "engine/device/Spawn.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/device/web/WebDevice.h"
+#endif
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -102,6 +105,13 @@ bool LinkOpener::Open(const std::string& url) {
         return false;
     }
     const Launcher launcher = InstalledLauncher::Get();
+#if defined(__EMSCRIPTEN__)
+    // A page opens links in a new tab; the game's own pages are served beside it.
+    if (!launcher) {
+        web::OpenInNewTab(web::BrowserLink(url, PagesDirectory()));
+        return true;
+    }
+#endif
     bool started = launcher ? launcher({"xdg-open", url}) : SpawnDetached({"xdg-open", url});
     if (!started) Log::Warning("LinkOpener: could not start xdg-open for \"" + Printable(url) + "\"");
     return started;

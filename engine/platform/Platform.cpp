@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -184,6 +186,7 @@ std::optional<std::string> Platform::Init(const PlatformOptions& options) {
     Log::Info(prog + ": " + (es ? "GL ES" : "GL core") + " context: " + GlContext::VersionText() + " on " +
               GlContext::RendererText());
     GlContext::NotifyCreated(es);
+    OpenHelperContexts();
     SDL_GL_SetSwapInterval(_options.vsync && !_options.headless ? 1 : 0);
     UpdateScreenSize();
 
@@ -195,8 +198,52 @@ std::optional<std::string> Platform::Init(const PlatformOptions& options) {
     return std::nullopt;
 }
 
+void Platform::OpenHelperContexts() {
+    if (_options.warmUpContexts <= 0) return;
+    const std::string key = GlContext::VersionText() + "\n" + GlContext::RendererText() + "\n" ONDELLE_VERSION "\n";
+    if (!_options.warmUpRecord.empty()) {
+        std::ifstream in(_options.warmUpRecord, std::ios::binary);
+        const std::string noted((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (noted == key) return;
+    }
+    // Made with the main context current, so that they share its objects.
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    for (int i = 0; i < _options.warmUpContexts; ++i) {
+        SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+        if (!context) {
+            if (window) SDL_DestroyWindow(window);
+            break;  // the game draws as well without them, a little later the first time
+        }
+        _helperContexts.emplace_back(window, context);
+    }
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+    if (!_helperContexts.empty()) _warmUpKey = key;
+    std::vector<GlHelperContext> helpers;
+    for (auto [window, context] : _helperContexts)
+        helpers.push_back({[window, context] { return SDL_GL_MakeCurrent(window, context) == 0; },
+                           [window] {
+                               SDL_GL_MakeCurrent(window, nullptr);
+                               SDL_TLSCleanup();  // the helper's thread ends next: SDL's per-thread state with it
+                           }});
+    GlContext::SetHelpers(std::move(helpers));
+}
+
+void Platform::CloseHelperContexts() {
+    if (_helperContexts.empty()) return;
+    GlContext::SetHelpers({});
+    for (auto [window, context] : _helperContexts) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+        SDL_DestroyWindow(window);
+    }
+    _helperContexts.clear();
+    SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+}
+
 void Platform::Close() {
     _renderer.reset();  // GL objects go while their context is still current
+    CloseHelperContexts();
     if (_context) {
         ShaderLibrary::Get().Release();
         GlContext::NotifyDestroyed();
@@ -370,6 +417,7 @@ void Platform::HandleEvent(const SDL_Event& e, Runtime& runtime) {
             SetPaused(runtime, false);
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.windowID != SDL_GetWindowID(_window)) break;  // a hidden helper's
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
@@ -583,6 +631,9 @@ int Platform::EndFrames(Runtime& runtime) {
     runtime.Shutdown();
     ScreenCapture::WaitForPendingWrites();
     _renderHook.Dispose();
+    // A hint, not a record to keep: lost or torn, the next start only makes its helpers again.
+    if (!_warmUpKey.empty() && !_options.warmUpRecord.empty())
+        std::ofstream(_options.warmUpRecord, std::ios::binary | std::ios::trunc) << _warmUpKey;
     return _status;
 }
 

@@ -70,6 +70,13 @@ struct PlatformOptions {
     std::string iconPath;         // the window's icon (a BMP); empty or missing: the window manager's own
     std::string screenshotPath;   // PNG of the last frame, written before Run returns
     bool vsync = true;            // windowed runs only
+    /// Hidden contexts beside the main one on which the renderer compiles a frame's first draws
+    /// side by side (see GlWarmUp); 0 for none.
+    int warmUpContexts = 0;
+    /// A file where a run that made them notes the driver and game they compiled for; a later start
+    /// that finds the same there makes none (the driver's shader cache already holds those draws;
+    /// helpers would only repeat what the main context then finds there). Empty: nothing noted.
+    std::string warmUpRecord;
     std::string title = "Ondelle";
     std::string programName = "ondelle";  // prefix of the failure lines
     /// Called before each Step with the frame's index (0-based): scripted input goes in here.
@@ -178,11 +185,15 @@ private:
     void WaitForNextFrame();
     /// Whether a key, pointer or touch event waits in SDL's queue.
     [[nodiscard]] static bool InputPending();
+    void OpenHelperContexts();
+    void CloseHelperContexts();
     void Close();
 
     PlatformOptions _options;
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
+    std::vector<std::pair<SDL_Window*, void*>> _helperContexts;  // hidden 1x1 windows and their contexts
+    std::string _warmUpKey;                                      // what the warm-up record says once this run ends
     GlContextKind _contextKind = GlContextKind::Core;
     std::unique_ptr<SceneRenderer> _renderer;
     bool _sdlStarted = false;

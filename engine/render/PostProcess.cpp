@@ -38,15 +38,11 @@ void PostProcess::Resize(int width, int height, int samples) {
 
 bool PostProcess::Begin(DrawList& list, int width, int height, const PostProcessSettings& settings) {
     if (width <= 0 || height <= 0) return false;
-    // The last pass with bloom and edge smoothing compiled in or out.
-    static constexpr const char* Variants[2][2] = {{"", "#define ANTI_ALIAS\n"},
-                                                   {"#define BLOOM\n", "#define BLOOM\n#define ANTI_ALIAS\n"}};
     ShaderLibrary& library = ShaderLibrary::Get();
     const bool bloom = settings.bloomStrength > 0.0f;
-    _composite = library.Program(ShaderSources::Composite, Variants[bloom ? 1 : 0][settings.antiAlias ? 1 : 0]);
     _bright = bloom ? library.Program(ShaderSources::Bright) : ProgramHandle{};
     _blur = bloom ? library.Program(ShaderSources::Blur) : ProgramHandle{};
-    if (_composite.Empty() || (bloom && (_bright.Empty() || _blur.Empty()))) return false;
+    if (bloom && (_bright.Empty() || _blur.Empty())) return false;
     const int samples = settings.msaaSamples > 1 ? settings.msaaSamples : 0;
     const float scale = std::clamp(settings.renderScale, 0.25f, 1.0f);
     _screenWidth = width;
@@ -54,6 +50,13 @@ bool PostProcess::Begin(DrawList& list, int width, int height, const PostProcess
     width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     height = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
     const bool stale = !RenderDevice::Current().IsLive(_scene) && !_failed;
+    // The last pass with bloom, edge smoothing and the stretch over the window compiled in or out.
+    std::string variant;
+    if (bloom) variant += "#define BLOOM\n";
+    if (settings.antiAlias) variant += "#define ANTI_ALIAS\n";
+    if (width != _screenWidth || height != _screenHeight) variant += "#define STRETCHED\n";
+    _composite = library.Program(ShaderSources::Composite, variant);
+    if (_composite.Empty()) return false;
     if (stale || width != _width || height != _height || samples != _samples) Resize(width, height, samples);
     if (_failed) return false;
     list.BindTarget(samples > 1 ? _sceneSamples : _scene);
@@ -95,7 +98,6 @@ void PostProcess::End(DrawList& list, const PostProcessSettings& settings, const
     list.Set("uBloomStrength", settings.bloomStrength);
     list.Set("uExposure", settings.exposure);
     list.Set("uTexel", texel);
-    list.Set("uStretched", _width != _screenWidth || _height != _screenHeight ? 1.0f : 0.0f);
 }
 
 }  // namespace engine

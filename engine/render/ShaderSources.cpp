@@ -324,8 +324,9 @@ void main() {
 // they are taken to linear light (gamma 2.2) for the curve and back afterwards, once a pixel. The
 // curve is a fitted ACES-like one, scaled so that it only nears white: nothing bright clips flat.
 //
-// BLOOM and ANTI_ALIAS are defined (or not) before this source: a software rasteriser runs both
-// sides of a branch, so a step that is off must not be in the program at all.
+// BLOOM, ANTI_ALIAS and STRETCHED (the scene is smaller than the window) are defined (or not)
+// before this source: a software rasteriser runs both sides of a branch, or of a choice between two
+// fetches, so a step that is off must not be in the program at all.
 //
 // With ANTI_ALIAS, edges are smoothed first in the manner of a fast approximate filter: the luma
 // of the four diagonal neighbours gives the edge's direction, and the pixel takes the mean of taps
@@ -339,7 +340,6 @@ uniform sampler2D uBloomTex;
 uniform float uBloomStrength;
 uniform float uExposure;
 uniform vec2 uTexel;  // one pixel of the scene in uv
-uniform float uStretched;  // 1 when the scene is smaller than the window
 layout(location = 0) out vec4 fragColor;
 vec3 Filmic(vec3 x) {
     return (x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14) * 0.9681;
@@ -369,7 +369,11 @@ vec3 Smoothed(ivec2 p, vec3 centre) {
 void main() {
     // The scene pixel under this one; a scene drawn smaller than the window is stretched over it.
     ivec2 p = ivec2(vUv * vec2(textureSize(uMainTex, 0)));
-    vec3 c = uStretched > 0.5 ? texture(uMainTex, vUv).rgb : texelFetch(uMainTex, p, 0).rgb;
+#ifdef STRETCHED
+    vec3 c = texture(uMainTex, vUv).rgb;
+#else
+    vec3 c = texelFetch(uMainTex, p, 0).rgb;
+#endif
 #ifdef ANTI_ALIAS
     c = Smoothed(p, c);
 #endif

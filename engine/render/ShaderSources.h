@@ -36,7 +36,7 @@ extern const char* const PostVertex;         // full-screen triangle with uv, fo
 extern const char* const BrightFragment;     // bright parts at a quarter of the size
 extern const char* const BlurFragment;       // one direction of a separable Gaussian
 extern const char* const CompositeFragment;  // scene + bloom, exposure, filmic curve, gamma;
-                                             // BLOOM and ANTI_ALIAS defined before it
+                                             // BLOOM, ANTI_ALIAS, STRETCHED defined before it
 extern const char* const UiVertex;           // screen-pixel quads of the UI pass
 extern const char* const UiFragment;
 

@@ -80,33 +80,34 @@ std::shared_ptr<Texture2D> Texture2D::Caustics(int size, int cells, unsigned see
         for (int cx = 0; cx < cells; ++cx)
             points[cy * cells + cx] = {static_cast<float>(cx) + jitter(rng), static_cast<float>(cy) + jitter(rng)};
 
-    auto tex = std::make_shared<Texture2D>(size, size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            glm::vec2 p = glm::vec2(x + 0.5f, y + 0.5f) * (static_cast<float>(cells) / static_cast<float>(size));
-            int cx = static_cast<int>(p.x), cy = static_cast<int>(p.y);
-            float f1 = 1e9f, f2 = 1e9f;
-            // Neighbouring cells wrap around, so the pattern tiles seamlessly.
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    int nx = cx + dx, ny = cy + dy;
-                    int wx = (nx % cells + cells) % cells, wy = (ny % cells + cells) % cells;
-                    glm::vec2 q = points[wy * cells + wx] + glm::vec2(nx - wx, ny - wy);
-                    float d = glm::length(p - q);
-                    if (d < f1) {
-                        f2 = f1;
-                        f1 = d;
-                    } else if (d < f2) {
-                        f2 = d;
+    // Painted off the main thread: a few milliseconds per caustics layer at start-up.
+    return Painted(size, size, [size, cells, points = std::move(points)](Texture2D& tex) {
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                glm::vec2 p = glm::vec2(x + 0.5f, y + 0.5f) * (static_cast<float>(cells) / static_cast<float>(size));
+                int cx = static_cast<int>(p.x), cy = static_cast<int>(p.y);
+                float f1 = 1e9f, f2 = 1e9f;
+                // Neighbouring cells wrap around, so the pattern tiles seamlessly.
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int nx = cx + dx, ny = cy + dy;
+                        int wx = (nx % cells + cells) % cells, wy = (ny % cells + cells) % cells;
+                        glm::vec2 q = points[wy * cells + wx] + glm::vec2(nx - wx, ny - wy);
+                        float d = glm::length(p - q);
+                        if (d < f1) {
+                            f2 = f1;
+                            f1 = d;
+                        } else if (d < f2) {
+                            f2 = d;
+                        }
                     }
                 }
+                float edge = std::clamp(1.0f - (f2 - f1) * 4.0f, 0.0f, 1.0f);
+                float v = std::pow(edge, 3.0f);
+                tex.SetPixel(x, y, {v, v, v, v});
             }
-            float edge = std::clamp(1.0f - (f2 - f1) * 4.0f, 0.0f, 1.0f);
-            float v = std::pow(edge, 3.0f);
-            tex->SetPixel(x, y, {v, v, v, v});
         }
-    }
-    return tex;
+    });
 }
 
 std::shared_ptr<Texture2D> Texture2D::SoftDot(int size) {
@@ -131,14 +132,42 @@ const std::shared_ptr<Texture2D>& Texture2D::White() {
     return white;
 }
 
+std::shared_ptr<Texture2D> Texture2D::Painted(int width, int height, std::function<void(Texture2D&)> paint) {
+    auto tex = std::make_shared<Texture2D>(width, height);
+    auto job = [w = tex->_width, h = tex->_height, paint = std::move(paint)] {
+        Texture2D canvas(w, h);
+        paint(canvas);
+        return std::move(canvas._pixels);
+    };
+#if ONDELLE_THREADS
+    tex->_painting = std::async(std::launch::async, std::move(job));
+#else
+    tex->_pixels = job();
+#endif
+    return tex;
+}
+
+void Texture2D::Settle() const {
+    if (!_painting.valid()) return;
+    _pixels = _painting.get();
+    _gpuStale = true;
+}
+
+const std::vector<uint8_t>& Texture2D::Pixels() const {
+    Settle();
+    return _pixels;
+}
+
 glm::vec4 Texture2D::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return glm::vec4(0.0f);
+    Settle();
     const uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
     return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
 void Texture2D::SetPixel(int x, int y, const glm::vec4& c) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    Settle();
     uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
@@ -193,6 +222,7 @@ TextureHandle Texture2D::GpuTexture() const {
         _gpu = {};  // from a context that no longer exists
         _gpuStale = true;
     }
+    Settle();
     if (!_gpuStale) return _gpu;
     const bool point = _filter == FilterMode::Point;
     const bool mips = !point && _width >= 64 && _height >= 64;

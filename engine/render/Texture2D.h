@@ -5,6 +5,8 @@
 // more sample mipmaps, built here on the CPU (a 2x2 box filter per level): a GPU mipmap pass
 // costs a shader compile per blit on a software rasteriser.
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -38,6 +40,11 @@ public:
     static std::shared_ptr<Texture2D> Caustics(int size, int cells = 6, unsigned seed = 1);
     /// A white disc whose alpha fades to 0 at the edge (the default particle sprite).
     static std::shared_ptr<Texture2D> SoftDot(int size);
+    /// A width x height texture (transparent black at first) that `paint` draws on a worker thread
+    /// while the caller goes on; reading its pixels or drawing it waits for the painting. `paint`
+    /// touches nothing but the texture it is handed (not this one: a canvas of the same size). In a
+    /// build without threads it paints here and now.
+    static std::shared_ptr<Texture2D> Painted(int width, int height, std::function<void(Texture2D&)> paint);
     /// The shared 1x1 opaque white texture (used where a material has none).
     static const std::shared_ptr<Texture2D>& White();
 
@@ -47,7 +54,7 @@ public:
     [[nodiscard]] glm::vec4 GetPixel(int x, int y) const;
     /// Sets a pixel (colour 0..1, clamped); out of range is ignored.
     void SetPixel(int x, int y, const glm::vec4& color);
-    [[nodiscard]] const std::vector<uint8_t>& Pixels() const { return _pixels; }
+    [[nodiscard]] const std::vector<uint8_t>& Pixels() const;
 
     [[nodiscard]] FilterMode Filter() const { return _filter; }
     void SetFilter(FilterMode f);
@@ -69,10 +76,13 @@ public:
 
 private:
     void ReleaseGpu() const;
+    // Takes the painted pixels once they are there (waiting for them); nothing when none are due.
+    void Settle() const;
 
     int _width;
     int _height;
-    std::vector<uint8_t> _pixels;
+    mutable std::vector<uint8_t> _pixels;  // settled from _painting on first use
+    mutable std::future<std::vector<uint8_t>> _painting;
     FilterMode _filter = FilterMode::Bilinear;
     WrapMode _wrap = WrapMode::Repeat;
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/StorageError.h"
+#include "engine/storage/StoreHooks.h"
 
 namespace engine {
 
@@ -168,6 +170,8 @@ bool SqliteRecordStore::Guarded(F&& write) {
     if (_writeFailure) return false;
     try {
         write();
+        // Once no transaction is open, every write so far is committed (or the file is gone).
+        if (!_db || sqlite3_get_autocommit(_db.get()) != 0) store_hooks::Committed(_path);
         return true;
     } catch (const StorageError& error) {
         RecordFailure(error);
@@ -420,12 +424,15 @@ void SqliteRecordStore::OpenReadWrite() {
         // killed; checkpoints sync, commits do not. A power cut may lose the last commits, never
         // the file.
         Exec("PRAGMA synchronous=NORMAL", "opening");
-        Statement mode = Prepare(raw, "PRAGMA journal_mode=WAL");
+        const std::string wanted = store_hooks::JournalMode();
+        Statement mode = Prepare(raw, ("PRAGMA journal_mode=" + wanted).c_str());
         const int step = sqlite3_step(mode.get());
         if (step != SQLITE_ROW) ThrowSqlite(raw, step, {}, "opening");
-        if (const std::string journal = ColumnText(mode.get(), 0); journal != "wal") {
-            throw StorageError(_path, {},
-                               Prefix() + " could not be switched to WAL mode (journal mode " + journal + ")");
+        if (const std::string journal = ColumnText(mode.get(), 0); journal != wanted) {
+            std::string label = wanted;
+            for (char& c : label) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            throw StorageError(
+                _path, {}, Prefix() + " could not be switched to " + label + " mode (journal mode " + journal + ")");
         }
         Exec(CreateTableSql, "opening");
         _select = Prepare(raw, SelectSql);

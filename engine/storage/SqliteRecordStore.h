@@ -20,6 +20,8 @@
 //   the process being killed at any later moment. Commits do not wait for the disk; what does is
 //   a checkpoint (Checkpoint() on pause and quit, closing, SQLite's own once the WAL reaches 1000
 //   pages) and the first commit into a WAL that a checkpoint emptied (its header is synced).
+//   The browser build writes with a rollback journal instead and copies the file out after each
+//   commit (StoreHooks.h); the file format is the same.
 // - A write that fails (full disk, folder gone read-only) does not throw: the failure is logged with
 //   file, key and reason and kept in WriteFailure(), the store takes no further writes (so nothing
 //   half-done lands after it), and the program stops on it after the frame. What was committed

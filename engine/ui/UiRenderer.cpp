@@ -65,6 +65,7 @@ bool UiRenderer::EnsureShapeProgram() {
 void UiRenderer::RenderFrame() {
     auto elements = UiTree::Collect();
     if (elements.empty() || !EnsureGpu()) return;
+    const bool shapeCompiled = ShaderLibrary::Get().IsCompiled(ShapeProgram);
 
     _list.Reset();
     _vertices.clear();
@@ -85,6 +86,7 @@ void UiRenderer::RenderFrame() {
         if (_clipped && (_clip.width <= 0.0f || _clip.height <= 0.0f)) continue;
         e.graphic->Draw(*this, e.graphic->GetRectTransform().ScreenRect(), e.alpha);
     }
+    if (!shapeCompiled && _shapeProgram.Empty()) WarmShapeProgram();
     Flush();
     _drawing = false;
 
@@ -141,6 +143,21 @@ void UiRenderer::DrawRoundedRect(const Rect& r, glm::vec4 c, float radius, float
     const float x0 = r.x - half, y0 = r.y - half, x1 = r.XMax() + half, y1 = r.YMax() + half;
     Vertex bl = corner(x0, y0), br = corner(x1, y0), tl = corner(x0, y1), tr = corner(x1, y1);
     _vertices.insert(_vertices.end(), {bl, br, tr, bl, tr, tl});
+}
+
+// A first UI frame without rounded shapes (the loading screen's) still draws one, transparent and
+// off screen: the driver then compiles the shape program's draw beside this frame's other first
+// draws (side by side, where the device can) instead of alone in the first frame that shows a
+// rounded shape (the tank's first frame).
+void UiRenderer::WarmShapeProgram() {
+    if (!EnsureShapeProgram()) return;
+    SetClip(false, {});
+    UseProgram(_shapeProgram, _white);
+    Vertex hidden;
+    hidden.position = {-16.0f, -16.0f, 1.0f};
+    hidden.normal = {1.0f, 1.0f, 0.0f};
+    hidden.color = glm::vec4(0.0f);
+    _vertices.insert(_vertices.end(), {hidden, hidden, hidden});
 }
 
 void UiRenderer::UseProgram(ProgramHandle program, TextureHandle texture) {

@@ -42,6 +42,7 @@ public:
 private:
     bool EnsureGpu();
     bool EnsureShapeProgram();
+    void WarmShapeProgram();
     void SetClip(bool clipped, const Rect& clip);
     void Flush();
     void UseProgram(ProgramHandle program, TextureHandle texture);

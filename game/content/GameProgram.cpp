@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <variant>
 
@@ -22,6 +24,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Worker.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/ImGuiLayer.h"
@@ -33,6 +36,10 @@
 #include "engine/storage/SaveFile.h"
 #include "engine/storage/StorageError.h"
 #include "engine/ui/Font.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/device/web/WebShareSheet.h"
+#include "engine/storage/web/SaveImport.h"
+#endif
 #include "game/app/DesktopSession.h"
 #include "game/app/LogFile.h"
 #include "game/app/ProgramOptions.h"
@@ -61,6 +68,13 @@ engine::PlatformOptions PlatformOptionsFor(const App::ProgramOptions& options, c
     p.fixedDeltaTime = static_cast<float>(options.fixedDt);
     if (options.screenshotFile) p.screenshotPath = *options.screenshotFile;
     p.programName = "ondelle";
+    // The first tank frame draws about a dozen new combinations of program and state: compiled
+    // side by side, on up to half the cores, they take about as long as the slowest of them. A
+    // build without threads has nothing to compile them on.
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (engine::Worker::BuildKind() == engine::WorkerKind::Threaded)
+        p.warmUpContexts = static_cast<int>(std::clamp(cores / 2, 1u, 8u));
+    p.warmUpRecord = files.DataPath("gl-first-draws").string();
     return p;
 }
 
@@ -302,6 +316,10 @@ std::variant<std::unique_ptr<GameProgram::Session>, int> GameProgram::Start(cons
         s->saveFile.emplace(files.DataPath("save.db"));
         s->preferences.emplace(files.DataPath("prefs.db"));
         Aquarium::SaveDataManager::CheckSaveFile(*s->saveFile);
+#if defined(__EMSCRIPTEN__)
+        // A save the player uploads passes the same record checks before it may replace this one.
+        engine::web::SetSaveCheck([](engine::SaveFile& file) { Aquarium::SaveDataManager::CheckSaveFile(file); });
+#endif
 
         s->desktop.emplace(dataDir, *s->preferences);
         s->platformOptions = PlatformOptionsFor(options, files);
@@ -372,7 +390,11 @@ std::variant<std::unique_ptr<GameProgram::Session>, int> GameProgram::Start(cons
         // The runtime's clock and share sheet; nothing reads either before the runtime exists.
         // Headless runs keep the logging sheet: no clipboard or pictures folder of a desktop to use.
         s->clockScope.emplace(s->manualClock);
+#if defined(__EMSCRIPTEN__)
+        s->shareSheet.emplace(options.headless ? nullptr : std::make_shared<engine::web::WebShareSheet>());
+#else
         s->shareSheet.emplace(options.headless ? nullptr : std::make_shared<engine::SdlShareSheet>());
+#endif
         if (auto seed = App::EffectiveSeed(options)) engine::Random::Seed(*seed);
         s->audio->Start();  // without a device the game runs silent; the audio system says so once
         s->audio->BindTo(rt.ProjectContainer());

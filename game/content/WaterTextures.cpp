@@ -50,97 +50,102 @@ private:
 
 std::shared_ptr<engine::Texture2D> LightShafts(float shafts, unsigned seed) {
     constexpr int W = 128, H = 128;
-    auto tex = std::make_shared<engine::Texture2D>(W, H);
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> phase(0.0f, 2.0f * Pi);
-    const float p1 = phase(rng), p2 = phase(rng), p3 = phase(rng);
-    for (int y = 0; y < H; ++y) {
-        const float v = static_cast<float>(y) / (H - 1);
-        // The camera sees v from about 1/3 (30 degrees down) to 2/3 (30 degrees up).
-        const float above = SmoothStep(0.48f, 0.72f, v);
-        const float below = 0.45f + 0.55f * SmoothStep(0.3f, 0.5f, v);
-        for (int x = 0; x < W; ++x) {
-            const float u = static_cast<float>(x) / W;
-            // Integer frequencies keep the pattern seamless across the wrap.
-            float s = 0.5f + 0.25f * std::sin(2 * Pi * 3 * u + p1) + 0.15f * std::sin(2 * Pi * 7 * u + p2) +
-                      0.1f * std::sin(2 * Pi * 13 * u + p3);
-            s = std::pow(engine::Mathf::Clamp01(s), 3.0f);
-            // Whole at the horizon, where the sky meets the fogged distance (the fog is the
-            // horizon's colour): a darker sky there drew a line along every far edge.
-            const float base = 1.0f - 0.28f * SmoothStep(0.5f, 0.62f, v);
-            const float value = std::min(1.0f, (base + 0.45f * shafts * s * above) * below);
-            tex->SetPixel(x, y, {value, value, value, 1.0f});
+    auto tex = engine::Texture2D::Painted(W, H, [=](engine::Texture2D& canvas) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> phase(0.0f, 2.0f * Pi);
+        const float p1 = phase(rng), p2 = phase(rng), p3 = phase(rng);
+        for (int y = 0; y < H; ++y) {
+            const float v = static_cast<float>(y) / (H - 1);
+            // The camera sees v from about 1/3 (30 degrees down) to 2/3 (30 degrees up).
+            const float above = SmoothStep(0.48f, 0.72f, v);
+            const float below = 0.45f + 0.55f * SmoothStep(0.3f, 0.5f, v);
+            for (int x = 0; x < W; ++x) {
+                const float u = static_cast<float>(x) / W;
+                // Integer frequencies keep the pattern seamless across the wrap.
+                float s = 0.5f + 0.25f * std::sin(2 * Pi * 3 * u + p1) + 0.15f * std::sin(2 * Pi * 7 * u + p2) +
+                          0.1f * std::sin(2 * Pi * 13 * u + p3);
+                s = std::pow(engine::Mathf::Clamp01(s), 3.0f);
+                // Whole at the horizon, where the sky meets the fogged distance (the fog is the
+                // horizon's colour): a darker sky there drew a line along every far edge.
+                const float base = 1.0f - 0.28f * SmoothStep(0.5f, 0.62f, v);
+                const float value = std::min(1.0f, (base + 0.45f * shafts * s * above) * below);
+                canvas.SetPixel(x, y, {value, value, value, 1.0f});
+            }
         }
-    }
+    });
     return tex;
 }
 
 std::shared_ptr<engine::Texture2D> SandRipples(unsigned seed) {
     constexpr int N = 128;
-    auto tex = std::make_shared<engine::Texture2D>(N, N);
-    const TileNoise coarse(8, seed), fine(32, seed + 1);
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) {
-            const float u = static_cast<float>(x) / N, v = static_cast<float>(y) / N;
-            const float warp = coarse.At(u, v);
-            const float ripple = 0.5f + 0.5f * std::sin(2 * Pi * (6.0f * v + 1.5f * warp));
-            const float value = 0.7f + 0.16f * ripple + 0.14f * fine.At(u, v);
-            tex->SetPixel(x, y, {value, value, value, 1.0f});
-        }
+    auto tex = engine::Texture2D::Painted(N, N, [=](engine::Texture2D& canvas) {
+        const TileNoise coarse(8, seed), fine(32, seed + 1);
+        for (int y = 0; y < N; ++y)
+            for (int x = 0; x < N; ++x) {
+                const float u = static_cast<float>(x) / N, v = static_cast<float>(y) / N;
+                const float warp = coarse.At(u, v);
+                const float ripple = 0.5f + 0.5f * std::sin(2 * Pi * (6.0f * v + 1.5f * warp));
+                const float value = 0.7f + 0.16f * ripple + 0.14f * fine.At(u, v);
+                canvas.SetPixel(x, y, {value, value, value, 1.0f});
+            }
+    });
     return tex;
 }
 
 std::shared_ptr<engine::Texture2D> RockDetail(unsigned seed) {
     constexpr int N = 128;
-    auto tex = std::make_shared<engine::Texture2D>(N, N);
-    const TileNoise patches(6, seed), warp(4, seed + 3), grain(64, seed + 1), speck(32, seed + 2);
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) {
-            const float u = static_cast<float>(x) / N, v = static_cast<float>(y) / N;
-            const float strata = 0.5f + 0.5f * std::sin(2 * Pi * (5.0f * v + 1.2f * warp.At(u, v)));
-            const float crust = SmoothStep(0.58f, 0.7f, patches.At(u, v));
-            float value = 0.62f + 0.12f * strata * strata + 0.16f * grain.At(u, v) -
-                          0.1f * SmoothStep(0.7f, 0.9f, speck.At(u, v));
-            value = value + (0.97f - value) * 0.6f * crust;
-            tex->SetPixel(x, y, {value, value, value, 1.0f});
-        }
+    auto tex = engine::Texture2D::Painted(N, N, [=](engine::Texture2D& canvas) {
+        const TileNoise patches(6, seed), warp(4, seed + 3), grain(64, seed + 1), speck(32, seed + 2);
+        for (int y = 0; y < N; ++y)
+            for (int x = 0; x < N; ++x) {
+                const float u = static_cast<float>(x) / N, v = static_cast<float>(y) / N;
+                const float strata = 0.5f + 0.5f * std::sin(2 * Pi * (5.0f * v + 1.2f * warp.At(u, v)));
+                const float crust = SmoothStep(0.58f, 0.7f, patches.At(u, v));
+                float value = 0.62f + 0.12f * strata * strata + 0.16f * grain.At(u, v) -
+                              0.1f * SmoothStep(0.7f, 0.9f, speck.At(u, v));
+                value = value + (0.97f - value) * 0.6f * crust;
+                canvas.SetPixel(x, y, {value, value, value, 1.0f});
+            }
+    });
     return tex;
 }
 
 std::shared_ptr<engine::Texture2D> Skyline(float jaggedness, unsigned seed) {
     constexpr int W = 256, H = 96;
-    auto tex = std::make_shared<engine::Texture2D>(W, H);
-    const TileNoise ridge(12, seed);
-    const TileNoise grain(48, seed + 7);
-    for (int x = 0; x < W; ++x) {
-        const float u = static_cast<float>(x) / W;
-        const float rolling = 0.35f + 0.3f * ridge.At(u, 0.3f);
-        const float spire = std::pow(std::abs(std::sin(Pi * 9.0f * u + 3.0f * ridge.At(u, 0.7f))), 6.0f);
-        const float top = engine::Mathf::Clamp(rolling + jaggedness * 0.35f * spire, 0.05f, 0.95f);
-        for (int y = 0; y < H; ++y) {
-            const float v = static_cast<float>(y) / (H - 1);
-            const float alpha = 1.0f - SmoothStep(top - 0.03f, top + 0.01f, v);
-            // Lighter at the foot, where the ridge sinks into the haze over the sand.
-            const float shade = (1.0f - 0.25f * engine::Mathf::Clamp01(v / top)) * (0.85f + 0.15f * grain.At(u, v));
-            tex->SetPixel(x, y, {shade, shade, shade, alpha});
+    auto tex = engine::Texture2D::Painted(W, H, [=](engine::Texture2D& canvas) {
+        const TileNoise ridge(12, seed);
+        const TileNoise grain(48, seed + 7);
+        for (int x = 0; x < W; ++x) {
+            const float u = static_cast<float>(x) / W;
+            const float rolling = 0.35f + 0.3f * ridge.At(u, 0.3f);
+            const float spire = std::pow(std::abs(std::sin(Pi * 9.0f * u + 3.0f * ridge.At(u, 0.7f))), 6.0f);
+            const float top = engine::Mathf::Clamp(rolling + jaggedness * 0.35f * spire, 0.05f, 0.95f);
+            for (int y = 0; y < H; ++y) {
+                const float v = static_cast<float>(y) / (H - 1);
+                const float alpha = 1.0f - SmoothStep(top - 0.03f, top + 0.01f, v);
+                // Lighter at the foot, where the ridge sinks into the haze over the sand.
+                const float shade = (1.0f - 0.25f * engine::Mathf::Clamp01(v / top)) * (0.85f + 0.15f * grain.At(u, v));
+                canvas.SetPixel(x, y, {shade, shade, shade, alpha});
+            }
         }
-    }
+    });
     return tex;
 }
 
 std::shared_ptr<engine::Texture2D> LightRay() {
     constexpr int W = 32, H = 64;
-    auto tex = std::make_shared<engine::Texture2D>(W, H);
-    for (int y = 0; y < H; ++y) {
-        const float v = static_cast<float>(y) / (H - 1);
-        for (int x = 0; x < W; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / W;
-            const float across = std::pow(std::sin(Pi * u), 2.0f);
-            // Strongest a little below the top edge, so the quad's top never shows as a line.
-            const float alpha = across * v * v * (1.0f - SmoothStep(0.8f, 1.0f, v));
-            tex->SetPixel(x, y, {1.0f, 1.0f, 1.0f, alpha});
+    auto tex = engine::Texture2D::Painted(W, H, [=](engine::Texture2D& canvas) {
+        for (int y = 0; y < H; ++y) {
+            const float v = static_cast<float>(y) / (H - 1);
+            for (int x = 0; x < W; ++x) {
+                const float u = (static_cast<float>(x) + 0.5f) / W;
+                const float across = std::pow(std::sin(Pi * u), 2.0f);
+                // Strongest a little below the top edge, so the quad's top never shows as a line.
+                const float alpha = across * v * v * (1.0f - SmoothStep(0.8f, 1.0f, v));
+                canvas.SetPixel(x, y, {1.0f, 1.0f, 1.0f, alpha});
+            }
         }
-    }
+    });
     tex->SetWrap(engine::WrapMode::Clamp);
     return tex;
 }
@@ -151,17 +156,18 @@ namespace Aquarium::Content::WaterTextures {
 
 std::shared_ptr<engine::Texture2D> Ring() {
     constexpr int N = 96;
-    auto tex = std::make_shared<engine::Texture2D>(N, N);
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / N * 2.0f - 1.0f;
-            const float dy = (static_cast<float>(y) + 0.5f) / N * 2.0f - 1.0f;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            // A bright thin crest with a softer inner wave.
-            const float crest = std::exp(-std::pow((r - 0.86f) / 0.05f, 2.0f));
-            const float inner = 0.35f * std::exp(-std::pow((r - 0.62f) / 0.07f, 2.0f));
-            tex->SetPixel(x, y, {1.0f, 1.0f, 1.0f, engine::Mathf::Clamp01(crest + inner)});
-        }
+    auto tex = engine::Texture2D::Painted(N, N, [=](engine::Texture2D& canvas) {
+        for (int y = 0; y < N; ++y)
+            for (int x = 0; x < N; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / N * 2.0f - 1.0f;
+                const float dy = (static_cast<float>(y) + 0.5f) / N * 2.0f - 1.0f;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                // A bright thin crest with a softer inner wave.
+                const float crest = std::exp(-std::pow((r - 0.86f) / 0.05f, 2.0f));
+                const float inner = 0.35f * std::exp(-std::pow((r - 0.62f) / 0.07f, 2.0f));
+                canvas.SetPixel(x, y, {1.0f, 1.0f, 1.0f, engine::Mathf::Clamp01(crest + inner)});
+            }
+    });
     tex->SetWrap(engine::WrapMode::Clamp);
     return tex;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The game's one entry point for haptic feedback: an impact, a notification or a selection tick.
 // On Android the play operations deliberately do nothing (the vibration patterns of
-// AndroidVibration exist but are not driven from here), and no other platform of the game has a
-// haptic engine, so a call is always safe and never fails. The Android-emulation switch is kept
-// for the start-up hook that sets it; no behaviour depends on it.
+// AndroidVibration exist but are not driven from here); the browser build plays those patterns
+// through navigator.vibrate where the browser has it. A call is always safe and never fails. The
+// Android-emulation switch is kept for the start-up hook that sets it; no behaviour depends on it.
 namespace Velmar {
 
 class HapticFeedback {

@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlContext.h"
 
+#include <utility>
+
 #include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GlDevice.h"
 
@@ -13,6 +15,8 @@ void GlContext::NotifyCreated(bool isEs) {
     device.Follow();
     RenderDevice::MakeCurrent(&device);
 }
+
+void GlContext::SetHelpers(std::vector<GlHelperContext> helpers) { GlDevice::Get().SetHelpers(std::move(helpers)); }
 
 void GlContext::NotifyDestroyed() {
     _available = false;

@@ -3,6 +3,9 @@
 // remember the context they were made in: after that context is gone their ids mean nothing, so
 // they are neither used nor deleted, only made again on the next draw.
 #include <string>
+#include <vector>
+
+#include "engine/render/gl/GlWarmUp.h"
 
 namespace engine {
 
@@ -11,6 +14,9 @@ public:
     /// Called by the platform right after it made a context current. Starts a new generation and
     /// makes the GL device the current RenderDevice.
     static void NotifyCreated(bool isEs);
+    /// Contexts the platform made to share the current one's objects, for the device to compile
+    /// first draws on side by side; an empty list before they go.
+    static void SetHelpers(std::vector<GlHelperContext> helpers);
     /// Called by the platform just before it destroys its context.
     static void NotifyDestroyed();
     /// True while a context made by the platform is current.

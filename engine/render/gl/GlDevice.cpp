@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlDevice.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -52,6 +53,14 @@ bool HasExtension(const char* name) {
 
 GLenum GlUsage(BufferUsage usage) { return usage == BufferUsage::Stream ? GL_STREAM_DRAW : GL_STATIC_DRAW; }
 
+// What of a texture a driver may compile into a draw's code: format, filter, wrap, mipmaps, and
+// whether each side is a power of two.
+uint32_t PackTextureKind(bool half, bool point, bool repeat, bool mips, int width, int height) {
+    const auto pot = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+    return 1u | (half ? 2u : 0u) | (point ? 4u : 0u) | (repeat ? 8u : 0u) | (mips ? 16u : 0u) |
+           (pot(width) ? 32u : 0u) | (pot(height) ? 64u : 0u);
+}
+
 }  // namespace
 
 GlDevice& GlDevice::Get() {
@@ -75,6 +84,9 @@ void GlDevice::Follow() {
     _liveObjects = 0;
     _floatTargets.reset();
     _locations.clear();
+    _textureKinds.clear();
+    _targetFormats.clear();
+    _drawnKinds.clear();
     _cacheValid = false;
 }
 
@@ -174,6 +186,8 @@ TextureHandle GlDevice::UploadTexture(TextureHandle texture, const TextureDesc& 
     const GLint wrap = desc.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    _textureKinds[texture.id] =
+        PackTextureKind(false, point, wrap == GL_REPEAT, mips, levels[0].width, levels[0].height);
     return texture;
 }
 
@@ -222,6 +236,8 @@ RenderTargetHandle GlDevice::CreateRenderTarget(int width, int height, TargetFor
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color.id, 0);
+        _textureKinds[t.color.id] =
+            PackTextureKind(format == TargetFormat::Rgba16F, false, false, false, width, height);
     }
     if (withDepth) {
         glGenRenderbuffers(1, &t.depthBuffer);
@@ -236,13 +252,16 @@ RenderTargetHandle GlDevice::CreateRenderTarget(int width, int height, TargetFor
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ++_liveObjects;
+    _targetFormats[t.id] = internal;
     if (!complete) Destroy(t);
     return t;
 }
 
 void GlDevice::Destroy(RenderTargetHandle& target) {
     if (IsLive(target)) {
+        _targetFormats.erase(target.id);
         if (!target.color.Empty()) {
+            _textureKinds.erase(target.color.id);
             if (_texture == target.color.id) _texture = 0;
             glDeleteTextures(1, &target.color.id);
         }
@@ -283,6 +302,7 @@ void GlDevice::Destroy(GeometryHandle& geometry) {
 void GlDevice::Destroy(TextureHandle& texture) {
     if (IsLive(texture)) {
         if (_texture == texture.id) _texture = 0;
+        _textureKinds.erase(texture.id);
         glDeleteTextures(1, &texture.id);
         --_liveObjects;
     }
@@ -391,8 +411,72 @@ void GlDevice::SetUniforms(unsigned program, const DrawList& list, const DrawCom
     }
 }
 
+uint32_t GlDevice::TextureKind(unsigned texture) const {
+    auto it = _textureKinds.find(texture);
+    return it == _textureKinds.end() ? 0u : it->second;
+}
+
+void GlDevice::WarmFirstDraws(const DrawList& list) {
+    if (!_warmUp.HasHelpers()) return;
+    std::vector<GlWarmDraw> fresh;
+    std::vector<const DrawCommand*> freshCommands;
+    RenderTargetHandle target;  // where the list draws at each point: the window's at first
+    for (const DrawCommand& c : list.Commands()) {
+        if (c.kind == DrawCommand::Kind::Target || c.kind == DrawCommand::Kind::Resolve) target = c.target;
+        if (c.kind != DrawCommand::Kind::Draw || !IsLive(c.program) || !IsLive(c.geometry) || c.count <= 0) continue;
+        GlWarmDraw d;
+        d.program = c.program.id;
+        d.state = c.state;
+        d.state.scissorRect = {};
+        d.texture = IsLive(c.texture) ? c.texture.id : 0;
+        d.secondTexture = IsLive(c.secondTexture) ? c.secondTexture.id : 0;
+        d.indexed = c.indexed;
+        d.window = !IsLive(target);
+        if (!d.window) {
+            auto format = _targetFormats.find(target.id);
+            if (format == _targetFormats.end()) continue;
+            d.colorFormat = format->second;
+            d.samples = target.samples;
+            d.depth = target.depthBuffer != 0;
+        }
+        const RenderState& st = d.state;
+        const std::array<uint32_t, 6> kind{d.program,
+                                           static_cast<uint32_t>(st.blend) | (st.depthTest ? 16u : 0u) |
+                                               (st.depthWrite ? 32u : 0u) | (st.cullBack ? 64u : 0u) |
+                                               (st.scissor ? 128u : 0u) | (d.indexed ? 256u : 0u),
+                                           TextureKind(d.texture),
+                                           TextureKind(d.secondTexture),
+                                           d.window ? 0u : d.colorFormat,
+                                           static_cast<uint32_t>(d.samples) | (d.depth ? 0x10000u : 0u)};
+        if (!_drawnKinds.insert(kind).second) continue;
+        fresh.push_back(d);
+        freshCommands.push_back(&c);
+    }
+    // One new combination is compiled here as soon as on a helper.
+    if (fresh.size() < 2) return;
+    // Which unit each sampler reads is part of what gets compiled: set as the draws will set it,
+    // here, so that no helper writes to a program another thread may be using.
+    const float* data = list.UniformData().data();
+    for (const DrawCommand* c : freshCommands) {
+        glUseProgram(c->program.id);
+        for (uint32_t i = 0; i < c->uniformCount; ++i) {
+            const UniformValue& u = list.Uniforms()[c->uniformBegin + i];
+            if (u.type != UniformType::Int) continue;
+            const int loc = Location(c->program.id, u.name);
+            int value;
+            std::memcpy(&value, data + u.offset, sizeof value);
+            if (loc >= 0) glUniform1i(loc, value);
+        }
+    }
+    glUseProgram(0);
+    // The helpers read textures this context may still be drawing into.
+    glFinish();
+    _warmUp.Run(fresh);
+}
+
 void GlDevice::Submit(const DrawList& list) {
     if (!HasContext()) return;
+    WarmFirstDraws(list);
     // Foreign code may have run since the last submit: state is set afresh at the start of each.
     _cacheValid = false;
     ApplyState(RenderState{});

@@ -17,13 +17,17 @@
 // device does not touch, foreign code must leave as it found it: the bound framebuffer (a list that
 // draws offscreen binds the window's framebuffer again at its end), the texture on unit 1, the
 // pixel-buffer bindings, the depth range and the polygon mode.
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/RenderDevice.h"
+#include "engine/render/gl/GlWarmUp.h"
 
 namespace engine {
 
@@ -73,6 +77,12 @@ public:
     /// Starts afresh when the context changed (GlContext calls it on every change).
     void Follow();
 
+    /// Contexts that share the current one's objects, to compile first draws side by side (see
+    /// GlWarmUp); none turns that off.
+    void SetHelpers(std::vector<GlHelperContext> helpers) { _warmUp.SetHelpers(std::move(helpers)); }
+    /// Draws the helpers made ahead of the main context so far.
+    [[nodiscard]] size_t WarmedDraws() const { return _warmUp.DrawsMade(); }
+
 private:
     GlDevice() = default;
     void ApplyState(const RenderState& state);
@@ -82,6 +92,8 @@ private:
     void BindTarget(const RenderTargetHandle& target);
     void SetUniforms(unsigned program, const DrawList& list, const DrawCommand& command);
     int Location(unsigned program, const char* name);
+    void WarmFirstDraws(const DrawList& list);
+    [[nodiscard]] uint32_t TextureKind(unsigned texture) const;
 
     unsigned _generation = 0;
     int _liveObjects = 0;
@@ -94,6 +106,12 @@ private:
     bool _drewOffscreen = false;  // this submit bound a target: the window's framebuffer is bound again at its end
     // Uniform locations per program, keyed by the name's address (names are string literals).
     std::unordered_map<unsigned, std::unordered_map<const char*, int>> _locations;
+    // For the warm-up: what a draw's compiled code may depend on, per texture and target, and the
+    // combinations drawn so far in this context.
+    GlWarmUp _warmUp;
+    std::unordered_map<unsigned, uint32_t> _textureKinds;
+    std::unordered_map<unsigned, unsigned> _targetFormats;  // framebuffer -> colour format
+    std::set<std::array<uint32_t, 6>> _drawnKinds;
 };
 
 }  // namespace engine

@@ -1,6 +1,11 @@
-// Procedural meshes face outward with consistent winding, and textures made or decoded in memory.
+// Procedural meshes face outward with consistent winding, and textures made (here or painted on a
+// worker) or decoded in memory.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
+#include "engine/core/Worker.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
@@ -62,6 +67,31 @@ TEST(MeshFactory, RecalculatedNormalsAgreeWithTheAnalyticOnes) {
         if (std::abs(pos[i].y) > 0.95f || std::abs(pos[i].z) < 1e-4f) continue;
         EXPECT_GT(glm::dot(sphere->Normals()[i], analytic[i]), 0.99f) << i;
     }
+}
+
+TEST(Texture2D, APaintedTextureReadsWhatItsPainterDrewAndKeepsChangesMadeAfterIt) {
+    std::atomic<bool> go{false};
+    const bool threaded = engine::Worker::BuildKind() == engine::WorkerKind::Threaded;
+    auto t = engine::Texture2D::Painted(3, 2, [&](engine::Texture2D& canvas) {
+        while (threaded && !go) std::this_thread::yield();  // still painting when the caller goes on
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) canvas.SetPixel(x, y, {1, 0, 0, 1});
+    });
+    EXPECT_EQ(t->Width(), 3);
+    EXPECT_EQ(t->Height(), 2);
+    go = true;
+    t->SetPixel(1, 1, {0, 0, 1, 1});  // waits for the painting, then changes it
+    EXPECT_EQ(t->GetPixel(0, 0), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(t->GetPixel(1, 1), glm::vec4(0, 0, 1, 1));
+    ASSERT_EQ(t->Pixels().size(), 3u * 2u * 4u);
+    EXPECT_EQ(t->Pixels()[0], 255);
+
+    // A caller that only reads gets the painting as well.
+    auto read = engine::Texture2D::Painted(2, 2, [](engine::Texture2D& canvas) {
+        canvas.SetPixel(1, 0, {0, 1, 0, 1});
+    });
+    EXPECT_EQ(read->GetPixel(1, 0), glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(read->GetPixel(0, 0), glm::vec4(0.0f));
 }
 
 TEST(Texture2D, ProceduralTexturesAndDecoding) {

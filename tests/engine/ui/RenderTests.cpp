@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/render/ShaderLibrary.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
@@ -63,6 +64,17 @@ TEST_F(RenderTest, ImagesDrawTheirColourInTheirRect) {
     EXPECT_EQ(gl.At(px, 51, 51), glm::ivec4(255, 0, 0, 255));
     EXPECT_EQ(gl.At(px, 49, 100).r, 0) << "nothing outside the rect";
     EXPECT_NEAR(gl.At(px, 400, 800).b, 128, 2) << "half alpha over black";
+}
+
+TEST_F(RenderTest, AFirstFrameWithoutRoundedShapesReadiesTheShapeProgramAndShowsNothingOfIt) {
+    MakeImage("Backdrop", {270, 480}, {540, 960}, {0.1f, 0.2f, 0.4f, 1});
+    MakeImage("Bar", {270, 100}, {400, 14}, {0.5f, 0.8f, 1, 1});
+    ShaderLibrary::Get().Release();  // as in a context's first frame
+    const auto first = Draw();
+    EXPECT_TRUE(ShaderLibrary::Get().IsCompiled("ui-shape"));
+    const auto again = Draw();  // nothing readied this time
+    EXPECT_TRUE(first == again) << "the readying draw showed";
+    EXPECT_EQ(gl.At(first, 0, 0), glm::ivec4(26, 51, 102, 255));
 }
 
 TEST_F(RenderTest, CanvasGroupAlphaMultipliesAndZeroHidesTheSubtree) {

@@ -24,8 +24,10 @@ class HouseAdProgramTest : public testing::Test {
 protected:
     ~HouseAdProgramTest() override { unsetenv("ONDELLE_HOUSE_AD_URL"); }
 
-    // One headless launch of the game against `base`; the log lines of that run.
-    std::vector<TestSupport::LogCapture::Line> Launch(const std::string& base, int frames = 300,
+    // One headless launch of the game against `base`; the log lines of that run. The local server's
+    // replies (and the advert they show) land within the first few frames; sixty leave room for a
+    // loaded machine.
+    std::vector<TestSupport::LogCapture::Line> Launch(const std::string& base, int frames = 60,
                                                       const std::string& screenshot = {}) {
         setenv("ONDELLE_HOUSE_AD_URL", base.c_str(), 1);
         TestSupport::LogCapture log;
@@ -92,10 +94,10 @@ TEST_F(HouseAdProgramTest, EachStagedFailureIsOneLineAndNothingIsShownOrStored) 
         const char* line;
         int frames;
     } cases[] = {
-        {{"--status", "500"}, "GetAppInfo ErrorHTTP status 500", 300},
-        {{"--malformed"}, "GetAppInfo reply not read", 300},
-        {{"--huge"}, "GetAppInfo Errorreply larger than 65536 bytes refused", 300},
-        {{"--bad-image"}, "GetAppTexture Errorpicture does not decode", 300},
+        {{"--status", "500"}, "GetAppInfo ErrorHTTP status 500", 60},
+        {{"--malformed"}, "GetAppInfo reply not read", 60},
+        {{"--huge"}, "GetAppInfo Errorreply larger than 65536 bytes refused", 60},
+        {{"--bad-image"}, "GetAppTexture Errorpicture does not decode", 60},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(data / "prefs.db");

@@ -1,0 +1,191 @@
+#include "engine/render/gl/GlWarmUp.h"
+
+#include <thread>
+#include <tuple>
+#include <utility>
+
+#include "engine/render/gl/Gl.h"
+
+namespace engine {
+
+// A helper's own objects live in its context: vertex arrays and framebuffers are not shared.
+struct GlWarmUp::Helper {
+    GlHelperContext context;
+    bool made = false;
+    GLuint vao = 0, vertices = 0, indices = 0;
+    struct Target {
+        unsigned colorFormat;
+        int samples;
+        bool depth;
+        GLuint framebuffer = 0, color = 0, depthBuffer = 0;
+    };
+    std::vector<Target> targets;
+
+    void Make() {
+        if (made) return;
+        made = true;
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glGenBuffers(1, &vertices);
+        glGenBuffers(1, &indices);
+        glBindBuffer(GL_ARRAY_BUFFER, vertices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+        // A triangle over the one pixel, in the same layout as every mesh.
+        Vertex triangle[3];
+        triangle[0].position = {-1.0f, -1.0f, 0.0f};
+        triangle[1].position = {-1.0f, 3.0f, 0.0f};
+        triangle[2].position = {3.0f, -1.0f, 0.0f};
+        const uint32_t order[3] = {0, 1, 2};
+        glBufferData(GL_ARRAY_BUFFER, sizeof triangle, triangle, GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof order, order, GL_STATIC_DRAW);
+        for (const VertexAttribute& a : VertexLayout::Attributes) {
+            glEnableVertexAttribArray(static_cast<GLuint>(a.location));
+            glVertexAttribPointer(static_cast<GLuint>(a.location), a.components, GL_FLOAT, GL_FALSE,
+                                  VertexLayout::Stride, reinterpret_cast<const void*>(static_cast<intptr_t>(a.offset)));
+        }
+    }
+
+    // The framebuffer for a draw's target, made at 1x1 on first use; 0 is the helper's own window.
+    GLuint TargetFor(const GlWarmDraw& d) {
+        if (d.window) return 0;
+        for (const Target& t : targets)
+            if (std::tie(t.colorFormat, t.samples, t.depth) == std::tie(d.colorFormat, d.samples, d.depth))
+                return t.framebuffer;
+        Target& t = targets.emplace_back(Target{d.colorFormat, d.samples, d.depth});
+        glGenFramebuffers(1, &t.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        glGenRenderbuffers(1, &t.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, d.colorFormat, 1, 1);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+        if (t.depth) {
+            glGenRenderbuffers(1, &t.depthBuffer);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.depthBuffer);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_DEPTH_COMPONENT24, 1, 1);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depthBuffer);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        return t.framebuffer;
+    }
+
+    // The same fixed-function state the device sets for the draw.
+    static void Apply(const RenderState& s) {
+        switch (s.blend) {
+            case BlendFunc::Off:
+                glDisable(GL_BLEND);
+                break;
+            case BlendFunc::Alpha:
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            case BlendFunc::Additive:
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                break;
+            case BlendFunc::Over:
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+        }
+        glBlendEquation(GL_FUNC_ADD);
+        s.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
+        s.cullBack ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        s.scissor ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+
+    // The number of draws made.
+    size_t Draw(const std::vector<const GlWarmDraw*>& draws) {
+        if (draws.empty()) return 0;
+        if (!context.bind()) {
+            context.unbind();
+            return 0;
+        }
+        Make();
+        glBindVertexArray(vao);
+        for (const GlWarmDraw* d : draws) {
+            glBindFramebuffer(GL_FRAMEBUFFER, TargetFor(*d));
+            glViewport(0, 0, 1, 1);
+            Apply(d->state);
+            glUseProgram(d->program);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, d->secondTexture);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, d->texture);
+            if (d->indexed)
+                glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+            else
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        // Nothing of ours still in use once the main context goes on: it may write these textures.
+        glUseProgram(0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glFinish();
+        context.unbind();
+        return draws.size();
+    }
+
+    // Buffers and renderbuffers belong to the shared namespace: they would outlive this context.
+    void Release() {
+        if (!made) return;
+        if (!context.bind()) {
+            context.unbind();
+            return;
+        }
+        glDeleteBuffers(1, &vertices);
+        glDeleteBuffers(1, &indices);
+        glDeleteVertexArrays(1, &vao);
+        for (Target& t : targets) {
+            glDeleteFramebuffers(1, &t.framebuffer);
+            glDeleteRenderbuffers(1, &t.color);
+            if (t.depthBuffer) glDeleteRenderbuffers(1, &t.depthBuffer);
+        }
+        targets.clear();
+        made = false;
+        glFinish();
+        context.unbind();
+    }
+};
+
+GlWarmUp::GlWarmUp() = default;
+
+GlWarmUp::~GlWarmUp() = default;
+
+void GlWarmUp::SetHelpers(std::vector<GlHelperContext> helpers) {
+    // Each released on a thread of its own: the main thread keeps its context current.
+    std::vector<std::thread> threads;
+    for (auto& helper : _helpers)
+        if (helper->made) threads.emplace_back([h = helper.get()] { h->Release(); });
+    for (std::thread& t : threads) t.join();
+    _helpers.clear();
+    for (GlHelperContext& context : helpers) {
+        auto helper = std::make_unique<Helper>();
+        helper->context = std::move(context);
+        _helpers.push_back(std::move(helper));
+    }
+}
+
+void GlWarmUp::Run(const std::vector<GlWarmDraw>& draws) {
+    if (_helpers.empty() || draws.empty()) return;
+    std::vector<std::vector<const GlWarmDraw*>> shares(_helpers.size());
+    for (size_t i = 0; i < draws.size(); ++i) shares[i % shares.size()].push_back(&draws[i]);
+    std::vector<size_t> made(_helpers.size(), 0);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < _helpers.size(); ++i)
+        if (!shares[i].empty())
+            threads.emplace_back(
+                [h = _helpers[i].get(), share = &shares[i], out = &made[i]] { *out = h->Draw(*share); });
+    for (std::thread& t : threads) t.join();
+    for (size_t n : made) _drawsMade += n;
+}
+
+}  // namespace engine
