@@ -58,7 +58,10 @@ async function browserSeconds(browser, base, save, frames) {
       get: () => module,
       set: (m) => {
         if (m && m !== module && m.preRun) {
-          m.preRun.push(() => m.FS.writeFile('/data/save.db', new Uint8Array(bytes)));
+          m.preRun.push(() => {
+            m.FS.mkdirTree('/data');
+            m.FS.writeFile('/data/save.db', new Uint8Array(bytes));
+          });
         }
         module = m;
       },

@@ -17,7 +17,9 @@ SITE=$ROOT/build/web/site
 DESKTOP=$ROOT/build/release
 
 command -v emcmake >/dev/null || { echo "emcmake is missing: run scripts/deps.sh web" >&2; exit 1; }
-scripts/web-deps.sh | grep -v 'already built' || true
+# The libraries: built the first time, a stamp each after that.
+deps_log=$(scripts/web-deps.sh) || { echo "$deps_log"; exit 1; }
+grep -v 'already built' <<<"$deps_log" || true
 
 # The generated assets (music, effects) come from the desktop build's generators: they are the
 # same files, and the generators are host programs.

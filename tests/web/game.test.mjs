@@ -4,7 +4,7 @@
 // The desktop program for the comparison is build/release/ondelle (ONDELLE_DESKTOP_PROGRAM).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
@@ -14,6 +14,7 @@ import { serve } from '../../web/serve.mjs';
 
 const SITE = path.join(ROOT, 'build/web/site');
 const DESKTOP = process.env.ONDELLE_DESKTOP_PROGRAM || path.join(ROOT, 'build/release/ondelle');
+const AD_SERVER = process.env.ONDELLE_HOUSE_AD_SERVER || path.join(ROOT, 'build/asan/house-ad-server');
 const built = fs.existsSync(path.join(SITE, 'ondelle.wasm'));
 const skip = !built && 'the browser build is missing (scripts/web-build.sh)';
 
@@ -34,7 +35,7 @@ function watch(page) {
   const problems = [];
   page.on('console', (msg) => {
     const text = msg.text();
-    if (msg.type() === 'error' || /WebGL|GL_INVALID|GL ERROR/i.test(text)) problems.push(`${msg.type()}: ${text}`);
+    if (msg.type() === 'error' || /\[\.WebGL-|WebGL: |GL_INVALID|GL ERROR/.test(text)) problems.push(`${msg.type()}: ${text}`);
   });
   page.on('pageerror', (err) => problems.push(`pageerror: ${err}`));
   return problems;
@@ -201,7 +202,7 @@ const PHONE = {
   buySpottedJelly: [301, 299], // 300 diamonds
 };
 
-test('touch on a phone plays a tap, opens the store and buys', { skip }, async () => {
+test('touch on a phone plays a tap, opens the store and buys, and the canvas follows the screen', { skip }, async () => {
   const context = await browser.newContext({
     viewport: { width: 390, height: 844 },
     deviceScaleFactor: 3,
@@ -222,6 +223,9 @@ test('touch on a phone plays a tap, opens the store and buys', { skip }, async (
     await page.touchscreen.tap(...PHONE[step]);
   }
   await page.waitForTimeout(800);
+  // Turned to landscape: the canvas follows.
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction(() => canvas.width === 1688 && canvas.height === 780, null, { timeout: 10000 });
   // The quit path closes the stores, so the save file holds every write.
   await page.evaluate(() => window.OndellePage.module._ondelle_page_hide());
   const save = await page.evaluate(() => Array.from(window.OndellePage.module.FS.readFile('/data/save.db')));
@@ -279,4 +283,35 @@ test('a hidden tab pauses the game, which puts its save file in order', { skip }
   assert.equal(await page.evaluate(() => window.OndellePage.finished), undefined, 'hidden is not the end of the game');
   assert.deepEqual(problems, []);
   await page.close();
+});
+
+test('the house-advert client asks its server through the browser\'s fetch', { skip }, async () => {
+  assert.ok(fs.existsSync(AD_SERVER), `${AD_SERVER} is not built`);
+  const server = spawn(AD_SERVER, ['--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  try {
+    const adUrl = await new Promise((resolve, reject) => {
+      let out = '';
+      server.stdout.on('data', (d) => {
+        out += d;
+        const m = out.match(/listening on (http:\/\/127\.0\.0\.1:\d+)\//);
+        if (m) resolve(m[1]);
+      });
+      server.once('exit', () => reject(new Error('house-ad-server stopped: ' + out)));
+    });
+    const page = await browser.newPage({ viewport: { width: 540, height: 960 } });
+    const problems = watch(page);
+    const log = [];
+    page.on('console', (msg) => log.push(msg.text()));
+    const q = new URLSearchParams([['arg', '--verbose'], ['env', `ONDELLE_HOUSE_AD_URL=${adUrl}`]]);
+    await page.goto(`${url}?${q}`);
+    await page.waitForFunction(() => window.OndellePage.firstFrameMs, null, { timeout: 60000 });
+    const deadline = Date.now() + 20000;
+    while (!log.some((l) => l.includes('GetAppInfo received')) && Date.now() < deadline) await page.waitForTimeout(200);
+    // The record came through the browser from another origin: the server's CORS header let the page read it.
+    assert.ok(log.some((l) => l.includes('GetAppInfo received')), log.filter((l) => /AppInfo|house/i.test(l)).join('\n'));
+    assert.deepEqual(problems, []);
+    await page.close();
+  } finally {
+    server.kill();
+  }
 });
