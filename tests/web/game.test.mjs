@@ -313,6 +313,21 @@ test('on a phone a two-finger tap frees the view and a pinch zooms it, within it
   await context.close();
 });
 
+test("the browser's reduced-motion setting reaches the game, as the desktop's does", { skip }, async () => {
+  for (const reducedMotion of ['reduce', 'no-preference']) {
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 }, reducedMotion });
+    const page = await context.newPage();
+    const problems = watch(page);
+    await page.goto(gameUrl(['--seed', '5']));
+    await page.waitForFunction(() => window.OndellePage.firstFrameMs, null, { timeout: 60000 });
+    await page.waitForTimeout(500);
+    const reduced = await page.evaluate(() => window.OndellePage.module._ondelle_reduced_motion());
+    assert.equal(reduced, reducedMotion === 'reduce' ? 1 : 0, `with ${reducedMotion}`);
+    assert.deepEqual(problems, []);
+    await context.close();
+  }
+});
+
 test('a browser without WebGL 2 gets a message that says so, and no game', { skip }, async () => {
   const nodeDir = process.env.ONDELLE_WEB_NODE_DIR || path.join(ROOT, 'build/web-test');
   const { chromium } = createRequire(path.join(nodeDir, 'package.json'))('playwright-core');
