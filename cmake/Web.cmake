@@ -63,4 +63,6 @@ set(ONDELLE_WEB_LINK_OPTIONS
   # SDL's Emscripten audio calls these library functions from its inline JavaScript (a file, as
   # their names start with a $ that no shell quoting carries through CMake and Ninja).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json")
+# The saves in the browser's storage, the one-tab lock, export and import (web/app/saves.js).
+list(APPEND ONDELLE_WEB_LINK_OPTIONS "--pre-js=${CMAKE_SOURCE_DIR}/web/app/saves.js")
 file(WRITE "${CMAKE_BINARY_DIR}/web-library-funcs.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")

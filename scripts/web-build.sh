@@ -50,6 +50,8 @@ cp /usr/share/fonts/opentype/mplus/Mplus2-Medium.otf \
   /usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf "$STAGE/game/fonts/"
 python3 /usr/share/emscripten/tools/file_packager.py "$SITE.new/ondelle.data" --preload "$STAGE/game@/game" \
   --js-output="$SITE.new/ondelle.data.js" --no-node 2>&1 >/dev/null | grep -v '^Remember to build' || true
+# The web app: manifest, icons, the game's pages, the service worker named after this build.
+node web/app/stage.mjs "$SITE.new"
 rm -rf "$SITE" && mv "$SITE.new" "$SITE"
 
 # Sizes: raw, and compressed as a static host serves them (gzip -9, brotli at its highest).
