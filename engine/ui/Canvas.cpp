@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -35,7 +36,9 @@ float Canvas::ScaleFactor() const {
     if (_scaleMode == ScaleMode::ConstantPixelSize) return _constantScale;
     float w = std::log2(static_cast<float>(std::max(1, Screen::Width())) / ReferenceResolution.x);
     float h = std::log2(static_cast<float>(std::max(1, Screen::Height())) / ReferenceResolution.y);
-    return std::exp2(w + (h - w) * _match);
+    // A window narrower than the reference shape (a tall phone) matches its width, so a layout
+    // made 540 units wide is never cut at the sides; the spare height goes to the anchors.
+    return std::exp2(std::min(w, w + (h - w) * _match));
 }
 
 bool Canvas::IsRootCanvas() const {

@@ -5,6 +5,7 @@
 // Scale (ScaleWithScreenSize): a logarithmic blend of width and height ratios,
 //   scale = 2 ^ lerp(log2(w / 540), log2(h / 960), matchWidthOrHeight)
 // so 0 matches width, 1 matches height and the default 0.5 balances both. At 540x960 it is 1.
+// A window narrower than 540:960 matches its width whatever the blend: the reference width fits.
 // Canvases draw in SortOrder (higher on top; equal orders by creation). A canvas below another
 // canvas is drawn as part of its parent; only root canvases are sorted.
 #include <glm/glm.hpp>

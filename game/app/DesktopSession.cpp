@@ -16,6 +16,17 @@
 #include "game/presentation/FooterMenuPresenter.h"
 #include "game/presentation/ViewingSettings.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The browser's reduced-motion setting (the system's, as the browser passes it on): 1 or 0, or
+// -1 where the page cannot ask.
+EM_JS(int, BrowserPrefersReducedMotion, (), {
+    if (typeof matchMedia != 'function') return -1;
+    return matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+});
+#endif
+
 namespace Aquarium::App {
 namespace {
 
@@ -93,10 +104,11 @@ bool DesktopSession::SavedFullscreen() {
 void DesktopSession::AskDesktopForReducedMotion() {
     if (_desktopHint.valid()) return;
 #ifdef __EMSCRIPTEN__
-    // A browser page has no desktop settings to read and no thread to read them on.
-    std::promise<std::optional<bool>> none;
-    none.set_value(std::nullopt);
-    _desktopHint = none.get_future();
+    // A page has no thread to wait on, and needs none: the browser answers the query at once.
+    std::promise<std::optional<bool>> answer;
+    const int reduced = BrowserPrefersReducedMotion();
+    answer.set_value(reduced < 0 ? std::nullopt : std::optional<bool>(reduced != 0));
+    _desktopHint = answer.get_future();
 #else
     _desktopHint = std::async(std::launch::async, ReadDesktopReducedMotion);
 #endif

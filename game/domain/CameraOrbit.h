@@ -5,6 +5,10 @@
 // Pointer movement and wheel notches that the input routing gave to the UI (or the debug panel, or
 // an advert) are not the camera's.
 //
+// On a touch screen, where there is no Shift key, a quick two-finger tap switches the input off
+// and on, and two fingers pinch the distance (spreading them brings the camera closer); while two
+// fingers are down, the first one's movement does not turn the view.
+//
 // Pitch is held within -90..90 degrees and the distance within 1.5..100 units.
 #include <glm/glm.hpp>
 
@@ -27,6 +31,10 @@ public:
 
     /// Degrees per unit of pointer movement.
     float MouseSensitivity = 4.0f;
+    /// The longest and the stillest a two-finger touch may be to count as the tap that toggles input.
+    static constexpr float TwoFingerTapSeconds = 0.4f;
+    static constexpr float TwoFingerTapSlackPixels = 24.0f;
+
     /// Zoom factor per unit of scroll.
     float ScrollSensitvity = 2.0f;
     /// Speed of the pivot's rotation toward the wanted rotation.
@@ -48,11 +56,21 @@ protected:
 
 private:
     void ReadInput();
+    /// Follows a touch of two fingers the UI did not take: the pinch (when input is on) and the tap.
+    void ReadTwoFingers();
 
     engine::Transform* _XForm_Camera = nullptr;     // our own transform
     engine::Ref<engine::GameObject> _XForm_Parent;  // the pivot, held by handle: it may be re-parented away
     glm::vec3 _LocalRotation{0.0f};
     float _CameraDistance = 10.0f;
+
+    // The two-finger touch under way: whether one is, its age, how far its fingers strayed, the
+    // fingers' last span, and whether two were down in the previous frame.
+    bool _twoFingerGesture = false;
+    float _gestureSeconds = 0.0f;
+    float _gestureStray = 0.0f;
+    float _pinchSpan = 0.0f;
+    bool _twoFingersDown = false;
 };
 
 }  // namespace Aquarium::Domain

@@ -195,11 +195,11 @@ test('a scripted tap earns a heart that reaches save.db whole, and only the trac
 
 // Where the game's controls are on a 390 x 844 phone screen (CSS pixels), as it lays them out.
 const PHONE = {
-  collect: [108, 526], // the first start's bonus dialog
+  collect: [116, 516], // the first start's bonus dialog
   water: [195, 300],
-  menu: [345, 793],
-  shop: [228, 739],
-  buySpottedJelly: [301, 299], // 300 diamonds
+  menu: [349, 799],
+  shop: [225, 750],
+  buySpottedJelly: [309, 270], // 300 diamonds
 };
 
 test('touch on a phone plays a tap, opens the store and buys, and the canvas follows the screen', { skip }, async () => {
@@ -237,6 +237,95 @@ test('touch on a phone plays a tap, opens the store and buys, and the canvas fol
   assert.equal(await page.evaluate(() => window.webglContexts[window.webglContexts.length - 1].getError()), 0);
   assert.deepEqual(problems, []);
   await context.close();
+});
+
+// Two fingers through the browser's own touch events (CDP), as a phone sends them: the page's
+// touch events reach the game as SDL fingers.
+async function fingers(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: points.map(([x, y], id) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+}
+async function twoFingerTap(page, cdp, y) {
+  await fingers(cdp, 'touchStart', [[145, y], [245, y]]);
+  await page.waitForTimeout(60);
+  await fingers(cdp, 'touchEnd', []);
+  await page.waitForTimeout(300);
+}
+// Two fingers centred on x = 195 go from one span to another in a few moves, a frame or more apart.
+async function pinch(page, cdp, y, from, to) {
+  const at = (span) => [[195 - span / 2, y], [195 + span / 2, y]];
+  await fingers(cdp, 'touchStart', at(from));
+  await page.waitForTimeout(120);
+  for (let i = 1; i <= 4; ++i) {
+    await fingers(cdp, 'touchMove', at(from + ((to - from) * i) / 4));
+    await page.waitForTimeout(80);
+  }
+  await fingers(cdp, 'touchEnd', []);
+  await page.waitForTimeout(200);
+}
+
+test('on a phone a two-finger tap frees the view and a pinch zooms it, within its limits', { skip }, async () => {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 },
+    deviceScaleFactor: 2,
+    hasTouch: true,
+    isMobile: true,
+  });
+  const page = await context.newPage();
+  const problems = watch(page);
+  await page.goto(gameUrl(['--seed', '5']));
+  await page.waitForFunction(() => window.OndellePage.firstFrameMs, null, { timeout: 60000 });
+  await page.waitForTimeout(800);
+  await page.touchscreen.tap(...PHONE.collect);
+  await page.waitForTimeout(800);
+  const cdp = await page.context().newCDPSession(page);
+  const distance = () => page.evaluate(() => window.OndellePage.module._ondelle_camera_distance());
+  assert.equal(await distance(), -10, 'the tank starts with the view fixed, 10 units out');
+
+  await pinch(page, cdp, 400, 50, 200);
+  assert.equal(await distance(), -10, 'a pinch with the view fixed moved it');
+
+  await twoFingerTap(page, cdp, 400);
+  assert.equal(await distance(), 10, 'a two-finger tap on the water did not free the view');
+  const before = await page.screenshot();
+
+  await pinch(page, cdp, 400, 50, 200);
+  const spread = await distance();
+  assert.ok(Math.abs(spread - 2.5) < 0.2, `spreading the fingers to four times their span: ${spread}, not 2.5`);
+  await page.waitForTimeout(800);
+  const after = await page.screenshot();
+  const diff = compare(readPng(before), readPng(after));
+  assert.ok(diff.mean > 10, `the picture barely changed with the camera four times closer: ${JSON.stringify(diff)}`);
+
+  await pinch(page, cdp, 400, 200, 20);
+  const pinched = await distance();
+  assert.ok(Math.abs(pinched - 25) < 2, `pinching to a tenth of the span: ${pinched}, not 25`);
+  for (let i = 0; i < 2; ++i) await pinch(page, cdp, 400, 300, 20);
+  assert.equal(await distance(), 100, 'the farthest is 100');
+  for (let i = 0; i < 3; ++i) await pinch(page, cdp, 400, 20, 300);
+  assert.equal(await distance(), 1.5, 'the closest is 1.5');
+
+  await twoFingerTap(page, cdp, 400);
+  assert.equal(await distance(), -1.5, 'a second two-finger tap fixes the view where it is');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test("the browser's reduced-motion setting reaches the game, as the desktop's does", { skip }, async () => {
+  for (const reducedMotion of ['reduce', 'no-preference']) {
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 }, reducedMotion });
+    const page = await context.newPage();
+    const problems = watch(page);
+    await page.goto(gameUrl(['--seed', '5']));
+    await page.waitForFunction(() => window.OndellePage.firstFrameMs, null, { timeout: 60000 });
+    await page.waitForTimeout(500);
+    const reduced = await page.evaluate(() => window.OndellePage.module._ondelle_reduced_motion());
+    assert.equal(reduced, reducedMotion === 'reduce' ? 1 : 0, `with ${reducedMotion}`);
+    assert.deepEqual(problems, []);
+    await context.close();
+  }
 });
 
 test('a browser without WebGL 2 gets a message that says so, and no game', { skip }, async () => {

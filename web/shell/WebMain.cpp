@@ -23,10 +23,13 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Motion.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/FileSystem.h"
 #include "engine/ui/Font.h"
 #include "game/content/GameProgram.h"
+#include "game/domain/CameraOrbit.h"
 
 using Aquarium::Content::GameProgram;
 
@@ -121,6 +124,17 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void ondelle_page_hide() { End(); }
 /// -1 while the game runs, then its exit status.
 EMSCRIPTEN_KEEPALIVE int ondelle_exit_status() { return exitStatus; }
+/// Whether the animations run with reduced motion (the player's choice, else the browser's).
+EMSCRIPTEN_KEEPALIVE int ondelle_reduced_motion() { return engine::Motion::Reduced() ? 1 : 0; }
+/// The tank camera's free view for the page's tests: its wanted distance, negative while the
+/// view is fixed (its input off); 0 when no tank camera is up.
+EMSCRIPTEN_KEEPALIVE float ondelle_camera_distance() {
+    if (!engine::Runtime::HasCurrent()) return 0.0f;
+    engine::GameObject* camera = engine::GameObject::Find("Main Camera");
+    auto* orbit = camera ? camera->GetComponent<Aquarium::Domain::CameraOrbit>() : nullptr;
+    if (!orbit) return 0.0f;
+    return orbit->CameraDisabled ? -orbit->CameraDistance() : orbit->CameraDistance();
+}
 }
 
 int main(int argc, char** argv) {

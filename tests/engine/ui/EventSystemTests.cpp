@@ -304,6 +304,8 @@ TEST_F(EventSystemTest, LayoutFollowsAnchorsPivotAndCanvasScale) {
 
     Screen::SetSize(1080, 960);  // wide: the blend of the two ratios
     EXPECT_NEAR(canvas->GetComponent<Canvas>()->ScaleFactor(), std::sqrt(2.0f), 1e-5);
+    Screen::SetSize(390, 844);  // a tall phone: the width decides, so 540 units still fit across
+    EXPECT_NEAR(canvas->GetComponent<Canvas>()->ScaleFactor(), 390.0f / 540.0f, 1e-5);
 
     Screen::SetSize(540, 960);
     GameObject* stretched = MakeImage("Stretch", {0, 0}, {0, 0});

@@ -274,10 +274,12 @@ TEST_P(LayoutTest, EveryScreenAndDialogFitsTheWindowWithoutOverlapsOrOverflowing
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LayoutTest,
-                         testing::Values(Case{"ja", 540, 960}, Case{"en", 540, 960}, Case{"ja", 720, 1280},
-                                         Case{"en", 720, 1280}, Case{"ja", 1280, 720}, Case{"en", 1280, 720},
-                                         Case{"ja", 1366, 768}, Case{"en", 1366, 768}, Case{"ja", 1920, 1080},
-                                         Case{"en", 1920, 1080}),
+                         testing::Values(Case{"ja", 360, 800}, Case{"en", 360, 800}, Case{"ja", 390, 844},
+                                         Case{"en", 390, 844}, Case{"ja", 412, 915}, Case{"en", 412, 915},
+                                         Case{"ja", 844, 390}, Case{"en", 844, 390}, Case{"ja", 540, 960},
+                                         Case{"en", 540, 960}, Case{"ja", 720, 1280}, Case{"en", 720, 1280},
+                                         Case{"ja", 1280, 720}, Case{"en", 1280, 720}, Case{"ja", 1366, 768},
+                                         Case{"en", 1366, 768}, Case{"ja", 1920, 1080}, Case{"en", 1920, 1080}),
                          CaseName);
 
 }  // namespace

@@ -284,4 +284,87 @@ TEST_F(RoutedTouchTest, TheCameraOrbitsOnlyWithWhatTheUiDidNotTake) {
     EXPECT_LT(orbit->CameraDistance(), 10.0f) << "wheel over the water";
 }
 
+void Finger(engine::InputEvent::Type type, long long finger, glm::vec2 at) {
+    engine::InputEvent e;
+    e.type = type;
+    e.finger = finger;
+    e.position = at;
+    Input::ProcessEvent(e);
+}
+
+TEST_F(RoutedTouchTest, TwoFingersTapTheFreeViewOnAndOffAndPinchItsDistanceOnlyWhenItIsOn) {
+    using Type = engine::InputEvent::Type;
+    auto* pivot = engine::GameObject::Create("Pivot");
+    auto* orbit = engine::GameObject::Create("OrbitCamera", &pivot->GetTransform())
+                      ->AddComponent<Aquarium::Domain::CameraOrbit>();
+    orbit->CameraDisabled = true;  // as the tank starts
+    Frame();
+    auto twoFingerTap = [&](glm::vec2 a, glm::vec2 b) {
+        InputFrame([&] {
+            Finger(Type::TouchDown, 11, a);
+            Finger(Type::TouchDown, 12, b);
+        });
+        InputFrame([&] {
+            Finger(Type::TouchUp, 11, a);
+            Finger(Type::TouchUp, 12, b);
+        });
+        InputFrame([] {});
+    };
+    // Fingers 100 px apart spread to 200, then (the first one moving) pinch to 50.
+    auto pinch = [&](float y) {
+        InputFrame([&] {
+            Finger(Type::TouchDown, 21, {200, y});
+            Finger(Type::TouchDown, 22, {300, y});
+        });
+        InputFrame([&] {
+            Finger(Type::TouchMove, 21, {150, y});
+            Finger(Type::TouchMove, 22, {350, y});
+        });
+        const float spread = orbit->CameraDistance();
+        InputFrame([&] { Finger(Type::TouchMove, 21, {300, y}); });
+        const float pinched = orbit->CameraDistance();
+        InputFrame([&] {
+            Finger(Type::TouchUp, 21, {300, y});
+            Finger(Type::TouchUp, 22, {350, y});
+        });
+        InputFrame([] {});
+        return std::pair{spread, pinched};
+    };
+
+    auto [spread, pinched] = pinch(300);
+    EXPECT_EQ(spread, 10.0f) << "a pinch with the free view off";
+    EXPECT_EQ(pinched, 10.0f);
+    EXPECT_TRUE(orbit->CameraDisabled) << "a pinch is no tap";
+
+    twoFingerTap({200, 300}, {300, 300});
+    ASSERT_FALSE(orbit->CameraDisabled) << "a two-finger tap on the water frees the view";
+    const float yaw = orbit->LocalRotation().x;
+    std::tie(spread, pinched) = pinch(300);
+    EXPECT_FLOAT_EQ(spread, 5.0f) << "spreading to twice the span halves the distance";
+    EXPECT_FLOAT_EQ(pinched, 20.0f) << "pinching to a quarter of it takes the camera four times as far";
+    EXPECT_FALSE(orbit->CameraDisabled);
+    EXPECT_EQ(orbit->LocalRotation().x, yaw) << "the first finger of a pinch does not turn the view";
+
+    for (int i = 0; i < 3; ++i) pinch(300);
+    EXPECT_EQ(orbit->CameraDistance(), Aquarium::Domain::CameraOrbit::MaxDistance) << "held at the farthest";
+
+    twoFingerTap({200, 480}, {300, 480});
+    EXPECT_FALSE(orbit->CameraDisabled) << "two fingers on the panel are the panel's";
+    twoFingerTap({200, 300}, {300, 300});
+    EXPECT_TRUE(orbit->CameraDisabled) << "a second two-finger tap fixes the view again";
+
+    // Two fingers held longer than a tap do nothing.
+    InputFrame([&] {
+        Finger(Type::TouchDown, 31, {200, 300});
+        Finger(Type::TouchDown, 32, {300, 300});
+    });
+    for (int i = 0; i < 30; ++i) InputFrame([] {});
+    InputFrame([&] {
+        Finger(Type::TouchUp, 31, {200, 300});
+        Finger(Type::TouchUp, 32, {300, 300});
+    });
+    InputFrame([] {});
+    EXPECT_TRUE(orbit->CameraDisabled) << "a long two-finger hold is no tap";
+}
+
 }  // namespace
