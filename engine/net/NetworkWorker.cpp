@@ -4,7 +4,6 @@
 #ifndef __EMSCRIPTEN__
 
 #include <curl/curl.h>
-#include <stb/stb_image.h>
 
 #include <atomic>
 #include <map>
@@ -14,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Worker.h"
+#include "engine/net/NetReply.h"
 #include "engine/reactive/Subscription.h"
 
 namespace engine {
@@ -65,33 +65,6 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-std::string TooLargeText(const HttpOptions& o) {
-    return "reply larger than " + std::to_string(o.maxBodyBytes) + " bytes refused";
-}
-
-void Decode(NetOutcome& out) {
-    int w = 0, h = 0, channels = 0;
-    const std::string& body = out.http.body;
-    const auto* bytes = reinterpret_cast<const stbi_uc*>(body.data());
-    stbi_uc* data =
-        body.empty() ? nullptr : stbi_load_from_memory(bytes, static_cast<int>(body.size()), &w, &h, &channels, 4);
-    if (!data) {
-        const char* why = stbi_failure_reason();
-        out.http.error = HttpError::Picture;
-        out.http.errorText = std::string("picture does not decode (") + (why ? why : "no data") + ")";
-        return;
-    }
-    // Images store the top row first; textures keep the bottom row first.
-    const size_t row = static_cast<size_t>(w) * 4;
-    out.rgba.resize(row * static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y)
-        std::copy_n(data + static_cast<size_t>(h - 1 - y) * row, row, out.rgba.data() + static_cast<size_t>(y) * row);
-    stbi_image_free(data);
-    out.width = w;
-    out.height = h;
-    out.http.body.clear();
-}
-
 NetOutcome Finish(Transfer& t, CURLcode code) {
     NetOutcome out;
     long status = 0;
@@ -99,7 +72,7 @@ NetOutcome Finish(Transfer& t, CURLcode code) {
     out.http.status = status;
     if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         out.http.error = HttpError::TooLarge;
-        out.http.errorText = TooLargeText(t.options);
+        out.http.errorText = ReplyTooLargeText(t.options);
         return out;
     }
     if (code != CURLE_OK) {
@@ -114,7 +87,7 @@ NetOutcome Finish(Transfer& t, CURLcode code) {
         out.http.errorText = "HTTP status " + std::to_string(status);
         return out;
     }
-    if (t.decodeImage) Decode(out);
+    if (t.decodeImage) DecodeReplyPicture(out);
     return out;
 }
 

@@ -7,7 +7,6 @@
 
 #include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include <utility>
 
 #include "engine/core/Runtime.h"
+#include "engine/net/NetReply.h"
 #include "engine/net/NetworkWorker.h"
 #include "engine/reactive/Subscription.h"
 
@@ -36,40 +36,13 @@ struct Owner {
     std::vector<std::pair<uint64_t, NetOutcome>> completions;
 };
 
-std::string TooLargeText(const HttpOptions& o) {
-    return "reply larger than " + std::to_string(o.maxBodyBytes) + " bytes refused";
-}
-
-void Decode(NetOutcome& out) {
-    int w = 0, h = 0, channels = 0;
-    const std::string& body = out.http.body;
-    const auto* bytes = reinterpret_cast<const stbi_uc*>(body.data());
-    stbi_uc* data =
-        body.empty() ? nullptr : stbi_load_from_memory(bytes, static_cast<int>(body.size()), &w, &h, &channels, 4);
-    if (!data) {
-        const char* why = stbi_failure_reason();
-        out.http.error = HttpError::Picture;
-        out.http.errorText = std::string("picture does not decode (") + (why ? why : "no data") + ")";
-        return;
-    }
-    // Images store the top row first; textures keep the bottom row first.
-    const size_t row = static_cast<size_t>(w) * 4;
-    out.rgba.resize(row * static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y)
-        std::copy_n(data + static_cast<size_t>(h - 1 - y) * row, row, out.rgba.data() + static_cast<size_t>(y) * row);
-    stbi_image_free(data);
-    out.width = w;
-    out.height = h;
-    out.http.body.clear();
-}
-
 NetOutcome Outcome(Transfer& t, const emscripten_fetch_t* f, bool failed) {
     NetOutcome out;
     out.http.status = f->status;
     const uint64_t size = f->numBytes;
     if (t.tooLarge || size > t.options.maxBodyBytes) {
         out.http.error = HttpError::TooLarge;
-        out.http.errorText = TooLargeText(t.options);
+        out.http.errorText = ReplyTooLargeText(t.options);
         return out;
     }
     // The browser reports a transport failure (no connection, a refused CORS check, a timeout)
@@ -90,7 +63,7 @@ NetOutcome Outcome(Transfer& t, const emscripten_fetch_t* f, bool failed) {
         out.http.errorText = "HTTP status " + std::to_string(f->status);
         return out;
     }
-    if (t.decodeImage) Decode(out);
+    if (t.decodeImage) DecodeReplyPicture(out);
     return out;
 }
 
@@ -120,7 +93,7 @@ void OnProgress(emscripten_fetch_t* f) {
         NetOutcome out;
         out.http.status = f->status;
         out.http.error = HttpError::TooLarge;
-        out.http.errorText = TooLargeText(t->options);
+        out.http.errorText = ReplyTooLargeText(t->options);
         Owner* owner = t->owner;
         owner->completions.emplace_back(t->id, std::move(out));
         emscripten_fetch_close(f);  // aborts; no other callback comes for it
