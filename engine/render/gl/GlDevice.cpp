@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/gl/Gl.h"
+#include "engine/render/gl/GlBlend.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlslDialect.h"
 
@@ -331,23 +332,7 @@ void GlDevice::ApplyState(const RenderState& s) {
     const bool all = !_cacheValid;
     const RenderState& was = _state;
     if (all || s.blend != was.blend) {
-        switch (s.blend) {
-            case BlendFunc::Off:
-                glDisable(GL_BLEND);
-                break;
-            case BlendFunc::Alpha:
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                break;
-            case BlendFunc::Additive:
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-                break;
-            case BlendFunc::Over:
-                glEnable(GL_BLEND);
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                break;
-        }
+        SetGlBlend(s.blend);
         if (all) glBlendEquation(GL_FUNC_ADD);
     }
     if (all || s.depthTest != was.depthTest) s.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/render/gl/Gl.h"
+#include "engine/render/gl/GlBlend.h"
 
 namespace engine {
 
@@ -70,23 +71,7 @@ struct GlWarmUp::Helper {
 
     // The same fixed-function state the device sets for the draw.
     static void Apply(const RenderState& s) {
-        switch (s.blend) {
-            case BlendFunc::Off:
-                glDisable(GL_BLEND);
-                break;
-            case BlendFunc::Alpha:
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                break;
-            case BlendFunc::Additive:
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-                break;
-            case BlendFunc::Over:
-                glEnable(GL_BLEND);
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                break;
-        }
+        SetGlBlend(s.blend);
         glBlendEquation(GL_FUNC_ADD);
         s.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
