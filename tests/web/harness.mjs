@@ -150,3 +150,26 @@ export function readPng(buf) {
     },
   };
 }
+
+// The saves as the page keeps them in IndexedDB (web/app/saves.js), read in the page:
+// { path: bytes as an array, "#seq": the number of the last write }.
+export function storedSaves(page) {
+  return page.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        const open = indexedDB.open('ondelle-saves', 1);
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const tx = open.result.transaction('files', 'readonly');
+          const keys = tx.objectStore('files').getAllKeys();
+          const values = tx.objectStore('files').getAll();
+          tx.oncomplete = () => {
+            const out = {};
+            keys.result.forEach((k, i) => (out[k] = k === '#seq' ? values.result[i] : Array.from(values.result[i])));
+            open.result.close();
+            resolve(out);
+          };
+        };
+      })
+  );
+}

@@ -9,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { ROOT, serve, launch } from './harness.mjs';
+import { ROOT, serve, launch, storedSaves } from './harness.mjs';
 
 const SITE = path.join(ROOT, 'build/web/site');
 const skip = !fs.existsSync(path.join(SITE, 'ondelle.wasm')) && 'the browser build is missing (scripts/web-build.sh)';
@@ -57,28 +57,6 @@ async function firstFrame(page) {
 // The page's file, as the running game has it.
 function fileInPage(page, file) {
   return page.evaluate((f) => Array.from(window.OndellePage.module.FS.readFile(f)), file);
-}
-
-// The files as IndexedDB holds them.
-function stored(page) {
-  return page.evaluate(
-    () =>
-      new Promise((resolve, reject) => {
-        const open = indexedDB.open('ondelle-saves', 1);
-        open.onerror = () => reject(open.error);
-        open.onsuccess = () => {
-          const tx = open.result.transaction('files', 'readonly');
-          const keys = tx.objectStore('files').getAllKeys();
-          const values = tx.objectStore('files').getAll();
-          tx.oncomplete = () => {
-            const out = {};
-            keys.result.forEach((k, i) => (out[k] = k === '#seq' ? values.result[i] : Array.from(values.result[i])));
-            open.result.close();
-            resolve(out);
-          };
-        };
-      })
-  );
 }
 
 // Writes files into IndexedDB from a page of the site that does not run the game.
@@ -131,7 +109,7 @@ async function firstStart(page, script) {
     null,
     { timeout: 5000 }
   );
-  return stored(page);
+  return storedSaves(page);
 }
 
 test('a heart earned by a tap survives a reload', { skip }, async () => {

@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { ROOT, serve, launch, watchConsole } from './harness.mjs';
+import { ROOT, serve, launch, watchConsole, storedSaves } from './harness.mjs';
 
 const DIR = path.join(ROOT, 'build/web/saves-fixture');
 execFileSync(path.join(ROOT, 'web/saves-fixture/build.sh'), { stdio: 'inherit' });
@@ -36,28 +36,6 @@ async function started(page) {
   return page.evaluate(() => window.fixture.start);
 }
 
-// The files as IndexedDB holds them, read in the page: { path: Uint8Array as array }.
-async function storedFiles(page) {
-  return page.evaluate(
-    () =>
-      new Promise((resolve, reject) => {
-        const open = indexedDB.open('ondelle-saves', 1);
-        open.onerror = () => reject(open.error);
-        open.onsuccess = () => {
-          const tx = open.result.transaction('files', 'readonly');
-          const keys = tx.objectStore('files').getAllKeys();
-          const values = tx.objectStore('files').getAll();
-          tx.oncomplete = () => {
-            const out = {};
-            keys.result.forEach((k, i) => (out[k] = Array.from(values.result[i])));
-            open.result.close();
-            resolve(out);
-          };
-        };
-      })
-  );
-}
-
 function sqlite(file, sql) {
   return execFileSync('sqlite3', [file, sql], { encoding: 'utf8' }).trim();
 }
@@ -81,7 +59,7 @@ test('a commit reaches IndexedDB within a second, and at once when the page is l
   const tapped = Date.now();
   await page.waitForFunction(() => Module.ondelleSaves.flushes > 0, null, { timeout: 1000 });
   assert.ok(Date.now() - tapped < 1000);
-  const files = await storedFiles(page);
+  const files = await storedSaves(page);
   const saveKey = Object.keys(files).find((k) => k.endsWith('/save.db'));
   assert.ok(saveKey, `save.db among ${Object.keys(files)}`);
   assert.equal(sqlite(tmpFile('save.db', files[saveKey]), "SELECT value FROM records WHERE key='taps'"), '3');
@@ -127,7 +105,7 @@ test('reloads at random moments during taps and purchases leave the save whole',
 
   // The same bytes, read by the desktop's SQLite: a sound database whose records agree.
   await page.waitForTimeout(1000);
-  const files = await storedFiles(page);
+  const files = await storedSaves(page);
   const saveKey = Object.keys(files).find((k) => k.endsWith('/save.db'));
   const file = tmpFile('save.db', files[saveKey]);
   assert.equal(sqlite(file, 'PRAGMA integrity_check'), 'ok');
