@@ -255,15 +255,26 @@ public:
         m->SetColor(color);
         m->SetBlend(engine::BlendMode::Alpha);
         std::shared_ptr<Mesh> one = engine::MeshFactory::Quad(SkylineWidth, SkylineHeight);
+        // The quad ends where the texture turns clear: the water above the ridge is most of the
+        // quad on screen, and blending nothing there still costs a software rasteriser its time.
+        // Only the top edge comes down, so every corner (and what the fog gives it) stays put.
+        const float clearAbove = WaterTextures::SkylineClearAbove(jaggedness, seed);
         std::vector<glm::vec3> positions, normals;
         std::vector<glm::vec2> uvs;
         std::vector<uint32_t> indices;
         for (int copy = -1; copy <= 1; ++copy) {
             const auto first = static_cast<uint32_t>(positions.size());
-            for (const glm::vec3& p : one->Positions())
-                positions.push_back(p + glm::vec3(SkylineWidth * static_cast<float>(copy), 0.0f, 0.0f));
+            for (size_t i = 0; i < one->Positions().size(); ++i) {
+                glm::vec3 p = one->Positions()[i] + glm::vec3(SkylineWidth * static_cast<float>(copy), 0.0f, 0.0f);
+                glm::vec2 uv = one->Uvs()[i];
+                if (uv.y > 0.5f) {
+                    p.y -= (uv.y - clearAbove) * SkylineHeight;
+                    uv.y = clearAbove;
+                }
+                positions.push_back(p);
+                uvs.push_back(uv);
+            }
             normals.insert(normals.end(), one->Normals().begin(), one->Normals().end());
-            uvs.insert(uvs.end(), one->Uvs().begin(), one->Uvs().end());
             for (uint32_t i : one->Indices()) indices.push_back(first + i);
         }
         auto mesh = std::make_shared<Mesh>();

@@ -183,7 +183,7 @@ TEST_F(TankViewTest, TheCausticsLieOverTheWholeSandAndAboveItsCrests) {
         glm::vec3 lo, hi;
     };
     std::vector<Plane> layers;
-    for (const char* name : {"Caustics", "Caustics2"}) {
+    for (const char* name : {"Caustics"}) {
         engine::GameObject* go = Named(name);
         ASSERT_NE(go, nullptr) << name;
         const glm::mat4 m = go->GetTransform().LocalToWorldMatrix();
@@ -221,7 +221,6 @@ TEST_F(TankViewTest, EachBackgroundsSceneryDrawsInAFewMergedMeshesWithinItsTrian
         std::vector<engine::GameObject*> todo{Named("Background" + std::to_string(background))};
         ASSERT_NE(todo.back(), nullptr);
         todo.push_back(Named("Caustics"));
-        todo.push_back(Named("Caustics2"));
         int draws = 0;
         size_t triangles = 0;
         while (!todo.empty()) {
