@@ -147,15 +147,25 @@ std::shared_ptr<engine::Texture2D> Skyline(float jaggedness, unsigned seed) {
     return tex;
 }
 
-float SkylineClearAbove(float jaggedness, unsigned seed) {
+std::vector<float> SkylineClearAbove(float jaggedness, unsigned seed, int columns) {
+    columns = std::clamp(columns, 1, SkylineW);
     const TileNoise ridge(12, seed);
-    float highest = 0.0f;
-    for (int x = 0; x < SkylineW; ++x) highest = std::max(highest, SkylineLine(ridge, jaggedness, x));
-    // The first row at or above the line's fade-out, then a margin of rows: bilinear filtering
-    // reaches one row, the smaller mip levels' rows are several of these tall.
-    constexpr int MarginRows = 8;
-    const int firstClear = static_cast<int>(std::ceil((highest + SkylineFadeAbove) * (SkylineH - 1)));
-    return std::min(1.0f, static_cast<float>(firstClear + MarginRows) / SkylineH);
+    std::vector<float> line(SkylineW);
+    for (int x = 0; x < SkylineW; ++x) line[static_cast<size_t>(x)] = SkylineLine(ridge, jaggedness, x);
+    // Each column's texels and a margin of two each side (bilinear filtering reaches one, the
+    // texture is clamped at its ends), then a margin of rows above the first clear one: the smaller
+    // mip levels' texels are several rows tall.
+    constexpr int MarginTexels = 2, MarginRows = 8;
+    std::vector<float> clear(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+        const int from = std::max(0, c * SkylineW / columns - MarginTexels);
+        const int to = std::min(SkylineW - 1, (c + 1) * SkylineW / columns - 1 + MarginTexels);
+        float highest = 0.0f;
+        for (int x = from; x <= to; ++x) highest = std::max(highest, line[static_cast<size_t>(x)]);
+        const int firstClear = static_cast<int>(std::ceil((highest + SkylineFadeAbove) * (SkylineH - 1)));
+        clear[static_cast<size_t>(c)] = std::min(1.0f, static_cast<float>(firstClear + MarginRows) / SkylineH);
+    }
+    return clear;
 }
 
 std::shared_ptr<engine::Texture2D> LightRay() {
