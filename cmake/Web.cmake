@@ -58,9 +58,11 @@ _ondelle_web_lib(PkgConfig::IMGUI INCLUDES "${_p}/include/imgui" LIBS "${_p}/lib
 set(ONDELLE_WEB_LINK_OPTIONS
   -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0
-  -sEXPORTED_RUNTIME_METHODS=FS,callMain,ccall,cwrap,UTF8ToString
+  -sEXPORTED_RUNTIME_METHODS=FS,ENV,callMain,ccall,cwrap,UTF8ToString
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sINVOKE_RUN=1 -sFETCH=1
   # SDL's Emscripten audio calls these library functions from its inline JavaScript (a file, as
   # their names start with a $ that no shell quoting carries through CMake and Ninja).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json")
+# The saves in the browser's storage, the one-tab lock, export and import (web/app/saves.js).
+list(APPEND ONDELLE_WEB_LINK_OPTIONS "--pre-js=${CMAKE_SOURCE_DIR}/web/app/saves.js")
 file(WRITE "${CMAKE_BINARY_DIR}/web-library-funcs.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")

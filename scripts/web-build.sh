@@ -17,7 +17,9 @@ SITE=$ROOT/build/web/site
 DESKTOP=$ROOT/build/release
 
 command -v emcmake >/dev/null || { echo "emcmake is missing: run scripts/deps.sh web" >&2; exit 1; }
-scripts/web-deps.sh | grep -v 'already built' || true
+# The libraries: built the first time, a stamp each after that.
+deps_log=$(scripts/web-deps.sh) || { echo "$deps_log"; exit 1; }
+grep -v 'already built' <<<"$deps_log" || true
 
 # The generated assets (music, effects) come from the desktop build's generators: they are the
 # same files, and the generators are host programs.
@@ -48,6 +50,8 @@ cp /usr/share/fonts/opentype/mplus/Mplus2-Medium.otf \
   /usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf "$STAGE/game/fonts/"
 python3 /usr/share/emscripten/tools/file_packager.py "$SITE.new/ondelle.data" --preload "$STAGE/game@/game" \
   --js-output="$SITE.new/ondelle.data.js" --no-node 2>&1 >/dev/null | grep -v '^Remember to build' || true
+# The web app: manifest, icons, the game's pages, the service worker named after this build.
+node web/app/stage.mjs "$SITE.new"
 rm -rf "$SITE" && mv "$SITE.new" "$SITE"
 
 # Sizes: raw, and compressed as a static host serves them (gzip -9, brotli at its highest).

@@ -23,4 +23,15 @@ export ONDELLE_WEB_NODE_DIR=$PWD/$NODE_DIR
 if [ $# -eq 0 ]; then
   set -- tests/web/*.test.mjs
 fi
-exec node --test --test-reporter=spec "$@"
+if [ "${ONDELLE_WEB_NO_SKIP:-}" != 1 ]; then
+  exec node --test --test-reporter=spec "$@"
+fi
+# CI's run (ONDELLE_WEB_NO_SKIP=1) has built everything the tests load: a test that skips for a
+# missing build fails the run rather than passing unseen.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+node --test --test-reporter=spec "$@" 2>&1 | tee "$log"
+if grep -Eq '^[^ ]+ skipped [1-9]' "$log"; then
+  echo "browser tests were skipped (a build they load is missing): see the skipped lines above" >&2
+  exit 1
+fi

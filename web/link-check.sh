@@ -17,10 +17,10 @@ for h in glm nlohmann stb imgui; do
   [ -e "$HDRS/$h" ] || ln -s "/usr/include/$h" "$HDRS/$h"
 done
 
-# -fexceptions: Emscripten's default makes every throw abort. -mtail-call: coroutines' symmetric
-# transfer (await_suspend returning a handle) needs wasm tail calls. The defines stand in for
+# -fexceptions: Emscripten's default makes every throw abort. No -mtail-call: the coroutines
+# hand over without symmetric transfer, so no wasm tail calls are needed. The defines stand in for
 # what CMake passes.
-export CXXFLAGS="-std=c++20 -O0 -fexceptions -mtail-call -Wno-deprecated-experimental-coroutine
+export CXXFLAGS="-std=c++20 -O0 -fexceptions -Wno-deprecated-experimental-coroutine
   -DONDELLE_VERSION=\"0\" -DONDELLE_BUILD_DIR=\"/build\" -DONDELLE_ASSET_DIR=\"/assets\"
   -DONDELLE_GENERATED_ASSET_DIR=\"/generated\" -I. -Iweb/compat -I$PREFIX/include
   -I$PREFIX/include/SDL2 -I$PREFIX/include/freetype2 -I$HDRS -I$HDRS/stb -I$HDRS/imgui"
@@ -31,7 +31,7 @@ find engine game -name '*.cpp' | sort | xargs -P "$JOBS" -I{} sh -c '
   em++ $CXXFLAGS -c "{}" -o "$o" >"$o.log" 2>&1 && rm -f "$o.log" || { rm -f "$o"; echo "compile FAIL {}"; }'
 
 mkdir -p "$OUT/link"
-em++ -fexceptions -mtail-call "$OBJ"/*.o -L"$PREFIX/lib" -lSDL2_ttf -lfreetype -lSDL2 -lvorbisfile \
+em++ -fexceptions "$OBJ"/*.o -L"$PREFIX/lib" -lSDL2_ttf -lfreetype -lSDL2 -lvorbisfile \
   -lvorbis -logg -lsqlite3 -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 \
   -sALLOW_MEMORY_GROWTH=1 -Wl,--allow-undefined -o "$OUT/link/ondelle.js" >"$OUT/link.log" 2>&1
 grep -i 'undefined symbol' "$OUT/link.log" | sed 's/.*undefined symbol: //; s/ (referenced.*//' |

@@ -18,7 +18,9 @@ NetworkReachability Reachability::Current() {
 NetworkReachability Reachability::Probe() {
 #ifdef __EMSCRIPTEN__
     // A page sees no interfaces; the browser says whether it is online.
-    const int online = EM_ASM_INT({ return (typeof navigator == = 'undefined' || navigator.onLine) ? 1 : 0; });
+    // clang-format off
+    const int online = EM_ASM_INT({ return (typeof navigator != 'undefined' && !navigator.onLine) ? 0 : 1; });
+    // clang-format on
     return online ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 #else
     ifaddrs* list = nullptr;

@@ -221,12 +221,17 @@ void Platform::OpenHelperContexts() {
     SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
     if (!_helperContexts.empty()) _warmUpKey = key;
     std::vector<GlHelperContext> helpers;
-    for (auto [window, context] : _helperContexts)
+    // Named copies, not structured bindings: the browser build's compiler (Clang 14) cannot
+    // capture those.
+    for (const auto& helper : _helperContexts) {
+        SDL_Window* window = helper.first;
+        SDL_GLContext context = helper.second;
         helpers.push_back({[window, context] { return SDL_GL_MakeCurrent(window, context) == 0; },
                            [window] {
                                SDL_GL_MakeCurrent(window, nullptr);
                                SDL_TLSCleanup();  // the helper's thread ends next: SDL's per-thread state with it
                            }});
+    }
     GlContext::SetHelpers(std::move(helpers));
 }
 

@@ -108,4 +108,11 @@ const FileSystem& FileSystem::Current() {
     return desktop;
 }
 
+void FileSystem::FetchAsset(const std::string& relative, std::function<void(bool)> done) const {
+    if (_fetcher)
+        _fetcher(relative, std::move(done));
+    else
+        done(false);
+}
+
 }  // namespace engine

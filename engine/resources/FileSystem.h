@@ -11,6 +11,7 @@
 // which falls back to the desktop's roots while no runtime is alive.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -54,6 +55,15 @@ public:
     /// Names of the regular files directly in the data folder, sorted; empty when it cannot be read.
     [[nodiscard]] std::vector<std::string> ListData() const;
 
+    /// Fetches a shipped file that is not in the first download (a browser page's music) into its
+    /// AssetPath, then calls done with whether it is there; done runs on the main loop, later.
+    using AssetFetcher = std::function<void(const std::string& relative, std::function<void(bool)> done)>;
+    void SetAssetFetcher(AssetFetcher fetcher) { _fetcher = std::move(fetcher); }
+    /// True when the host fetches files on demand (FetchAsset); the desktop has every file at hand.
+    [[nodiscard]] bool FetchesAssets() const { return static_cast<bool>(_fetcher); }
+    /// Asks the host for `relative`; without a fetcher, done(false) runs at once.
+    void FetchAsset(const std::string& relative, std::function<void(bool)> done) const;
+
     /// A host's font file for a face, used instead of the system's font lookup.
     void SetFontFile(FontFace face, std::string path) { _fontFiles[face] = std::move(path); }
     [[nodiscard]] std::optional<std::string> FontFile(FontFace face) const;
@@ -65,6 +75,7 @@ private:
     std::optional<std::vector<std::filesystem::path>> _assetRoots;  // none: the desktop's
     std::filesystem::path _dataRoot;
     std::map<FontFace, std::string> _fontFiles;
+    AssetFetcher _fetcher;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "game/content/SoundContent.h"
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
@@ -11,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
+#include "engine/resources/FileSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "game/framework/GameSounds.h"
@@ -36,6 +39,18 @@ std::shared_ptr<const engine::AudioClip> LoadClip(const std::string& name, bool 
     }
     engine::Resources::Register<engine::AudioClip>(path, clip);
     return clip;
+}
+
+// A host that keeps the music out of the first download (a browser page) fetches each track the
+// first time it is asked for; its file is read once it has come.
+void FetchMusic(const std::string& name, std::function<void(Framework::SoundManager::Clip)> ready) {
+    engine::FileSystem::Current().FetchAsset("audio/" + name + ".ogg",
+                                             [name, ready](bool ok) { ready(ok ? LoadClip(name, true) : nullptr); });
+}
+
+bool MusicOnDemand(const std::string& name) {
+    const engine::FileSystem& files = engine::FileSystem::Current();
+    return files.FetchesAssets() && !std::filesystem::exists(files.AssetPath("audio/" + name + ".ogg"));
 }
 
 void WireMixer(engine::Container& container, Framework::SoundManager& sound) {
@@ -116,8 +131,11 @@ Framework::SoundManager* BuildSoundManager(engine::Scene& scene) {
     engine::GameObject* object = scene.CreateGameObject("SoundManager");
     auto* sound = object->AddComponent<Framework::SoundManager>();
     object->AddComponent<ActionSounds>();
-    for (const std::string& name : MusicTrackNames)
+    for (const std::string& name : MusicTrackNames) {
+        if (MusicOnDemand(name)) continue;  // fetched on first play
         if (auto clip = LoadClip(name, true)) sound->BGMList.push_back(clip);
+    }
+    if (engine::FileSystem::Current().FetchesAssets()) sound->fetchBGM = FetchMusic;
     for (const std::string& name : SoundEffectNames)
         if (auto clip = LoadClip(name, false)) sound->SEList.push_back(clip);
     scene.AddBindings([sound](engine::Container& container) { WireMixer(container, *sound); });

@@ -48,10 +48,30 @@ void SoundManager::Load() {
 void SoundManager::PlayBGM(const std::string& bgmName, bool loop) {
     engine::Log::Info("PlayBGM name=" + bgmName);
     auto it = bgmDict.find(bgmName);
+    if (it == bgmDict.end() && fetchBGM) {
+        _wantedBgm = bgmName;
+        _wantedLoop = loop;
+        if (_fetching[bgmName]) return;
+        _fetching[bgmName] = true;
+        std::weak_ptr<bool> alive = _alive;
+        fetchBGM(bgmName, [this, alive, bgmName](Clip clip) {
+            if (alive.expired()) return;  // the manager went while the track was on its way
+            _fetching.erase(bgmName);
+            if (!clip) {
+                engine::Log::Error("bgm not found " + bgmName);
+                return;
+            }
+            BGMList.push_back(clip);
+            bgmDict.emplace(bgmName, clip);
+            if (_wantedBgm == bgmName) PlayBGM(bgmName, _wantedLoop);
+        });
+        return;
+    }
     if (it == bgmDict.end()) {
         engine::Log::Error("bgm not found " + bgmName);
         return;
     }
+    _wantedBgm = bgmName;
     if (!bgmSource) return;
     if (bgmSource->Clip() == it->second) return;
     bgmSource->Stop();
@@ -61,6 +81,7 @@ void SoundManager::PlayBGM(const std::string& bgmName, bool loop) {
 }
 
 void SoundManager::StopBGM() {
+    _wantedBgm.clear();  // a track still on its way stays silent when it comes
     if (!bgmSource) return;
     bgmSource->Stop();
     bgmSource->SetClip(nullptr);

@@ -3,6 +3,7 @@
 // Clips are known by their names; both channels go through the mixer, whose exposed parameters
 // "BGMVolume" and "SEVolume" carry the volumes in decibels, restored from the preferences at start.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,10 @@ public:
     int MaxSE = 10;
     const std::string BGMVolumeKey = "BGMVolume";
     const std::string SEVolumeKey = "SEVolume";
+    /// Where a track missing from BGMList comes from when one is asked for (a browser page fetches
+    /// the music on first play): it calls ready with the clip, or nullptr, later on the main loop.
+    /// Unset: a missing track is an error at once.
+    std::function<void(const std::string& name, std::function<void(Clip)> ready)> fetchBGM;
 
 protected:
     void Inject(engine::Container& container) override;
@@ -79,6 +84,11 @@ private:
     std::map<std::string, Clip> seDict;
     SaveDataManager* _saveDataManager = nullptr;
     std::uint64_t _effectRequests = 0;
+    // The track last asked for while it was being fetched: the one that plays when it arrives.
+    std::string _wantedBgm;
+    bool _wantedLoop = true;
+    std::map<std::string, bool> _fetching;                        // names under way
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);  // the fetches' callbacks check it
 };
 
 }  // namespace Aquarium::Framework

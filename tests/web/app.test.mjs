@@ -146,3 +146,29 @@ test('an updated build replaces the cache whole, at the next start', { skip }, a
   await context.close();
   await server.close();
 });
+
+// The game itself (build/web/site, from scripts/web-build.sh), staged with the app.
+const SITE = path.join(ROOT, 'build/web/site');
+const noGame = !fs.existsSync(path.join(SITE, 'sw.js')) && 'the browser build is missing (scripts/web-build.sh)';
+
+test('the game starts offline after one visit', { skip: skip || noGame }, async () => {
+  const server = await serve(SITE);
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const page = await context.newPage();
+  const errors = watchConsole(page);
+  const firstFrame = () =>
+    page.waitForFunction(() => window.OndellePage.firstFrameMs || window.OndellePage.failed, null, { timeout: 60000 });
+  await page.goto(server.url);
+  await firstFrame();
+  await controlled(page);
+  // The worker's install fetches the shell on its own: offline only once it has all of it.
+  await page.waitForFunction(() => navigator.serviceWorker.ready.then((r) => r.active && r.active.state === 'activated'));
+
+  await context.setOffline(true);
+  await page.reload();
+  await firstFrame();
+  assert.equal(await page.evaluate(() => window.OndellePage.failed || null), null);
+  assert.deepEqual(errors, []);
+  await context.close();
+  await server.close();
+});

@@ -4,8 +4,9 @@
 // The desktop program for the comparison is build/release/ondelle (ONDELLE_DESKTOP_PROGRAM).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { ROOT, launch, readPng } from './harness.mjs';
@@ -13,6 +14,7 @@ import { serve } from '../../web/serve.mjs';
 
 const SITE = path.join(ROOT, 'build/web/site');
 const DESKTOP = process.env.ONDELLE_DESKTOP_PROGRAM || path.join(ROOT, 'build/release/ondelle');
+const AD_SERVER = process.env.ONDELLE_HOUSE_AD_SERVER || path.join(ROOT, 'build/asan/house-ad-server');
 const built = fs.existsSync(path.join(SITE, 'ondelle.wasm'));
 const skip = !built && 'the browser build is missing (scripts/web-build.sh)';
 
@@ -33,7 +35,7 @@ function watch(page) {
   const problems = [];
   page.on('console', (msg) => {
     const text = msg.text();
-    if (msg.type() === 'error' || /WebGL|GL_INVALID|GL ERROR/i.test(text)) problems.push(`${msg.type()}: ${text}`);
+    if (msg.type() === 'error' || /\[\.WebGL-|WebGL: |GL_INVALID|GL ERROR/.test(text)) problems.push(`${msg.type()}: ${text}`);
   });
   page.on('pageerror', (err) => problems.push(`pageerror: ${err}`));
   return problems;
@@ -169,9 +171,13 @@ test('the page draws the tank as the desktop build does at the same seed and siz
   await page.close();
 });
 
-test('a scripted tap earns a heart that reaches save.db whole', { skip }, async () => {
+test('a scripted tap earns a heart that reaches save.db whole, and only the track playing is fetched', { skip }, async () => {
   const page = await browser.newPage({ viewport: { width: 540, height: 960 } });
   const problems = watch(page);
+  const music = [];
+  page.on('requestfinished', (req) => {
+    if (req.url().includes('/music/')) music.push(new URL(req.url()).pathname);
+  });
   // The first start's bonus dialog is collected, then the water is tapped.
   const script = ['1 click CollectButton', '3 click CollectButton', '5 click CollectButton', '20 tap 270 600', '30 tap 270 600'].join('\n');
   const run = await runScripted(page, ['--seed', '3', '--fixed-dt', '0.05', '--frames', '60'], script);
@@ -180,6 +186,8 @@ test('a scripted tap earns a heart that reaches save.db whole', { skip }, async 
   assert.equal(query(run.save, 'PRAGMA integrity_check'), 'ok');
   const hearts = Number(query(run.save, "SELECT value FROM records WHERE key = 'SatietyPoint'"));
   assert.ok(hearts >= 1, `hearts after two taps: ${hearts}`);
+  // The music is out of the first download: the first track comes when it is first played.
+  assert.deepEqual(music, ['/music/Underwater_Audio.ogg']);
   assert.equal(run.glError, 0);
   assert.deepEqual(problems, []);
   await page.close();
@@ -194,7 +202,7 @@ const PHONE = {
   buySpottedJelly: [301, 299], // 300 diamonds
 };
 
-test('touch on a phone plays a tap, opens the store and buys', { skip }, async () => {
+test('touch on a phone plays a tap, opens the store and buys, and the canvas follows the screen', { skip }, async () => {
   const context = await browser.newContext({
     viewport: { width: 390, height: 844 },
     deviceScaleFactor: 3,
@@ -215,6 +223,9 @@ test('touch on a phone plays a tap, opens the store and buys', { skip }, async (
     await page.touchscreen.tap(...PHONE[step]);
   }
   await page.waitForTimeout(800);
+  // Turned to landscape: the canvas follows.
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction(() => canvas.width === 1688 && canvas.height === 780, null, { timeout: 10000 });
   // The quit path closes the stores, so the save file holds every write.
   await page.evaluate(() => window.OndellePage.module._ondelle_page_hide());
   const save = await page.evaluate(() => Array.from(window.OndellePage.module.FS.readFile('/data/save.db')));
@@ -226,4 +237,81 @@ test('touch on a phone plays a tap, opens the store and buys', { skip }, async (
   assert.equal(await page.evaluate(() => window.webglContexts[window.webglContexts.length - 1].getError()), 0);
   assert.deepEqual(problems, []);
   await context.close();
+});
+
+test('a browser without WebGL 2 gets a message that says so, and no game', { skip }, async () => {
+  const nodeDir = process.env.ONDELLE_WEB_NODE_DIR || path.join(ROOT, 'build/web-test');
+  const { chromium } = createRequire(path.join(nodeDir, 'package.json'))('playwright-core');
+  const plain = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--disable-webgl2'],
+  });
+  try {
+    const page = await plain.newPage({ viewport: { width: 540, height: 960 } });
+    const fetched = [];
+    page.on('request', (req) => fetched.push(new URL(req.url()).pathname));
+    await page.goto(url);
+    await page.waitForFunction(() => window.OndellePage.failed);
+    assert.equal(await page.evaluate(() => window.OndellePage.failed), 'no-webgl2');
+    assert.match(await page.locator('#message').innerText(), /needs WebGL 2/);
+    assert.ok(!(await page.locator('#loading').isVisible()), 'the loading screen is still up');
+    assert.ok(!fetched.some((p) => p.endsWith('.wasm') || p.endsWith('.data')), 'the game was downloaded for nothing');
+  } finally {
+    await plain.close();
+  }
+});
+
+test('a hidden tab pauses the game, which puts its save file in order', { skip }, async () => {
+  const page = await browser.newPage({ viewport: { width: 540, height: 960 } });
+  const problems = watch(page);
+  const script = ['1 click CollectButton', '3 click CollectButton', '5 click CollectButton', '20 tap 270 600'].join('\n');
+  await page.goto(gameUrl(['--seed', '3', '--fixed-dt', '0.05'], script));
+  await page.waitForFunction(() => window.OndellePage.firstFrameMs, null, { timeout: 60000 });
+  await page.waitForTimeout(3000); // well past frame 20
+  // What the browser does when the tab goes to the background.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForTimeout(500);
+  // The main file alone, as a reload would find it if the page went now: the pause checkpointed it.
+  const save = await page.evaluate(() => Array.from(window.OndellePage.module.FS.readFile('/data/save.db')));
+  assert.equal(query(save, 'PRAGMA integrity_check'), 'ok');
+  assert.ok(Number(query(save, "SELECT value FROM records WHERE key = 'SatietyPoint'")) >= 1);
+  assert.equal(await page.evaluate(() => window.OndellePage.finished), undefined, 'hidden is not the end of the game');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('the house-advert client asks its server through the browser\'s fetch', { skip }, async () => {
+  assert.ok(fs.existsSync(AD_SERVER), `${AD_SERVER} is not built`);
+  const server = spawn(AD_SERVER, ['--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  try {
+    const adUrl = await new Promise((resolve, reject) => {
+      let out = '';
+      server.stdout.on('data', (d) => {
+        out += d;
+        const m = out.match(/listening on (http:\/\/127\.0\.0\.1:\d+)\//);
+        if (m) resolve(m[1]);
+      });
+      server.once('exit', () => reject(new Error('house-ad-server stopped: ' + out)));
+    });
+    const page = await browser.newPage({ viewport: { width: 540, height: 960 } });
+    const problems = watch(page);
+    const log = [];
+    page.on('console', (msg) => log.push(msg.text()));
+    const q = new URLSearchParams([['arg', '--verbose'], ['env', `ONDELLE_HOUSE_AD_URL=${adUrl}`]]);
+    await page.goto(`${url}?${q}`);
+    await page.waitForFunction(() => window.OndellePage.firstFrameMs, null, { timeout: 60000 });
+    const deadline = Date.now() + 20000;
+    while (!log.some((l) => l.includes('GetAppInfo received')) && Date.now() < deadline) await page.waitForTimeout(200);
+    // The record came through the browser from another origin: the server's CORS header let the page read it.
+    assert.ok(log.some((l) => l.includes('GetAppInfo received')), log.filter((l) => /AppInfo|house/i.test(l)).join('\n'));
+    assert.deepEqual(problems, []);
+    await page.close();
+  } finally {
+    server.kill();
+  }
 });

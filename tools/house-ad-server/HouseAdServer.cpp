@@ -185,6 +185,8 @@ int main(int argc, char** argv) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    // The browser build's page comes from another origin (its own server): every reply lets it read.
+    server.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
     std::mutex logMutex;
     server.set_logger([&logMutex](const httplib::Request& req, const httplib::Response& res) {
         std::lock_guard lock(logMutex);

@@ -47,6 +47,7 @@
   var saves = {
     // Counts what reached IndexedDB, for the page's tests and for the curious.
     flushes: 0,
+    commits: 0, // commits the engine reported
     persisted: {}, // path -> byte length last written to IndexedDB
     committed: committed,
     flush: flush,
@@ -204,6 +205,7 @@
 
   function committed(path) {
     if (path.indexOf(IMPORT_DIR + '/') === 0) return;
+    saves.commits++;
     // A -wal beside the file would hold commits too (not on this build): copied with it, or
     // removed with it when there is none.
     [path, path + '-wal'].forEach(function (name) {
@@ -256,9 +258,10 @@
       tx.onerror = tx.onabort = function () {
         inFlight--;
         fail('writing to IndexedDB', tx.error);
-        // Tried again with the next flush, unless a newer copy is already waiting.
+        // Tried again with the next flush, with the newest copy: a later flush may have landed
+        // since, and this batch's older one must not go over it.
         names.forEach(function (name) {
-          if (!(name in pending)) pending[name] = batch[name];
+          if (!(name in pending)) pending[name] = latest[name];
         });
         schedule();
         resolve();
@@ -277,7 +280,8 @@
     })[0];
   }
 
-  function notice(text) {
+  // A message over the page; one that is not `lasting` goes after a few seconds.
+  function notice(text, lasting) {
     var box = document.getElementById('ondelle-notice');
     if (!box) {
       box = document.createElement('div');
@@ -291,6 +295,12 @@
     }
     box.textContent = text;
     box.hidden = false;
+    clearTimeout(notice.timer);
+    if (lasting !== true) {
+      notice.timer = setTimeout(function () {
+        box.hidden = true;
+      }, 8000);
+    }
     return box;
   }
   saves.notice = notice;
@@ -440,7 +450,10 @@
     return takeLock().then(function (mine) {
       if (!mine) {
         saves.refused = true;
-        notice(BUSY_TEXT);
+        notice(BUSY_TEXT, true);
+        // In place of the page's loading screen, where it has one (web/shell).
+        var loading = document.getElementById('loading');
+        if (loading) loading.hidden = true;
         if (Module.onOndelleRefused) Module.onOndelleRefused(BUSY_TEXT);
         return false;
       }

@@ -12,6 +12,9 @@ if [ ! -f "$PREFIX/lib/libsqlite3.a" ]; then
   exit 0
 fi
 mkdir -p "$OUT/headers"
+# The test files run at once and each builds it first: one at a time.
+exec 9>"$OUT/.build-lock"
+flock 9
 [ -e "$OUT/headers/nlohmann" ] || ln -s /usr/include/nlohmann "$OUT/headers/nlohmann"
 cp web/saves-fixture/index.html "$OUT/"
 SOURCES=(web/saves-fixture/fixture.cpp engine/storage/SaveFile.cpp engine/storage/SqliteRecordStore.cpp
@@ -23,7 +26,10 @@ for f in "${SOURCES[@]}" engine/storage/*.h engine/device/web/*.h web/app/saves.
 done
 [ -f "$OUT/fixture.wasm" ] || stale=1
 if [ $stale -eq 1 ]; then
+  mkdir -p "$OUT/tmp"
   em++ -std=c++20 -O1 -fexceptions -I. -I"$PREFIX/include" -I"$OUT/headers" "${SOURCES[@]}" "$PREFIX/lib/libsqlite3.a" \
     --pre-js web/app/saves.js -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall -sALLOW_MEMORY_GROWTH=1 \
-    -o "$OUT/fixture.js"
+    -o "$OUT/tmp/fixture.js"
+  mv "$OUT/tmp/fixture.wasm" "$OUT/fixture.wasm"
+  mv "$OUT/tmp/fixture.js" "$OUT/fixture.js"
 fi

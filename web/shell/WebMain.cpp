@@ -6,16 +6,24 @@
 //   /game/generated, /game/assets   the shipped assets (generated ones first, as in the build tree)
 //   /game/fonts                     the text and icon fonts, opened by path
 //   /data                           the player's data folder (save.db, prefs.db, the log)
+// The music is not in the first download: the site's music/ folder holds each track, fetched into
+// its asset path the first time it is played (FileSystem::FetchAsset).
 #include <emscripten.h>
+#include <emscripten/fetch.h>
 #include <emscripten/html5.h>
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "engine/resources/FileSystem.h"
 #include "engine/ui/Font.h"
 #include "game/content/GameProgram.h"
@@ -66,6 +74,46 @@ const char* OnBeforeUnload(int, const void*, void*) {
     return nullptr;  // no "leave this page?" question
 }
 
+// One fetch of a shipped file the page left out of its data: written where the game looks for it,
+// then `done` is handed to the game's next frame.
+struct AssetFetch {
+    std::string path;
+    std::function<void(bool)> done;
+};
+
+void AssetFetched(emscripten_fetch_t* fetch, bool ok) {
+    std::unique_ptr<AssetFetch> job(static_cast<AssetFetch*>(fetch->userData));
+    if (ok && fetch->status == 200) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(job->path).parent_path(), ec);
+        std::ofstream out(job->path, std::ios::binary);
+        out.write(fetch->data, static_cast<std::streamsize>(fetch->numBytes));
+        ok = static_cast<bool>(out);
+    } else {
+        ok = false;
+    }
+    emscripten_fetch_close(fetch);
+    engine::Runtime::PostToCurrent([done = std::move(job->done), ok] { done(ok); });
+}
+
+void FetchFromSite(const std::string& relative, std::function<void(bool)> done) {
+    // Only the music is left out ("audio/NAME.ogg" lies at "music/NAME.ogg" on the site).
+    const std::string name = std::filesystem::path(relative).filename().string();
+    if (!relative.starts_with("audio/") || !name.ends_with(".ogg")) {
+        engine::Runtime::PostToCurrent([done = std::move(done)] { done(false); });
+        return;
+    }
+    auto* job = new AssetFetch{engine::FileSystem::Current().AssetPath(relative), std::move(done)};
+    emscripten_fetch_attr_t attr;
+    emscripten_fetch_attr_init(&attr);
+    std::strcpy(attr.requestMethod, "GET");
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attr.userData = job;
+    attr.onsuccess = [](emscripten_fetch_t* f) { AssetFetched(f, true); };
+    attr.onerror = [](emscripten_fetch_t* f) { AssetFetched(f, false); };
+    emscripten_fetch(&attr, ("music/" + name).c_str());
+}
+
 }  // namespace
 
 extern "C" {
@@ -83,6 +131,7 @@ int main(int argc, char** argv) {
     engine::FileSystem files({"/game/generated", "/game/assets"}, "/data");
     files.SetFontFile(engine::FontFace::Text, "/game/fonts/Mplus2-Medium.otf");
     files.SetFontFile(engine::FontFace::Icons, "/game/fonts/MaterialIcons-Regular.ttf");
+    files.SetAssetFetcher(FetchFromSite);
     try {
         auto started = GameProgram::Start(args, files);
         if (auto* status = std::get_if<int>(&started)) {

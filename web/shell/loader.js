@@ -1,12 +1,14 @@
-// The page's loader: checks for WebGL 2, downloads the program (ondelle.wasm) and its data
-// (ondelle.data) with one progress bar, then starts the game on the canvas.
+// The page's loader: checks for WebGL 2, downloads the program (ondelle.wasm, compiled while it
+// downloads) and its data (ondelle.data) with one progress bar, then starts the game on the canvas.
 //
 // The game's command line comes from the address: each `arg` parameter is one argument
-// (?arg=--seed&arg=7), and `input` carries an --input script's text (written to /tmp/input.txt).
+// (?arg=--seed&arg=7), `input` carries an --input script's text (written to /tmp/input.txt), and
+// each `env` parameter sets an environment variable (?env=ONDELLE_HOUSE_AD_URL=http://...).
 // window.OndellePage is the page's state for the page's other modules and the tests:
 //   .module          Emscripten's Module once the program runs
 //   .firstFrameMs    performance.now() at the first game frame
 //   .finished        the exit status once the game is over (a scripted run's frame limit, a quit)
+//   .finishedMs      performance.now() then
 //   .webglErrors     WebGL errors seen (always checked at the end of a run)
 'use strict';
 (function () {
@@ -39,6 +41,11 @@
   const args = params.getAll('arg');
   const inputScript = params.get('input');
   if (inputScript !== null) args.push('--input', '/tmp/input.txt');
+  const environment = params
+    .getAll('env')
+    .filter((pair) => pair.includes('='))
+    .map((pair) => [pair.slice(0, pair.indexOf('=')), pair.slice(pair.indexOf('=') + 1)])
+    .filter(([name]) => /^[A-Z_][A-Z0-9_]*$/.test(name));
 
   // The device pixel ratio is honoured up to 2: a 3x phone would draw 2.25 times the pixels of a
   // 2x one for a picture the eye barely tells apart, and the frame (post effects, strands) would
@@ -67,9 +74,20 @@
     status.textContent = total > 0 ? `Loading… ${(done / 1048576).toFixed(1)} of ${(total / 1048576).toFixed(1)} MB` : 'Loading…';
   }
 
-  async function download(name) {
-    const reply = await fetch(name);
+  // download(name[, compile]): the file's bytes, counted into the progress bar as they come. With
+  // compile (the program), a second copy of the stream is compiled as it arrives and the result
+  // is the compiled module: the compile overlaps the rest of the download.
+  async function download(name, compile = false) {
+    let reply = await fetch(name);
     if (!reply.ok) throw new Error(`${name}: HTTP ${reply.status}`);
+    let compiled = null;
+    if (compile && reply.body && reply.body.tee && WebAssembly.compileStreaming) {
+      const [counted, compiling] = reply.body.tee();
+      compiled = WebAssembly.compileStreaming(
+        new Response(compiling, { headers: { 'Content-Type': 'application/wasm' } }),
+      );
+      reply = new Response(counted, { headers: reply.headers });
+    }
     // The length on the wire; a compressed reply reads as more bytes than it says.
     const declared = Number(reply.headers.get('Content-Length')) || 0;
     parts[name][1] = declared;
@@ -77,7 +95,7 @@
       const all = await reply.arrayBuffer();
       parts[name] = [all.byteLength, all.byteLength];
       progress();
-      return all;
+      return compile ? WebAssembly.compile(all) : all;
     }
     const reader = reply.body.getReader();
     const chunks = [];
@@ -85,18 +103,19 @@
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
-      chunks.push(value);
+      if (!compiled) chunks.push(value); // the compiler keeps its own copy
       got += value.length;
       parts[name] = [got, Math.max(declared, got)];
       progress();
     }
+    if (compiled) return compiled;
     const out = new Uint8Array(got);
     let at = 0;
     for (const c of chunks) {
       out.set(c, at);
       at += c.length;
     }
-    return out.buffer;
+    return compile ? WebAssembly.compile(out.buffer) : out.buffer;
   }
 
   function loadScript(src) {
@@ -131,6 +150,7 @@
         FS.mkdirTree('/data');
         FS.mkdirTree('/tmp');
         if (inputScript !== null) FS.writeFile('/tmp/input.txt', inputScript);
+        for (const [name, value] of environment) Module.ENV[name] = value;
       },
     ],
     onGameFirstFrame: () => {
@@ -139,6 +159,7 @@
       setTimeout(() => (loading.hidden = true), 500);
     },
     onGameFinished: (code) => {
+      page.finishedMs = performance.now();
       page.finished = code;
     },
     onAbort: (what) => {
@@ -164,9 +185,15 @@
   resumeAudioOnGesture();
 
   progress();
-  Promise.all([download('ondelle.wasm'), download('ondelle.data')])
-    .then(async ([wasm, data]) => {
-      Module.wasmBinary = wasm;
+  Promise.all([download('ondelle.wasm', true), download('ondelle.data')])
+    .then(async ([program, data]) => {
+      Module.instantiateWasm = (imports, receive) => {
+        WebAssembly.instantiate(program, imports).then(
+          (instance) => receive(instance, program),
+          (e) => Module.onAbort(e),
+        );
+        return {};
+      };
       Module.getPreloadedPackage = (name) => (name.endsWith('ondelle.data') ? data : null);
       status.textContent = 'Starting…';
       await loadScript('ondelle.data.js');

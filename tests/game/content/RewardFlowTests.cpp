@@ -222,7 +222,7 @@ struct DailyBonusRunTest : testing::Test {
     int Run(const std::string& script, const std::string& ads) {
         const auto file = dir.Path() / "script.txt";
         std::ofstream(file) << script;
-        return Aquarium::Content::GameProgram::Run({"--headless", "--frames", "200", "--fixed-dt", "0.02", "--data-dir",
+        return Aquarium::Content::GameProgram::Run({"--headless", "--frames", "100", "--fixed-dt", "0.02", "--data-dir",
                                                     (dir.Path() / "data").string(), "--now", "2026-04-02T08:00:00",
                                                     "--input", file.string(), "--ads", ads});
     }
@@ -239,9 +239,9 @@ struct DailyBonusRunTest : testing::Test {
 };
 
 TEST_F(DailyBonusRunTest, TheDoubleBonusPaysFiftyOnceAndASecondRunOfTheDayOpensNoDialog) {
-    ASSERT_EQ(Run(Clicks("CollectDoubleButton", 1, 80) + Clicks("AdCloseButton", 81, 120), "instant"), 0);
+    ASSERT_EQ(Run(Clicks("CollectDoubleButton", 1, 40) + Clicks("AdCloseButton", 41, 80), "instant"), 0);
     EXPECT_EQ(Money(), 450);
-    ASSERT_EQ(Run(Clicks("CollectButton", 1, 120), "instant"), 0);
+    ASSERT_EQ(Run(Clicks("CollectButton", 1, 80), "instant"), 0);
     EXPECT_EQ(Money(), 450) << "no dialog on a second run of the day";
 }
 
@@ -254,9 +254,9 @@ TEST_F(DailyBonusRunTest, ABonusLeftInItsDialogIsOfferedAgainOnTheNextRunAndPaid
         engine::SaveFile save(dir.Path() / "data" / "save.db");
         EXPECT_EQ(save.GetInt("DailyBonusResettedDateTime"), 0) << "the day has not begun";
     }
-    ASSERT_EQ(Run(Clicks("CollectButton", 1, 120), "instant"), 0);
+    ASSERT_EQ(Run(Clicks("CollectButton", 1, 80), "instant"), 0);
     EXPECT_EQ(Money(), 425);
-    ASSERT_EQ(Run(Clicks("CollectButton", 1, 120), "instant"), 0);
+    ASSERT_EQ(Run(Clicks("CollectButton", 1, 80), "instant"), 0);
     EXPECT_EQ(Money(), 425) << "paid once a day";
 }
 

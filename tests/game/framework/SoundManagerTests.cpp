@@ -2,6 +2,8 @@
 // restored at start.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -99,6 +101,44 @@ TEST_F(SoundManagerTest, MusicPlaysByNameAndTheTrackPlayingIsNotRestarted) {
     EXPECT_EQ(music->Clip(), nullptr);
     sound->PlayBGM("Moonlit_Reef");
     EXPECT_TRUE(music->IsPlaying()) << "after StopBGM the same track starts again";
+}
+
+// A host that fetches music on first play: the track asked for last plays when it comes, once
+// fetched it is known, a stop before it comes keeps it silent, and a failed fetch is the usual error.
+TEST_F(SoundManagerTest, AMissingTrackIsFetchedOnceAndTheLastOneAskedForPlaysWhenItComes) {
+    SoundManager* sound = Start({}, {});
+    engine::AudioSource* music = sound->BgmSource();
+    ASSERT_NE(music, nullptr);
+    std::map<std::string, std::vector<std::function<void(SoundManager::Clip)>>> asked;
+    sound->fetchBGM = [&](const std::string& name, std::function<void(SoundManager::Clip)> ready) {
+        asked[name].push_back(std::move(ready));
+    };
+
+    sound->PlayBGM("Moonlit_Reef");
+    sound->PlayBGM("Moonlit_Reef");
+    sound->PlayBGM("Deep_Current", false);
+    EXPECT_EQ(asked["Moonlit_Reef"].size(), 1u) << "one fetch per track under way";
+    EXPECT_FALSE(music->IsPlaying());
+
+    auto reef = Clip("Moonlit_Reef"), current = Clip("Deep_Current");
+    asked["Moonlit_Reef"][0](reef);
+    EXPECT_FALSE(music->IsPlaying()) << "a track asked for earlier does not play over the later one";
+    asked["Deep_Current"][0](current);
+    EXPECT_EQ(music->Clip(), current);
+    EXPECT_FALSE(music->Loop());
+
+    sound->PlayBGM("Moonlit_Reef");  // fetched already: at once, no second fetch
+    EXPECT_EQ(music->Clip(), reef);
+    EXPECT_EQ(asked["Moonlit_Reef"].size(), 1u);
+
+    sound->PlayBGM("Coral_Lullaby");
+    sound->StopBGM();
+    asked["Coral_Lullaby"][0](Clip("Coral_Lullaby"));
+    EXPECT_FALSE(music->IsPlaying()) << "stopped before it came";
+
+    sound->PlayBGM("Underwater_Audio");
+    asked["Underwater_Audio"][0](nullptr);
+    EXPECT_TRUE(log.Has("bgm not found Underwater_Audio"));
 }
 
 TEST_F(SoundManagerTest, EffectsUseAtMostMaxSEChannelsAndReuseIdleOnes) {
