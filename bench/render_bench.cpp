@@ -133,7 +133,7 @@ void BuildGameTank() {
 }
 
 // The game's tank with one of its parts left out: every renderer on an object of that name (ten
-// bells, both caustics layers, ...). A part's share of the frame is the full tank's row less its.
+// bells, the caustics, ...). A part's share of the frame is the full tank's row less its.
 const char* const TankParts[] = {"Bell",     "Arms",       "Fringe", "Tentacles", "Skyline", "Caustics",
                                  "LightRay", "MarineSnow", "Sand",   "Rocks",     "Corals",  "SeaGrass"};
 const char* g_leftOut = nullptr;

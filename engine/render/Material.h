@@ -67,6 +67,18 @@ public:
     void SetTextureOffset(const glm::vec2& o) { _textureOffset = o; }
     [[nodiscard]] glm::vec2 TextureScale() const { return _textureScale; }
     void SetTextureScale(const glm::vec2& s) { _textureScale = s; }
+    /// A second texture with its own tiling and offset, for programs that sample two (two layers
+    /// of a pattern in one pass); programs that do not ask for it ignore it.
+    [[nodiscard]] const std::shared_ptr<Texture2D>& SecondTexture() const { return _secondTexture; }
+    void SetSecondTexture(std::shared_ptr<Texture2D> t) { _secondTexture = std::move(t); }
+    [[nodiscard]] glm::vec2 SecondTextureOffset() const { return _secondTextureOffset; }
+    void SetSecondTextureOffset(const glm::vec2& o) { _secondTextureOffset = o; }
+    [[nodiscard]] glm::vec2 SecondTextureScale() const { return _secondTextureScale; }
+    void SetSecondTextureScale(const glm::vec2& s) { _secondTextureScale = s; }
+
+    /// Four numbers of a program's own (uniform uParams), for programs that ask for them.
+    [[nodiscard]] glm::vec4 ShaderParams() const { return _shaderParams; }
+    void SetShaderParams(const glm::vec4& p) { _shaderParams = p; }
 
     [[nodiscard]] BlendMode Blend() const { return _blend; }
     void SetBlend(BlendMode b) { _blend = b; }
@@ -92,6 +104,10 @@ private:
     std::shared_ptr<Texture2D> _mainTexture;
     glm::vec2 _textureOffset{0.0f};
     glm::vec2 _textureScale{1.0f};
+    std::shared_ptr<Texture2D> _secondTexture;
+    glm::vec2 _secondTextureOffset{0.0f};
+    glm::vec2 _secondTextureScale{1.0f};
+    glm::vec4 _shaderParams{0.0f};
     BlendMode _blend = BlendMode::Opaque;
     bool _doubleSided = false;
     int _renderQueue = -1;

@@ -354,7 +354,9 @@ void SceneRenderer::DrawMesh(const DrawItem& item, const LightSet& lights, const
     if (count <= 0) return;
     ViewProgram& view = ProgramFor(m.Shader(), lights);
     const ShaderProgramInfo* info = view.info;
-    _list.Draw(StateOf(m, info), view.program, geometry, TextureOf(m), true, 0, count);
+    DrawCommand& draw = _list.Draw(StateOf(m, info), view.program, geometry, TextureOf(m), true, 0, count);
+    const bool second = info && info->Uses("uSecondTex");
+    if (second) draw.secondTexture = (m.SecondTexture() ? *m.SecondTexture() : *Texture2D::White()).GpuTexture();
     // View and lights stay set on the program for the rest of this camera's draws.
     if (!view.viewSet) {
         _list.Set("uViewProj", _viewProj);
@@ -376,7 +378,12 @@ void SceneRenderer::DrawMesh(const DrawItem& item, const LightSet& lights, const
     // Fog fades what an additive surface adds instead of painting fog onto it.
     _list.Set("uFogColor", m.Blend() == BlendMode::Additive ? glm::vec3(0.0f) : _fogColor);
     if (info && info->Uses("uSpecular")) _list.Set("uSpecular", m.Specular());
+    if (info && info->Uses("uParams")) _list.Set("uParams", m.ShaderParams());
     _list.Set("uMainTex", 0);
+    if (second) {
+        _list.Set("uSecondTex", 1);
+        _list.Set("uSecondUvTransform", glm::vec4(m.SecondTextureScale(), m.SecondTextureOffset()));
+    }
     ++_stats.drawCalls;
     _stats.triangles += count / 3;
     _stats.vertices += static_cast<int>(mr.GetMesh()->VertexCount());

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +18,7 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ShaderLibrary.h"
 #include "engine/render/Texture2D.h"
 #include "game/content/BackgroundMood.h"
 #include "game/content/SceneContent.h"
@@ -44,6 +46,36 @@ constexpr float HazeStartZ = -4.0f, HazeEndZ = SkylineZ;
 constexpr float MaxHaze = 0.35f;
 
 float Haze(float z) { return MaxHaze * engine::Mathf::InverseLerp(HazeStartZ, HazeEndZ, z); }
+
+// The far ridge's program: the fog's colour through the texture's alpha (times the colour's).
+const char* const SkylineVertex = R"(
+#include "mesh-inputs"
+out vec2 vUv;
+void main() {
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const SkylineFragment = R"(
+in vec2 vUv;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+uniform vec3 uFogColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vec4(uFogColor, uColor.a * texture(uMainTex, vUv).a);
+}
+)";
+
+engine::ShaderKind SkylineKind() {
+    static const bool registered = [] {
+        engine::ShaderLibrary::Get().Register({"skyline", SkylineVertex, SkylineFragment});
+        return true;
+    }();
+    (void)registered;
+    return {"skyline"};
+}
 
 // Five stones that every background's rocks are drawn from, turned and scaled: large ones in
 // full detail, smaller ones with fewer facets (their facets are as large on screen).
@@ -244,27 +276,54 @@ public:
         mesh.SetIndices(std::move(indices));
     }
 
-    /// The far ridge against the water, unlit so that it reads as seen through the haze. Three
-    /// lengths of the ridge side by side: its ends lie deep in the fog, out of sight even in the
-    /// free view.
+    /// The far ridge against the water. It stands beyond the fog's end (its corners lie well over
+    /// a hundred units to the sides), so it is drawn in the fog's colour: a silhouette of the
+    /// water's own colour in front of the lighter water above, its outline the texture's alpha.
+    /// Three lengths of the ridge side by side: its ends lie deep in the fog, out of sight even in
+    /// the free view.
     void Skyline(const glm::vec4& color, float jaggedness, unsigned seed) {
-        auto m = std::make_shared<Material>(engine::ShaderKind::Unlit);
+        auto m = std::make_shared<Material>(SkylineKind());
         auto texture = WaterTextures::Skyline(jaggedness, seed);
         texture->SetWrap(engine::WrapMode::Clamp);  // the transparent top must not wrap onto the opaque bottom
         m->SetMainTexture(texture);
         m->SetColor(color);
         m->SetBlend(engine::BlendMode::Alpha);
+        // Each length is a row of columns that end where the texture above them turns clear: the
+        // water over the ridge is most of the quad on screen, and blending nothing there still
+        // costs a software rasteriser its time. Neighbouring columns share their top corner.
+        constexpr int Columns = 64;
+        const std::vector<float> clear = WaterTextures::SkylineClearAbove(jaggedness, seed, Columns);
+        std::vector<float> tops(Columns + 1);
+        for (int i = 0; i <= Columns; ++i)
+            tops[static_cast<size_t>(i)] = std::max(clear[static_cast<size_t>((i + Columns - 1) % Columns)],
+                                                    clear[static_cast<size_t>(i % Columns)]);
         std::shared_ptr<Mesh> one = engine::MeshFactory::Quad(SkylineWidth, SkylineHeight);
+        // The quad's corner at each uv corner, so the columns keep its winding.
+        glm::vec3 corner[2][2]{};
+        for (size_t i = 0; i < one->Positions().size(); ++i) {
+            const glm::vec2 uv = one->Uvs()[i];
+            corner[uv.x > 0.5f][uv.y > 0.5f] = one->Positions()[i];
+        }
         std::vector<glm::vec3> positions, normals;
         std::vector<glm::vec2> uvs;
         std::vector<uint32_t> indices;
         for (int copy = -1; copy <= 1; ++copy) {
-            const auto first = static_cast<uint32_t>(positions.size());
-            for (const glm::vec3& p : one->Positions())
-                positions.push_back(p + glm::vec3(SkylineWidth * static_cast<float>(copy), 0.0f, 0.0f));
-            normals.insert(normals.end(), one->Normals().begin(), one->Normals().end());
-            uvs.insert(uvs.end(), one->Uvs().begin(), one->Uvs().end());
-            for (uint32_t i : one->Indices()) indices.push_back(first + i);
+            const glm::vec3 shift(SkylineWidth * static_cast<float>(copy), 0.0f, 0.0f);
+            for (int c = 0; c < Columns; ++c) {
+                const auto first = static_cast<uint32_t>(positions.size());
+                for (size_t i = 0; i < one->Positions().size(); ++i) {
+                    const glm::vec2 k = one->Uvs()[i];
+                    const int edge = c + (k.x > 0.5f ? 1 : 0);
+                    const float u = static_cast<float>(edge) / Columns;
+                    const float v = k.y > 0.5f ? tops[static_cast<size_t>(edge)] : 0.0f;
+                    const glm::vec3 bottom = glm::mix(corner[0][0], corner[1][0], u);
+                    const glm::vec3 top = glm::mix(corner[0][1], corner[1][1], u);
+                    positions.push_back(glm::mix(bottom, top, v) + shift);
+                    uvs.emplace_back(u, v);
+                    normals.push_back(one->Normals()[i]);
+                }
+                for (uint32_t i : one->Indices()) indices.push_back(first + i);
+            }
         }
         auto mesh = std::make_shared<Mesh>();
         mesh->SetName("Skyline");

@@ -15,7 +15,7 @@
 // start at nine of markers 2-13 with a jitter of at most 0.8 units. The markers reach out to the
 // cube's edges, towards the front: a jellyfish turns slowly before it swims, so a fresh tank keeps
 // its spread for the first minute. The sand lies under the
-// bottom wall's inner face; two layers of scrolling caustics lie on it.
+// bottom wall's inner face; two layers of scrolling caustics lie on it, drawn in one pass.
 #include <string>
 
 namespace engine {
@@ -38,10 +38,9 @@ struct TankObjects {
     engine::GameObject* jellyfishRoot = nullptr;
     /// Parent of "InitialPosition1".."InitialPosition13", in that order.
     engine::GameObject* initialPositions = nullptr;
-    /// The caustics layer (a renderer with a ScrollUV_Caustics).
+    /// The caustics (a renderer with a ScrollUV_Caustics): the main texture is one layer, the
+    /// second texture a larger one crossing it at another speed.
     engine::GameObject* caustics = nullptr;
-    /// The second caustics layer, larger and crossing the first at another speed.
-    engine::GameObject* secondCaustics = nullptr;
 };
 
 /// Builds the walls, the markers, the jellyfish root and the caustics layer into `scene`.

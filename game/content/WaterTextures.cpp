@@ -110,19 +110,34 @@ std::shared_ptr<engine::Texture2D> RockDetail(unsigned seed) {
     return tex;
 }
 
+namespace {
+
+constexpr int SkylineW = 256, SkylineH = 96;
+
+// The height (0 foot .. 1 top) of the ridge's line in column x.
+float SkylineLine(const TileNoise& ridge, float jaggedness, int x) {
+    const float u = static_cast<float>(x) / SkylineW;
+    const float rolling = 0.35f + 0.3f * ridge.At(u, 0.3f);
+    const float spire = std::pow(std::abs(std::sin(Pi * 9.0f * u + 3.0f * ridge.At(u, 0.7f))), 6.0f);
+    return engine::Mathf::Clamp(rolling + jaggedness * 0.35f * spire, 0.05f, 0.95f);
+}
+
+// Above the line the ridge fades out over this height; past it the texture is clear.
+constexpr float SkylineFadeBelow = 0.03f, SkylineFadeAbove = 0.01f;
+
+}  // namespace
+
 std::shared_ptr<engine::Texture2D> Skyline(float jaggedness, unsigned seed) {
-    constexpr int W = 256, H = 96;
+    constexpr int W = SkylineW, H = SkylineH;
     auto tex = engine::Texture2D::Painted(W, H, [=](engine::Texture2D& canvas) {
         const TileNoise ridge(12, seed);
         const TileNoise grain(48, seed + 7);
         for (int x = 0; x < W; ++x) {
             const float u = static_cast<float>(x) / W;
-            const float rolling = 0.35f + 0.3f * ridge.At(u, 0.3f);
-            const float spire = std::pow(std::abs(std::sin(Pi * 9.0f * u + 3.0f * ridge.At(u, 0.7f))), 6.0f);
-            const float top = engine::Mathf::Clamp(rolling + jaggedness * 0.35f * spire, 0.05f, 0.95f);
+            const float top = SkylineLine(ridge, jaggedness, x);
             for (int y = 0; y < H; ++y) {
                 const float v = static_cast<float>(y) / (H - 1);
-                const float alpha = 1.0f - SmoothStep(top - 0.03f, top + 0.01f, v);
+                const float alpha = 1.0f - SmoothStep(top - SkylineFadeBelow, top + SkylineFadeAbove, v);
                 // Lighter at the foot, where the ridge sinks into the haze over the sand.
                 const float shade = (1.0f - 0.25f * engine::Mathf::Clamp01(v / top)) * (0.85f + 0.15f * grain.At(u, v));
                 canvas.SetPixel(x, y, {shade, shade, shade, alpha});
@@ -130,6 +145,27 @@ std::shared_ptr<engine::Texture2D> Skyline(float jaggedness, unsigned seed) {
         }
     });
     return tex;
+}
+
+std::vector<float> SkylineClearAbove(float jaggedness, unsigned seed, int columns) {
+    columns = std::clamp(columns, 1, SkylineW);
+    const TileNoise ridge(12, seed);
+    std::vector<float> line(SkylineW);
+    for (int x = 0; x < SkylineW; ++x) line[static_cast<size_t>(x)] = SkylineLine(ridge, jaggedness, x);
+    // Each column's texels and a margin of two each side (bilinear filtering reaches one, the
+    // texture is clamped at its ends), then a margin of rows above the first clear one: the smaller
+    // mip levels' texels are several rows tall.
+    constexpr int MarginTexels = 2, MarginRows = 8;
+    std::vector<float> clear(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+        const int from = std::max(0, c * SkylineW / columns - MarginTexels);
+        const int to = std::min(SkylineW - 1, (c + 1) * SkylineW / columns - 1 + MarginTexels);
+        float highest = 0.0f;
+        for (int x = from; x <= to; ++x) highest = std::max(highest, line[static_cast<size_t>(x)]);
+        const int firstClear = static_cast<int>(std::ceil((highest + SkylineFadeAbove) * (SkylineH - 1)));
+        clear[static_cast<size_t>(c)] = std::min(1.0f, static_cast<float>(firstClear + MarginRows) / SkylineH);
+    }
+    return clear;
 }
 
 std::shared_ptr<engine::Texture2D> LightRay() {

@@ -3,6 +3,7 @@
 // read from disk). Each is grey or white so that materials tint it to a background's colours.
 #include <glm/glm.hpp>
 #include <memory>
+#include <vector>
 
 namespace engine {
 class Texture2D;
@@ -22,6 +23,10 @@ std::shared_ptr<engine::Texture2D> RockDetail(unsigned seed);
 /// A distant ridge seen against the water: opaque below a wavy skyline, transparent above, a little
 /// lighter towards the foot. `jaggedness` 0 is a rolling reef, 1 sharp spires.
 std::shared_ptr<engine::Texture2D> Skyline(float jaggedness, unsigned seed);
+/// For each of `columns` equal columns of that ridge's texture, the height (0..1 from the foot)
+/// above which it is clear, filtering and smaller mip levels included: a quad cut there column by
+/// column draws the same picture.
+std::vector<float> SkylineClearAbove(float jaggedness, unsigned seed, int columns);
 /// A ray of light through the water: bright at the top, fading out downwards and at both sides.
 std::shared_ptr<engine::Texture2D> LightRay();
 /// A ripple on the water: a thin bright ring with a fainter one inside, transparent elsewhere.

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 
 namespace Aquarium::Domain {
@@ -22,7 +23,10 @@ void ScrollUV_Caustics::FixedUpdate() {
     engine::Renderer* renderer = _myRenderer.Get();
     if (!renderer || !renderer->GetMaterial()) return;
     const auto time = static_cast<float>(engine::Time::GameTime());
-    renderer->GetMaterial()->SetTextureOffset({time * horizontalScrollSpeed, time * verticalScrollSpeed});
+    engine::Material& material = *renderer->GetMaterial();
+    material.SetTextureOffset({time * horizontalScrollSpeed, time * verticalScrollSpeed});
+    if (material.SecondTexture())
+        material.SetSecondTextureOffset({time * secondHorizontalScrollSpeed, time * secondVerticalScrollSpeed});
 }
 
 }  // namespace Aquarium::Domain

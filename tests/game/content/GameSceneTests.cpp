@@ -230,11 +230,17 @@ TEST_F(GameSceneTest, TheSceneIsLitSkiedAndItsCausticsScroll) {
     ASSERT_NE(caustics, nullptr);
     auto* renderer = caustics->GetComponent<engine::Renderer>();
     ASSERT_NE(renderer, nullptr);
+    ASSERT_NE(renderer->GetMaterial()->SecondTexture(), nullptr) << "both layers drawn in one pass";
     const glm::vec2 before = renderer->GetMaterial()->TextureOffset();
+    const glm::vec2 secondBefore = renderer->GetMaterial()->SecondTextureOffset();
     RunFor(1.0);
     const glm::vec2 after = renderer->GetMaterial()->TextureOffset();
+    const glm::vec2 secondAfter = renderer->GetMaterial()->SecondTextureOffset();
     EXPECT_GT(after.x, before.x);
     EXPECT_GT(after.y, before.y);
+    // The second layer crosses the first: leftwards and up.
+    EXPECT_LT(secondAfter.x, secondBefore.x);
+    EXPECT_GT(secondAfter.y, secondBefore.y);
 }
 
 TEST_F(GameSceneTest, EveryInjectedComponentIsTheOneInstanceOfItsScene) {

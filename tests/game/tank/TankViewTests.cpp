@@ -13,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/BackgroundMood.h"
@@ -20,6 +21,7 @@
 #include "game/content/TankView.h"
 #include "game/content/TapFeedback.h"
 #include "game/content/TreasureBoxTemplate.h"
+#include "game/content/WaterTextures.h"
 #include "game/domain/BackgroundChanger.h"
 #include "game/domain/BackgroundController.h"
 #include "game/domain/CameraOrbit.h"
@@ -183,7 +185,7 @@ TEST_F(TankViewTest, TheCausticsLieOverTheWholeSandAndAboveItsCrests) {
         glm::vec3 lo, hi;
     };
     std::vector<Plane> layers;
-    for (const char* name : {"Caustics", "Caustics2"}) {
+    for (const char* name : {"Caustics"}) {
         engine::GameObject* go = Named(name);
         ASSERT_NE(go, nullptr) << name;
         const glm::mat4 m = go->GetTransform().LocalToWorldMatrix();
@@ -215,13 +217,43 @@ TEST_F(TankViewTest, TheCausticsLieOverTheWholeSandAndAboveItsCrests) {
     }
 }
 
+TEST(SkylineTest, ItsColumnsEndOnlyWhereTheTextureAboveThemIsClear) {
+    // The ridge's quad is cut column by column where its texture turns clear: a texel with any
+    // alpha that a pixel above a cut could still filter in would be lost from the picture.
+    struct Ridge {
+        float jaggedness;
+        unsigned seed;
+    };
+    for (const Ridge r : {Ridge{0.15f, 1}, Ridge{1.0f, 2}, Ridge{0.0f, 3}, Ridge{0.5f, 4}}) {
+        const auto texture = Aquarium::Content::WaterTextures::Skyline(r.jaggedness, r.seed);
+        const int w = texture->Width(), h = texture->Height(), columns = 64;
+        const std::vector<uint8_t>& rgba = texture->Pixels();
+        const std::vector<float> clear =
+            Aquarium::Content::WaterTextures::SkylineClearAbove(r.jaggedness, r.seed, columns);
+        ASSERT_EQ(clear.size(), static_cast<size_t>(columns));
+        float sum = 0.0f;
+        int lost = 0;
+        for (int c = 0; c < columns; ++c) {
+            const float v = clear[static_cast<size_t>(c)];
+            sum += v;
+            // The lowest row a bilinear tap at or above the cut reaches, and one texel either side.
+            const int fromRow = std::max(0, static_cast<int>(std::floor(v * static_cast<float>(h) - 0.5f)));
+            for (int x = std::max(0, c * w / columns - 1); x <= std::min(w - 1, (c + 1) * w / columns); ++x)
+                for (int y = fromRow; y < h; ++y)
+                    if (rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] != 0) ++lost;
+        }
+        EXPECT_EQ(lost, 0) << "ridge " << r.seed;
+        // And the cut takes off a good part of the clear water (the sharp ridge reaches highest).
+        EXPECT_LT(sum / columns, r.jaggedness >= 1.0f ? 0.85f : 0.8f) << "ridge " << r.seed;
+    }
+}
+
 TEST_F(TankViewTest, EachBackgroundsSceneryDrawsInAFewMergedMeshesWithinItsTriangleBudget) {
     StartGame();
     for (int background = 1; background <= 4; ++background) {
         std::vector<engine::GameObject*> todo{Named("Background" + std::to_string(background))};
         ASSERT_NE(todo.back(), nullptr);
         todo.push_back(Named("Caustics"));
-        todo.push_back(Named("Caustics2"));
         int draws = 0;
         size_t triangles = 0;
         while (!todo.empty()) {
