@@ -382,14 +382,18 @@
     return why;
   }
 
-  // A small menu in the page's corner: export and import.
+  // A small tab on the page's left edge, half-way down: export and import. The game's own
+  // buttons hold the corners and the bottom row (a phone's narrow window included), and a tab
+  // there covers only a sliver of the water.
   function addMenu() {
     if (document.getElementById('ondelle-save-menu')) return;
     var menu = document.createElement('div');
     menu.id = 'ondelle-save-menu';
-    menu.style.cssText = 'position:fixed;left:6px;bottom:6px;z-index:20;font:14px sans-serif;opacity:0.55';
+    menu.style.cssText =
+      'position:fixed;left:0;top:50%;transform:translateY(-50%);z-index:20;display:flex;align-items:center;' +
+      'font:14px sans-serif;opacity:0.55';
     var toggle = document.createElement('button');
-    toggle.textContent = '\u22ef';
+    toggle.textContent = '\u22ee';
     toggle.title = 'Save file';
     toggle.setAttribute('aria-label', 'Save file');
     var panel = document.createElement('div');
@@ -407,6 +411,9 @@
     [toggle, exportButton, importButton].forEach(function (b) {
       b.style.cssText = 'margin:2px;padding:6px 10px;border:0;border-radius:6px;background:#0c3350;color:#e8f4ff';
     });
+    toggle.style.margin = '0';
+    toggle.style.padding = '12px 3px';
+    toggle.style.borderRadius = '0 6px 6px 0';
     toggle.onclick = function () {
       panel.hidden = !panel.hidden;
       menu.style.opacity = panel.hidden ? '0.55' : '1';
@@ -422,7 +429,7 @@
       file.arrayBuffer().then(importSave);
     };
     panel.append(exportButton, importButton, input);
-    menu.append(panel, toggle);
+    menu.append(toggle, panel);
     document.body.appendChild(menu);
   }
 
