@@ -145,8 +145,8 @@ test('reloads at random moments while the game taps and buys keep every purchase
   problems.length = 0; // the manifest's page asked for a favicon the site has not
 
   // Taps on the water, then the store, then Spotted Jelly again and again.
-  const lines = ['5 tap 270 600', '8 tap 270 600', '10 click MenuButton', '20 click ShopButton'];
-  for (let f = 30; f <= 120; f += 10) lines.push(`${f} tap 428 375`);
+  const lines = ['3 tap 270 600', '5 tap 270 600', '7 click MenuButton', '12 click ShopButton'];
+  for (let f = 18; f <= 120; f += 3) lines.push(`${f} tap 428 375`);
   const url = gameUrl(lines.join('\n'));
 
   const RELOADS = 50;
