@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,7 +41,8 @@ std::string CaseName(const testing::TestParamInfo<ShoalCase>& info) {
 }
 
 // What a jellyfish drawn alone covers: the pixels that differ from the empty tank.
-using Mask = std::vector<bool>;
+// One byte a pixel: bit-packed access took a tenth of the test's time.
+using Mask = std::vector<uint8_t>;
 
 struct ShoalRenderTest : testing::TestWithParam<ShoalCase>, GameSceneHarness {
     static constexpr float Step = 0.05f;
