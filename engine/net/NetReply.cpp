@@ -3,6 +3,7 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -31,6 +32,15 @@ void DecodeReplyPicture(NetOutcome& out) {
     out.width = w;
     out.height = h;
     out.http.body.clear();
+}
+
+void CancelWaiting(std::map<uint64_t, std::function<void(NetOutcome&&)>>& waiting) {
+    for (auto& [id, deliver] : waiting) {
+        NetOutcome out;
+        out.http.error = HttpError::Cancelled;
+        out.http.errorText = "request cancelled: the engine closed";
+        deliver(std::move(out));
+    }
 }
 
 }  // namespace engine

@@ -221,12 +221,7 @@ NetworkWorker::~NetworkWorker() {
     // Whatever did not finish ends here, on the main loop, while the requests' owners may still
     // be waiting on them.
     auto waiting = std::exchange(_impl->waiting, {});
-    for (auto& [id, deliver] : waiting) {
-        NetOutcome out;
-        out.http.error = HttpError::Cancelled;
-        out.http.errorText = "request cancelled: the engine closed";
-        deliver(std::move(out));
-    }
+    CancelWaiting(waiting);
 }
 
 void NetworkWorker::Submit(const std::string& url, const HttpOptions& options, bool decodeImage,

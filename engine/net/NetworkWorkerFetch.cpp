@@ -133,12 +133,7 @@ NetworkWorker::~NetworkWorker() {
     _impl->owner.completions.clear();
     _impl->drain.Dispose();
     auto waiting = std::exchange(_impl->waiting, {});
-    for (auto& [id, deliver] : waiting) {
-        NetOutcome out;
-        out.http.error = HttpError::Cancelled;
-        out.http.errorText = "request cancelled: the engine closed";
-        deliver(std::move(out));
-    }
+    CancelWaiting(waiting);
 }
 
 void NetworkWorker::Submit(const std::string& url, const HttpOptions& options, bool decodeImage,
