@@ -402,7 +402,8 @@ uint32_t GlDevice::TextureKind(unsigned texture) const {
 }
 
 void GlDevice::WarmFirstDraws(const DrawList& list) {
-    if (!_warmUp.HasHelpers()) return;
+    constexpr int QuietListsBeforeStopping = 600;
+    if (!_warmUp.HasHelpers() || _listsWithoutNewDraws >= QuietListsBeforeStopping) return;
     std::vector<GlWarmDraw> fresh;
     std::vector<const DrawCommand*> freshCommands;
     RenderTargetHandle target;  // where the list draws at each point: the window's at first
@@ -437,6 +438,7 @@ void GlDevice::WarmFirstDraws(const DrawList& list) {
         fresh.push_back(d);
         freshCommands.push_back(&c);
     }
+    _listsWithoutNewDraws = fresh.empty() ? _listsWithoutNewDraws + 1 : 0;
     // One new combination is compiled here as soon as on a helper.
     if (fresh.size() < 2) return;
     // Which unit each sampler reads is part of what gets compiled: set as the draws will set it,

@@ -112,6 +112,9 @@ private:
     std::unordered_map<unsigned, uint32_t> _textureKinds;
     std::unordered_map<unsigned, unsigned> _targetFormats;  // framebuffer -> colour format
     std::set<std::array<uint32_t, 6>> _drawnKinds;
+    // Lists in a row that brought no new combination: past a few seconds of them the start-up's
+    // set is drawn, and the per-frame scan stops (a later new one compiles here, as on a repeat start).
+    int _listsWithoutNewDraws = 0;
 };
 
 }  // namespace engine
