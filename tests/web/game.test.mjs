@@ -275,9 +275,11 @@ async function pinch(page, cdp, y, from, to) {
 }
 
 test('on a phone a two-finger tap frees the view and a pinch zooms it, within its limits', { skip }, async () => {
+  // At a pixel ratio of 1: the gestures read spans and stillness, and the touch test above covers
+  // the ratio; a quarter of the pixels keeps this test's hundred-odd frames short on small machines.
   const context = await browser.newContext({
     viewport: { width: 390, height: 844 },
-    deviceScaleFactor: 2,
+    deviceScaleFactor: 1,
     hasTouch: true,
     isMobile: true,
   });
