@@ -128,7 +128,9 @@ test('a heart earned by a tap survives a reload', { skip }, async () => {
 });
 
 test('reloads at random moments while the game taps and buys keep every purchase whole', { skip }, async () => {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  // A small window: what is tested is the saves, and a quarter of the pixels gives a small
+  // machine more frames (and so more commits to fall among) in each of the fifty starts.
+  const context = await browser.newContext({ viewport: { width: 270, height: 480 } });
   const page = await context.newPage();
   const problems = watch(page);
   let seed = Number(process.env.ONDELLE_SAVES_SEED || Date.now() % 100000);
@@ -145,8 +147,8 @@ test('reloads at random moments while the game taps and buys keep every purchase
   problems.length = 0; // the manifest's page asked for a favicon the site has not
 
   // Taps on the water, then the store, then Spotted Jelly again and again.
-  const lines = ['3 tap 270 600', '5 tap 270 600', '7 click MenuButton', '12 click ShopButton'];
-  for (let f = 18; f <= 120; f += 3) lines.push(`${f} tap 428 375`);
+  const lines = ['3 tap 135 300', '5 tap 135 300', '7 click MenuButton', '12 click ShopButton'];
+  for (let f = 18; f <= 120; f += 3) lines.push(`${f} click Product8/PurchaseButton`);
   const url = gameUrl(lines.join('\n'));
 
   const RELOADS = 50;
