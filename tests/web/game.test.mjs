@@ -212,17 +212,19 @@ test('touch on a phone plays a tap, opens the store and buys, and the canvas fol
   const page = await context.newPage();
   const problems = watch(page);
   await keepContexts(page);
-  await page.goto(gameUrl(['--seed', '5']));
+  // A fixed step and waits counted in frames: each screen has settled before the next touch,
+  // however slowly the machine draws.
+  await page.goto(gameUrl(['--seed', '5', '--fixed-dt', '0.05']));
   await page.waitForFunction(() => window.OndellePage.firstFrameMs, null, { timeout: 60000 });
   // The canvas fills the screen at the capped pixel ratio (2 of the phone's 3).
   const canvas = await page.evaluate(() => [canvas.width, canvas.height]);
   assert.deepEqual(canvas, [780, 1688]);
 
   for (const step of ['collect', 'water', 'menu', 'shop', 'buySpottedJelly']) {
-    await page.waitForTimeout(800);
+    await gameFrames(page, 10);
     await page.touchscreen.tap(...PHONE[step]);
   }
-  await page.waitForTimeout(800);
+  await gameFrames(page, 10);
   // Turned to landscape: the canvas follows.
   await page.setViewportSize({ width: 844, height: 390 });
   await page.waitForFunction(() => canvas.width === 1688 && canvas.height === 780, null, { timeout: 10000 });
