@@ -247,39 +247,49 @@ async function fingers(cdp, type, points) {
     touchPoints: points.map(([x, y], id) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
   });
 }
+// Waits until the game has run n more frames: on a slow machine a frame can outlast a touch.
+async function gameFrames(page, n) {
+  const start = await page.evaluate(() => window.OndellePage.module._ondelle_frames());
+  await page.waitForFunction(([s, k]) => window.OndellePage.module._ondelle_frames() >= s + k, [start, n], {
+    timeout: 60000,
+  });
+}
+// The game runs at a fixed step here, so that a tap is quick in game time however slow the frames.
 async function twoFingerTap(page, cdp, y) {
   await fingers(cdp, 'touchStart', [[145, y], [245, y]]);
-  await page.waitForTimeout(60);
+  await gameFrames(page, 1);
   await fingers(cdp, 'touchEnd', []);
-  await page.waitForTimeout(300);
+  await gameFrames(page, 2);
 }
 // Two fingers centred on x = 195 go from one span to another in a few moves, a frame or more apart.
 async function pinch(page, cdp, y, from, to) {
   const at = (span) => [[195 - span / 2, y], [195 + span / 2, y]];
   await fingers(cdp, 'touchStart', at(from));
-  await page.waitForTimeout(120);
+  await gameFrames(page, 1);
   for (let i = 1; i <= 4; ++i) {
     await fingers(cdp, 'touchMove', at(from + ((to - from) * i) / 4));
-    await page.waitForTimeout(80);
+    await gameFrames(page, 1);
   }
   await fingers(cdp, 'touchEnd', []);
-  await page.waitForTimeout(200);
+  await gameFrames(page, 2);
 }
 
 test('on a phone a two-finger tap frees the view and a pinch zooms it, within its limits', { skip }, async () => {
+  // At a pixel ratio of 1: the gestures read spans and stillness, and the touch test above covers
+  // the ratio; a quarter of the pixels keeps this test's hundred-odd frames short on small machines.
   const context = await browser.newContext({
     viewport: { width: 390, height: 844 },
-    deviceScaleFactor: 2,
+    deviceScaleFactor: 1,
     hasTouch: true,
     isMobile: true,
   });
   const page = await context.newPage();
   const problems = watch(page);
-  await page.goto(gameUrl(['--seed', '5']));
+  await page.goto(gameUrl(['--seed', '5', '--fixed-dt', '0.05']));
   await page.waitForFunction(() => window.OndellePage.firstFrameMs, null, { timeout: 60000 });
-  await page.waitForTimeout(800);
+  await gameFrames(page, 15);
   await page.touchscreen.tap(...PHONE.collect);
-  await page.waitForTimeout(800);
+  await gameFrames(page, 15);
   const cdp = await page.context().newCDPSession(page);
   const distance = () => page.evaluate(() => window.OndellePage.module._ondelle_camera_distance());
   assert.equal(await distance(), -10, 'the tank starts with the view fixed, 10 units out');
@@ -294,7 +304,7 @@ test('on a phone a two-finger tap frees the view and a pinch zooms it, within it
   await pinch(page, cdp, 400, 50, 200);
   const spread = await distance();
   assert.ok(Math.abs(spread - 2.5) < 0.2, `spreading the fingers to four times their span: ${spread}, not 2.5`);
-  await page.waitForTimeout(800);
+  await gameFrames(page, 15);
   const after = await page.screenshot();
   const diff = compare(readPng(before), readPng(after));
   assert.ok(diff.mean > 10, `the picture barely changed with the camera four times closer: ${JSON.stringify(diff)}`);
@@ -357,7 +367,7 @@ test('a hidden tab pauses the game, which puts its save file in order', { skip }
   const script = ['1 click CollectButton', '3 click CollectButton', '5 click CollectButton', '20 tap 270 600'].join('\n');
   await page.goto(gameUrl(['--seed', '3', '--fixed-dt', '0.05'], script));
   await page.waitForFunction(() => window.OndellePage.firstFrameMs, null, { timeout: 60000 });
-  await page.waitForTimeout(3000); // well past frame 20
+  await page.waitForFunction(() => window.OndellePage.module._ondelle_frames() > 40, null, { timeout: 60000 });
   // What the browser does when the tab goes to the background.
   await page.evaluate(() => {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });

@@ -126,6 +126,11 @@ EMSCRIPTEN_KEEPALIVE void ondelle_page_hide() { End(); }
 EMSCRIPTEN_KEEPALIVE int ondelle_exit_status() { return exitStatus; }
 /// Whether the animations run with reduced motion (the player's choice, else the browser's).
 EMSCRIPTEN_KEEPALIVE int ondelle_reduced_motion() { return engine::Motion::Reduced() ? 1 : 0; }
+/// Frames the game has run, for the page's tests to wait on frames rather than on time (a slow
+/// machine runs fewer a second); -1 before the game runs.
+EMSCRIPTEN_KEEPALIVE double ondelle_frames() {
+    return engine::Runtime::HasCurrent() ? static_cast<double>(engine::Runtime::Current().FrameCount()) : -1.0;
+}
 /// The tank camera's free view for the page's tests: its wanted distance, negative while the
 /// view is fixed (its input off); 0 when no tank camera is up.
 EMSCRIPTEN_KEEPALIVE float ondelle_camera_distance() {
