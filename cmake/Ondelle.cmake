@@ -46,6 +46,10 @@ function(ondelle_library name)
   endif()
 endfunction()
 
+# Test files compiled on their own, not batched with their folder's: they keep a helper or type
+# named as a neighbour's (their own Rgb beside the shared one, Headless() beside Headless(w, h)).
+set(ONDELLE_UNBATCHED_TESTS tests/engine/render/DeviceTests.cpp tests/engine/platform/PlatformTests.cpp)
+
 # Every folder under tests/ with .cpp files becomes one GoogleTest program named after its path
 # (tests/engine/core -> test_engine_core). tests/support/ is a helper library, not a program.
 function(ondelle_tests root)
@@ -86,8 +90,16 @@ function(ondelle_tests root)
     string(REPLACE "/" "_" tname "test_${rel}")
     file(GLOB srcs CONFIGURE_DEPENDS "${d}/*.cpp")
     add_executable(${tname} ${srcs})
-    # Test files keep many file-local helpers of the same names (fixtures, colours, probes).
-    set_target_properties(${tname} PROPERTIES UNITY_BUILD OFF)
+    # Test files are batched like the libraries' (one at a time, they were half of each build). A
+    # file-local helper named as one in another file of its folder is a redefinition the compiler
+    # reports; one of other parameters would be a silent overload, which .ci/check-test-helpers.py
+    # (run by ./test --all) reports.
+    foreach(f IN LISTS srcs)
+      file(RELATIVE_PATH frel "${CMAKE_SOURCE_DIR}" "${f}")
+      if(frel IN_LIST ONDELLE_UNBATCHED_TESTS)
+        set_source_files_properties("${f}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
     target_link_libraries(${tname} PRIVATE test_support GTest::gtest_main)
     if(ONDELLE_PCH AND NOT _type STREQUAL "INTERFACE_LIBRARY")
       target_precompile_headers(${tname} REUSE_FROM test_support)

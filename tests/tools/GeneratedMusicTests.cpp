@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,9 @@
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
 constexpr int Fft = 4096;
 
-const char* const Tracks[] = {"Underwater_Audio", "Moonlit_Reef", "Deep_Current", "Coral_Lullaby"};
+const char* const MusicTracks[] = {"Underwater_Audio", "Moonlit_Reef", "Deep_Current", "Coral_Lullaby"};
 
 void Transform(std::vector<std::complex<double>>& a) {
     const size_t n = a.size();
@@ -30,7 +30,7 @@ void Transform(std::vector<std::complex<double>>& a) {
         if (i < j) std::swap(a[i], a[j]);
     }
     for (size_t len = 2; len <= n; len <<= 1) {
-        const std::complex<double> w = std::polar(1.0, -2.0 * Pi / double(len));
+        const std::complex<double> w = std::polar(1.0, -2.0 * std::numbers::pi / double(len));
         for (size_t i = 0; i < n; i += len) {
             std::complex<double> x = 1.0;
             for (size_t k = 0; k < len / 2; ++k, x *= w) {
@@ -66,7 +66,7 @@ Features Measure(const std::string& name, double seconds) {
     for (size_t i = 0; i < frames; ++i) mono[i] = 0.5 * (double(stereo[2 * i]) + stereo[2 * i + 1]);
 
     std::vector<double> window(Fft);
-    for (int i = 0; i < Fft; ++i) window[size_t(i)] = 0.5 - 0.5 * std::cos(2.0 * Pi * i / Fft);
+    for (int i = 0; i < Fft; ++i) window[size_t(i)] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / Fft);
     const size_t hop = 1024;
     double total = 0, weighted = 0, low = 0, hiss = 0;
     std::vector<std::complex<double>> bins(Fft);
@@ -104,7 +104,7 @@ double Cosine(const std::array<double, 12>& a, const std::array<double, 12>& b) 
 
 TEST(GeneratedMusic, EveryPairOfTracksDiffersClearlyAndNoneHisses) {
     std::vector<Features> all;
-    for (const char* name : Tracks) {
+    for (const char* name : MusicTracks) {
         SCOPED_TRACE(name);
         all.push_back(Measure(name, 20.0));  // the first 20 seconds: what a shop preview plays
         const Features& f = all.back();
@@ -120,7 +120,7 @@ TEST(GeneratedMusic, EveryPairOfTracksDiffersClearlyAndNoneHisses) {
             const double key = Cosine(a.chroma, b.chroma);
             // Two clear differences at least, so no pair passes on one alone.
             const int differences = int(brightness >= 1.3) + int(register_ >= 1.5) + int(key <= 0.8);
-            EXPECT_GE(differences, 2) << Tracks[i] << " and " << Tracks[j] << ": brightness x" << brightness
+            EXPECT_GE(differences, 2) << MusicTracks[i] << " and " << MusicTracks[j] << ": brightness x" << brightness
                                       << ", low end x" << register_ << ", pitch classes alike " << key;
         }
 }

@@ -8,13 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "tools/loudness/LoudnessMeter.h"
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
 
 // Interleaved sine of peak (dBFS) at hz, in `channels` channels alike.
 std::vector<float> Tone(double hz, double peakDb, double seconds, int channels = 1, int rate = 48000,
@@ -23,7 +22,8 @@ std::vector<float> Tone(double hz, double peakDb, double seconds, int channels =
     std::vector<float> s(size_t(seconds * rate) * size_t(channels));
     for (size_t i = 0; i < s.size() / size_t(channels); ++i)
         for (int c = 0; c < channels; ++c)
-            s[i * size_t(channels) + size_t(c)] = float(a * std::sin(2 * Pi * hz * double(i) / rate + phase));
+            s[i * size_t(channels) + size_t(c)] =
+                float(a * std::sin(2 * std::numbers::pi * hz * double(i) / rate + phase));
     return s;
 }
 
@@ -86,7 +86,7 @@ TEST(LoudnessMeter, GatingLeavesOutSilenceAndPassagesTenLuUnderTheRest) {
 
 TEST(LoudnessMeter, TruePeakFindsThePeaksBetweenSamples) {
     // A quarter-rate sine 45 degrees off the sample grid: every sample is at 0.707 of the peak.
-    const auto between = Tone(12000, 0, 1, 1, 48000, Pi / 4);
+    const auto between = Tone(12000, 0, 1, 1, 48000, std::numbers::pi / 4);
     EXPECT_NEAR(Loudness::SamplePeak(between.data(), between.size(), 1), -3.01, 0.01);
     EXPECT_NEAR(Loudness::TruePeak(between.data(), between.size(), 1), 0.0, 0.15);
     // A low tone has its peaks on the samples already; stereo takes the louder side.

@@ -25,7 +25,7 @@ using Events = std::vector<std::string>;
 
 namespace {
 
-constexpr float Frame = 0.02f;
+constexpr float StepSeconds = 0.02f;
 
 // The receiving end of the second network: notes each message, the step it came in and its thread.
 class Receiver : public engine::Component, public engine::MessageReceiver {
@@ -93,7 +93,7 @@ struct AdNetworksTest : testing::Test {
     void Steps(int n) {
         for (int i = 0; i < n; ++i) {
             ++step;
-            rt.Step(Frame);
+            rt.Step(StepSeconds);
         }
     }
     Receiver* AddReceiver(const std::string& objectName = "AppLovinAdsManager") {

@@ -20,7 +20,7 @@ using engine::Input;
 
 namespace {
 
-struct WorldProbe : engine::Component {
+struct LayerWorldProbe : engine::Component {
     int presses = 0;
 
 protected:
@@ -36,7 +36,7 @@ protected:
     ImGuiLayerTest() {
         engine::Screen::SetSize(540, 960);
         rt.Scenes().CreateScene("Main");
-        world = engine::GameObject::Create("World")->AddComponent<WorldProbe>();
+        world = engine::GameObject::Create("World")->AddComponent<LayerWorldProbe>();
         engine::DebugOption press;
         press.name = "Press";
         press.category = "A";
@@ -86,7 +86,7 @@ protected:
     engine::Platform platform;  // not opened: only its event delivery is used
     engine::ImGuiLayer layer;
     engine::Subscription registration;
-    WorldProbe* world = nullptr;
+    LayerWorldProbe* world = nullptr;
     int pressed = 0;
 };
 
