@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlWarmUp.h"
 
+#include <algorithm>
+#include <atomic>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -84,16 +86,17 @@ struct GlWarmUp::Helper {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
 
-    // The number of draws made.
-    size_t Draw(const std::vector<const GlWarmDraw*>& draws) {
-        if (draws.empty()) return 0;
+    // Takes draws from `next` until none is left; the number it made.
+    size_t Draw(const std::vector<GlWarmDraw>& draws, std::atomic<size_t>& next) {
         if (!context.bind()) {
             context.unbind();
             return 0;
         }
         Make();
         glBindVertexArray(vao);
-        for (const GlWarmDraw* d : draws) {
+        size_t n = 0;
+        for (size_t i; (i = next.fetch_add(1)) < draws.size(); ++n) {
+            const GlWarmDraw* d = &draws[i];
             glBindFramebuffer(GL_FRAMEBUFFER, TargetFor(*d));
             glViewport(0, 0, 1, 1);
             Apply(d->state);
@@ -116,7 +119,7 @@ struct GlWarmUp::Helper {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glFinish();
         context.unbind();
-        return draws.size();
+        return n;
     }
 
     // Buffers and renderbuffers belong to the shared namespace: they would outlive this context.
@@ -161,14 +164,15 @@ void GlWarmUp::SetHelpers(std::vector<GlHelperContext> helpers) {
 
 void GlWarmUp::Run(const std::vector<GlWarmDraw>& draws) {
     if (_helpers.empty() || draws.empty()) return;
-    std::vector<std::vector<const GlWarmDraw*>> shares(_helpers.size());
-    for (size_t i = 0; i < draws.size(); ++i) shares[i % shares.size()].push_back(&draws[i]);
-    std::vector<size_t> made(_helpers.size(), 0);
+    // Each helper takes the next draw as it finishes one: the compiles differ several times over in
+    // length, and a fixed share would leave one helper with two long ones while others wait.
+    std::atomic<size_t> next{0};
+    const size_t used = std::min(_helpers.size(), draws.size());
+    std::vector<size_t> made(used, 0);
     std::vector<std::thread> threads;
-    for (size_t i = 0; i < _helpers.size(); ++i)
-        if (!shares[i].empty())
-            threads.emplace_back(
-                [h = _helpers[i].get(), share = &shares[i], out = &made[i]] { *out = h->Draw(*share); });
+    threads.reserve(used);
+    for (size_t i = 0; i < used; ++i)
+        threads.emplace_back([h = _helpers[i].get(), &draws, &next, out = &made[i]] { *out = h->Draw(draws, next); });
     for (std::thread& t : threads) t.join();
     for (size_t n : made) _drawsMade += n;
 }

@@ -48,7 +48,8 @@ public:
     /// Replaces the helpers (none turns the warm-up off). Main thread, with the main context current.
     void SetHelpers(std::vector<GlHelperContext> helpers);
     [[nodiscard]] bool HasHelpers() const { return !_helpers.empty(); }
-    /// Makes the draws on the helpers, spread over them, and returns once all of them are done.
+    /// Makes the draws on the helpers, each taking the next one in the order given as it finishes
+    /// one (a helper that cannot be made current takes none), and returns once all are done.
     void Run(const std::vector<GlWarmDraw>& draws);
     /// Draws made on helpers so far.
     [[nodiscard]] size_t DrawsMade() const { return _drawsMade; }
