@@ -1,7 +1,7 @@
 #include "engine/render/gl/GlWarmUp.h"
 
 #include <algorithm>
-#include <atomic>
+#include <mutex>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -10,6 +10,29 @@
 #include "engine/render/gl/GlBlend.h"
 
 namespace engine {
+
+// The draws left to make, each taken once.
+class GlWarmUp::Queue {
+public:
+    explicit Queue(const std::vector<GlWarmDraw>& draws) : _draws(draws), _taken(draws.size(), false) {}
+
+    // The next draw nobody took yet (only one into an offscreen target for `offscreenOnly`);
+    // nullptr once none is left.
+    const GlWarmDraw* Take(bool offscreenOnly) {
+        std::lock_guard lock(_mutex);
+        for (size_t i = 0; i < _draws.size(); ++i)
+            if (!_taken[i] && !(offscreenOnly && _draws[i].window)) {
+                _taken[i] = true;
+                return &_draws[i];
+            }
+        return nullptr;
+    }
+
+private:
+    const std::vector<GlWarmDraw>& _draws;
+    std::vector<bool> _taken;
+    std::mutex _mutex;
+};
 
 // A helper's own objects live in its context: vertex arrays and framebuffers are not shared.
 struct GlWarmUp::Helper {
@@ -86,8 +109,9 @@ struct GlWarmUp::Helper {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
 
-    // Takes draws from `next` until none is left; the number it made.
-    size_t Draw(const std::vector<GlWarmDraw>& draws, std::atomic<size_t>& next) {
+    // Takes draws from the queue until none is left for it; the number it made. The calling
+    // thread's own context takes only offscreen ones: its window is the one being shown.
+    size_t Draw(Queue& queue, bool offscreenOnly = false) {
         if (!context.bind()) {
             context.unbind();
             return 0;
@@ -95,8 +119,7 @@ struct GlWarmUp::Helper {
         Make();
         glBindVertexArray(vao);
         size_t n = 0;
-        for (size_t i; (i = next.fetch_add(1)) < draws.size(); ++n) {
-            const GlWarmDraw* d = &draws[i];
+        for (const GlWarmDraw* d; (d = queue.Take(offscreenOnly)) != nullptr; ++n) {
             glBindFramebuffer(GL_FRAMEBUFFER, TargetFor(*d));
             glViewport(0, 0, 1, 1);
             Apply(d->state);
@@ -117,6 +140,7 @@ struct GlWarmUp::Helper {
         glBindTexture(GL_TEXTURE_2D, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindVertexArray(0);
         glFinish();
         context.unbind();
         return n;
@@ -162,17 +186,61 @@ void GlWarmUp::SetHelpers(std::vector<GlHelperContext> helpers) {
     }
 }
 
+namespace {
+
+// The bindings of the calling thread's context that a warm-up draw there changes and the device's
+// next submit does not set again by itself.
+class SavedBindings {
+public:
+    SavedBindings() {
+        glGetIntegerv(GL_VIEWPORT, _viewport);
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &_arrayBuffer);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &_activeTexture);
+        glActiveTexture(GL_TEXTURE1);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &_second);
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &_first);
+    }
+    ~SavedBindings() {
+        glViewport(_viewport[0], _viewport[1], _viewport[2], _viewport[3]);
+        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(_arrayBuffer));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(_second));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(_first));
+        glActiveTexture(static_cast<GLenum>(_activeTexture));
+    }
+    SavedBindings(const SavedBindings&) = delete;
+    SavedBindings& operator=(const SavedBindings&) = delete;
+
+private:
+    GLint _viewport[4] = {};
+    GLint _arrayBuffer = 0, _activeTexture = GL_TEXTURE0, _second = 0, _first = 0;
+};
+
+}  // namespace
+
 void GlWarmUp::Run(const std::vector<GlWarmDraw>& draws) {
     if (_helpers.empty() || draws.empty()) return;
     // Each helper takes the next draw as it finishes one: the compiles differ several times over in
-    // length, and a fixed share would leave one helper with two long ones while others wait.
-    std::atomic<size_t> next{0};
+    // length, and a fixed share would leave one helper with two long ones while others wait. The
+    // calling thread takes some too rather than wait: what it compiles in its own context is not
+    // looked up again in the driver's cache at the real draw.
+    Queue queue(draws);
     const size_t used = std::min(_helpers.size(), draws.size());
     std::vector<size_t> made(used, 0);
     std::vector<std::thread> threads;
     threads.reserve(used);
     for (size_t i = 0; i < used; ++i)
-        threads.emplace_back([h = _helpers[i].get(), &draws, &next, out = &made[i]] { *out = h->Draw(draws, next); });
+        threads.emplace_back([h = _helpers[i].get(), &queue, out = &made[i]] { *out = h->Draw(queue); });
+    {
+        // Its objects made and deleted each time: they belong to whichever context is current now.
+        const SavedBindings saved;
+        Helper own;
+        own.context = {[] { return true; }, [] {}};
+        _drawsMade += own.Draw(queue, true);
+        own.Release();
+    }
     for (std::thread& t : threads) t.join();
     for (size_t n : made) _drawsMade += n;
 }

@@ -49,13 +49,15 @@ public:
     void SetHelpers(std::vector<GlHelperContext> helpers);
     [[nodiscard]] bool HasHelpers() const { return !_helpers.empty(); }
     /// Makes the draws on the helpers, each taking the next one in the order given as it finishes
-    /// one (a helper that cannot be made current takes none), and returns once all are done.
+    /// one (a helper that cannot be made current takes none), and returns once all are done. The
+    /// calling thread's context, current and kept so, takes offscreen ones too meanwhile.
     void Run(const std::vector<GlWarmDraw>& draws);
     /// Draws made on helpers so far.
     [[nodiscard]] size_t DrawsMade() const { return _drawsMade; }
 
 private:
     struct Helper;
+    class Queue;
     std::vector<std::unique_ptr<Helper>> _helpers;
     size_t _drawsMade = 0;
 };
