@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlWarmUp.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <tuple>
@@ -37,6 +38,7 @@ private:
 // A helper's own objects live in its context: vertex arrays and framebuffers are not shared.
 struct GlWarmUp::Helper {
     GlHelperContext context;
+    bool opened = false, usable = false;
     bool made = false;
     GLuint vao = 0, vertices = 0, indices = 0;
     struct Target {
@@ -46,6 +48,12 @@ struct GlWarmUp::Helper {
         GLuint framebuffer = 0, color = 0, depthBuffer = 0;
     };
     std::vector<Target> targets;
+
+    // Makes the context the first time; false when it cannot be.
+    bool Open() {
+        if (!std::exchange(opened, true)) usable = !context.open || context.open();
+        return usable;
+    }
 
     void Make() {
         if (made) return;
@@ -231,16 +239,27 @@ void GlWarmUp::Run(const std::vector<GlWarmDraw>& draws) {
     std::vector<size_t> made(used, 0);
     std::vector<std::thread> threads;
     threads.reserve(used);
+    // Each helper starts as soon as it is open: the later ones are opened while the first compile.
+    std::atomic<size_t> running{0};
     for (size_t i = 0; i < used; ++i)
-        threads.emplace_back([h = _helpers[i].get(), &queue, out = &made[i]] { *out = h->Draw(queue); });
+        if (_helpers[i]->Open()) {
+            running.fetch_add(1);
+            threads.emplace_back([h = _helpers[i].get(), &queue, out = &made[i], &running] {
+                *out = h->Draw(queue);
+                running.fetch_sub(1);
+            });
+        }
     {
         // Its objects made and deleted each time: they belong to whichever context is current now.
         const SavedBindings saved;
         Helper own;
-        own.context = {[] { return true; }, [] {}};
+        own.context = {[] { return true; }, [] {}, {}};
         _drawsMade += own.Draw(queue, true);
         own.Release();
     }
+    // While the helpers still compile, the rest are opened for a later list with more new draws
+    // (the first frames' lists grow): then they cost that list nothing.
+    for (size_t i = used; i < _helpers.size() && running.load() > 0; ++i) (void)_helpers[i]->Open();
     for (std::thread& t : threads) t.join();
     for (size_t n : made) _drawsMade += n;
 }

@@ -16,12 +16,16 @@
 
 namespace engine {
 
-/// A context the platform made beside the main one, sharing its objects. `bind` makes it current on
-/// the calling thread (false when it cannot be), `unbind` leaves that thread without one (its last
-/// call on that thread: each warm-up runs on threads of its own).
+/// A context the platform makes beside the main one, sharing its objects. `open`, when given, makes
+/// it (on the main thread, with the main context current and left so; false when it cannot be):
+/// it is called the first time the helper is needed, so that a warm-up's first helpers compile
+/// while the main thread opens the next. `bind` makes it current on the calling thread (false when
+/// it cannot be), `unbind` leaves that thread without one (its last call on that thread: each
+/// warm-up runs on threads of its own).
 struct GlHelperContext {
     std::function<bool()> bind;
     std::function<void()> unbind;
+    std::function<bool()> open;
 };
 
 /// One draw to make on a helper: what the driver's compiled code depends on.

@@ -1,6 +1,6 @@
-// First draws made on contexts beside the main one (the platform opens them): each helper takes
-// the next draw as it finishes one, so a helper that cannot be made current leaves its part to the
-// others instead of losing it.
+// First draws made on contexts beside the main one: each helper is opened the first time it is
+// needed and takes the next draw as it finishes one, so a helper that cannot be opened or made
+// current leaves its part to the others instead of losing it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "engine/render/gl/GlWarmUp.h"
 #include "tests/support/LogCapture.h"
 
-TEST(Platform, AWarmUpHelperThatCannotBeMadeCurrentLeavesAllTheDrawsToTheOthers) {
+TEST(Platform, WarmUpHelpersOpenAtFirstNeedAndOneThatFailsLeavesItsDrawsToTheOthers) {
     TestSupport::LogCapture logs;
     engine::PlatformOptions options;
     options.headless = true;
@@ -44,19 +44,28 @@ TEST(Platform, AWarmUpHelperThatCannotBeMadeCurrentLeavesAllTheDrawsToTheOthers)
                 d.colorFormat = 0x8058;  // GL_RGBA8
                 draws.push_back(d);
             }
-        int refused = 0;
+        // One that cannot be opened (asked once, never bound), one that cannot be made current
+        // (asked at each run), and one that works, opened at its first run only.
+        int unopenable = 0, boundUnopened = 0, refused = 0, opened = 0;
         std::vector<engine::GlHelperContext> helpers;
-        helpers.push_back({[&refused] { return ++refused, false; }, [] {}});
+        helpers.push_back(
+            {[&boundUnopened] { return ++boundUnopened, true; }, [] {}, [&unopenable] { return ++unopenable, false; }});
+        helpers.push_back({[&refused] { return ++refused, false; }, [] {}, {}});
         helpers.push_back({[window, shared] { return SDL_GL_MakeCurrent(window, shared) == 0; },
                            [window] {
                                SDL_GL_MakeCurrent(window, nullptr);
                                SDL_TLSCleanup();  // the thread ends next
-                           }});
+                           },
+                           [&opened] { return ++opened, true; }});
         engine::GlWarmUp warmUp;
         warmUp.SetHelpers(std::move(helpers));
         warmUp.Run(draws);
-        EXPECT_EQ(refused, 1);
-        EXPECT_EQ(warmUp.DrawsMade(), draws.size());
+        warmUp.Run(draws);
+        EXPECT_EQ(warmUp.DrawsMade(), 2 * draws.size()) << "every draw of both runs, none lost with a failing helper";
+        EXPECT_EQ(unopenable, 1);
+        EXPECT_EQ(boundUnopened, 0);
+        EXPECT_EQ(refused, 2);
+        EXPECT_EQ(opened, 1);
         warmUp.SetHelpers({});
     }
     SDL_GL_DeleteContext(shared);
