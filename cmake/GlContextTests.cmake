@@ -10,7 +10,7 @@
 set(ONDELLE_GLES_SUITES
   "test_engine_platform=HeadlessRun,Platform"
   "test_engine_render=CameraTest,DeviceTest,DrawOrderTest,LightingTest,ParticleTest,PostProcessTest,ScreenCaptureTest"
-  "test_engine_render_gl=DeviceFallbackTest,ShaderDialectGlTest"
+  "test_engine_render_gl=DeviceFallbackTest,ShaderDialectGlTest,WarmUpTest"
   "test_engine_ui=RenderTest"
   "test_game_app=Program"
   "test_game_content=ContrastTest,DailyBonusRunTest,GameSceneRenderTest,JellyfishRenderTest,ShoalRenderTest,StorePictureTest"

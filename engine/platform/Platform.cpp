@@ -206,31 +206,35 @@ void Platform::OpenHelperContexts() {
         const std::string noted((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (noted == key) return;
     }
-    // Made with the main context current, so that they share its objects.
-    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
-    for (int i = 0; i < _options.warmUpContexts; ++i) {
-        SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-        if (!context) {
-            if (window) SDL_DestroyWindow(window);
-            break;  // the game draws as well without them, a little later the first time
-        }
-        _helperContexts.emplace_back(window, context);
-    }
-    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
-    SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
-    if (!_helperContexts.empty()) _warmUpKey = key;
+    // Each opened when the warm-up first needs it (a start that draws few new combinations opens
+    // few), with the main context current, so that they share its objects.
+    _helperContexts.assign(static_cast<size_t>(_options.warmUpContexts), {nullptr, nullptr});
     std::vector<GlHelperContext> helpers;
-    // Named copies, not structured bindings: the browser build's compiler (Clang 14) cannot
-    // capture those.
-    for (const auto& helper : _helperContexts) {
-        SDL_Window* window = helper.first;
-        SDL_GLContext context = helper.second;
-        helpers.push_back({[window, context] { return SDL_GL_MakeCurrent(window, context) == 0; },
-                           [window] {
-                               SDL_GL_MakeCurrent(window, nullptr);
-                               SDL_TLSCleanup();  // the helper's thread ends next: SDL's per-thread state with it
-                           }});
+    for (size_t i = 0; i < _helperContexts.size(); ++i) {
+        auto open = [this, i, key] {
+            SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+            SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+            SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+            SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+            if (!context) {
+                if (window) SDL_DestroyWindow(window);
+                return false;  // the game draws as well without it, a little later the first time
+            }
+            _helperContexts[i] = {window, context};
+            _warmUpKey = key;
+            return true;
+        };
+        // Read on the helper's thread, written before that thread starts.
+        auto bind = [this, i] {
+            const auto& helper = _helperContexts[i];
+            return SDL_GL_MakeCurrent(helper.first, static_cast<SDL_GLContext>(helper.second)) == 0;
+        };
+        auto unbind = [this, i] {
+            SDL_GL_MakeCurrent(_helperContexts[i].first, nullptr);
+            SDL_TLSCleanup();  // the helper's thread ends next: SDL's per-thread state with it
+        };
+        helpers.push_back({std::move(bind), std::move(unbind), std::move(open)});
     }
     GlContext::SetHelpers(std::move(helpers));
 }
@@ -239,8 +243,8 @@ void Platform::CloseHelperContexts() {
     if (_helperContexts.empty()) return;
     GlContext::SetHelpers({});
     for (auto [window, context] : _helperContexts) {
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
-        SDL_DestroyWindow(window);
+        if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+        if (window) SDL_DestroyWindow(window);
     }
     _helperContexts.clear();
     SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));

@@ -86,6 +86,7 @@ void GlDevice::Follow() {
     _floatTargets.reset();
     _locations.clear();
     _textureKinds.clear();
+    _programSizes.clear();
     _targetFormats.clear();
     _drawnKinds.clear();
     _cacheValid = false;
@@ -123,6 +124,7 @@ ProgramHandle GlDevice::CreateProgram(std::string_view name, std::string_view ve
         return {};
     }
     ++_liveObjects;
+    _programSizes[program] = vertexSource.size() + fragmentSource.size();
     ProgramHandle handle;
     handle.id = program;
     handle.generation = _generation;
@@ -284,6 +286,7 @@ void GlDevice::Destroy(ProgramHandle& program) {
         if (_program == program.id) _program = 0;
         glDeleteProgram(program.id);
         _locations.erase(program.id);
+        _programSizes.erase(program.id);
         --_liveObjects;
     }
     program = {};
@@ -458,6 +461,14 @@ void GlDevice::WarmFirstDraws(const DrawList& list) {
     glUseProgram(0);
     // The helpers read textures this context may still be drawing into.
     glFinish();
+    // The longest compiles first: the helpers that finish the short ones take what is left, and no
+    // long one starts last.
+    auto size = [this](const GlWarmDraw& d) {
+        auto it = _programSizes.find(d.program);
+        return it == _programSizes.end() ? size_t{0} : it->second;
+    };
+    std::stable_sort(fresh.begin(), fresh.end(),
+                     [&](const GlWarmDraw& a, const GlWarmDraw& b) { return size(a) > size(b); });
     _warmUp.Run(fresh);
 }
 

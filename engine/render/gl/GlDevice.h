@@ -110,6 +110,8 @@ private:
     // combinations drawn so far in this context.
     GlWarmUp _warmUp;
     std::unordered_map<unsigned, uint32_t> _textureKinds;
+    // program -> the length of its sources: how long its first draws take to compile, roughly
+    std::unordered_map<unsigned, size_t> _programSizes;
     std::unordered_map<unsigned, unsigned> _targetFormats;  // framebuffer -> colour format
     std::set<std::array<uint32_t, 6>> _drawnKinds;
     // Lists in a row that brought no new combination: past a few seconds of them the start-up's

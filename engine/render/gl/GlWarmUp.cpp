@@ -1,5 +1,8 @@
 #include "engine/render/gl/GlWarmUp.h"
 
+#include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -9,9 +12,33 @@
 
 namespace engine {
 
+// The draws left to make, each taken once.
+class GlWarmUp::Queue {
+public:
+    explicit Queue(const std::vector<GlWarmDraw>& draws) : _draws(draws), _taken(draws.size(), false) {}
+
+    // The next draw nobody took yet (only one into an offscreen target for `offscreenOnly`);
+    // nullptr once none is left.
+    const GlWarmDraw* Take(bool offscreenOnly) {
+        std::lock_guard lock(_mutex);
+        for (size_t i = 0; i < _draws.size(); ++i)
+            if (!_taken[i] && !(offscreenOnly && _draws[i].window)) {
+                _taken[i] = true;
+                return &_draws[i];
+            }
+        return nullptr;
+    }
+
+private:
+    const std::vector<GlWarmDraw>& _draws;
+    std::vector<bool> _taken;
+    std::mutex _mutex;
+};
+
 // A helper's own objects live in its context: vertex arrays and framebuffers are not shared.
 struct GlWarmUp::Helper {
     GlHelperContext context;
+    bool opened = false, usable = false;
     bool made = false;
     GLuint vao = 0, vertices = 0, indices = 0;
     struct Target {
@@ -21,6 +48,12 @@ struct GlWarmUp::Helper {
         GLuint framebuffer = 0, color = 0, depthBuffer = 0;
     };
     std::vector<Target> targets;
+
+    // Makes the context the first time; false when it cannot be.
+    bool Open() {
+        if (!std::exchange(opened, true)) usable = !context.open || context.open();
+        return usable;
+    }
 
     void Make() {
         if (made) return;
@@ -84,16 +117,17 @@ struct GlWarmUp::Helper {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
 
-    // The number of draws made.
-    size_t Draw(const std::vector<const GlWarmDraw*>& draws) {
-        if (draws.empty()) return 0;
+    // Takes draws from the queue until none is left for it; the number it made. The calling
+    // thread's own context takes only offscreen ones: its window is the one being shown.
+    size_t Draw(Queue& queue, bool offscreenOnly = false) {
         if (!context.bind()) {
             context.unbind();
             return 0;
         }
         Make();
         glBindVertexArray(vao);
-        for (const GlWarmDraw* d : draws) {
+        size_t n = 0;
+        for (const GlWarmDraw* d; (d = queue.Take(offscreenOnly)) != nullptr; ++n) {
             glBindFramebuffer(GL_FRAMEBUFFER, TargetFor(*d));
             glViewport(0, 0, 1, 1);
             Apply(d->state);
@@ -114,9 +148,10 @@ struct GlWarmUp::Helper {
         glBindTexture(GL_TEXTURE_2D, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindVertexArray(0);
         glFinish();
         context.unbind();
-        return draws.size();
+        return n;
     }
 
     // Buffers and renderbuffers belong to the shared namespace: they would outlive this context.
@@ -159,16 +194,72 @@ void GlWarmUp::SetHelpers(std::vector<GlHelperContext> helpers) {
     }
 }
 
+namespace {
+
+// The bindings of the calling thread's context that a warm-up draw there changes and the device's
+// next submit does not set again by itself.
+class SavedBindings {
+public:
+    SavedBindings() {
+        glGetIntegerv(GL_VIEWPORT, _viewport);
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &_arrayBuffer);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &_activeTexture);
+        glActiveTexture(GL_TEXTURE1);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &_second);
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &_first);
+    }
+    ~SavedBindings() {
+        glViewport(_viewport[0], _viewport[1], _viewport[2], _viewport[3]);
+        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(_arrayBuffer));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(_second));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(_first));
+        glActiveTexture(static_cast<GLenum>(_activeTexture));
+    }
+    SavedBindings(const SavedBindings&) = delete;
+    SavedBindings& operator=(const SavedBindings&) = delete;
+
+private:
+    GLint _viewport[4] = {};
+    GLint _arrayBuffer = 0, _activeTexture = GL_TEXTURE0, _second = 0, _first = 0;
+};
+
+}  // namespace
+
 void GlWarmUp::Run(const std::vector<GlWarmDraw>& draws) {
     if (_helpers.empty() || draws.empty()) return;
-    std::vector<std::vector<const GlWarmDraw*>> shares(_helpers.size());
-    for (size_t i = 0; i < draws.size(); ++i) shares[i % shares.size()].push_back(&draws[i]);
-    std::vector<size_t> made(_helpers.size(), 0);
+    // Each helper takes the next draw as it finishes one: the compiles differ several times over in
+    // length, and a fixed share would leave one helper with two long ones while others wait. The
+    // calling thread takes some too rather than wait: what it compiles in its own context is not
+    // looked up again in the driver's cache at the real draw.
+    Queue queue(draws);
+    const size_t used = std::min(_helpers.size(), draws.size());
+    std::vector<size_t> made(used, 0);
     std::vector<std::thread> threads;
-    for (size_t i = 0; i < _helpers.size(); ++i)
-        if (!shares[i].empty())
-            threads.emplace_back(
-                [h = _helpers[i].get(), share = &shares[i], out = &made[i]] { *out = h->Draw(*share); });
+    threads.reserve(used);
+    // Each helper starts as soon as it is open: the later ones are opened while the first compile.
+    std::atomic<size_t> running{0};
+    for (size_t i = 0; i < used; ++i)
+        if (_helpers[i]->Open()) {
+            running.fetch_add(1);
+            threads.emplace_back([h = _helpers[i].get(), &queue, out = &made[i], &running] {
+                *out = h->Draw(queue);
+                running.fetch_sub(1);
+            });
+        }
+    {
+        // Its objects made and deleted each time: they belong to whichever context is current now.
+        const SavedBindings saved;
+        Helper own;
+        own.context = {[] { return true; }, [] {}, {}};
+        _drawsMade += own.Draw(queue, true);
+        own.Release();
+    }
+    // While the helpers still compile, the rest are opened for a later list with more new draws
+    // (the first frames' lists grow): then they cost that list nothing.
+    for (size_t i = used; i < _helpers.size() && running.load() > 0; ++i) (void)_helpers[i]->Open();
     for (std::thread& t : threads) t.join();
     for (size_t n : made) _drawsMade += n;
 }

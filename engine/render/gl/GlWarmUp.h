@@ -16,12 +16,16 @@
 
 namespace engine {
 
-/// A context the platform made beside the main one, sharing its objects. `bind` makes it current on
-/// the calling thread (false when it cannot be), `unbind` leaves that thread without one (its last
-/// call on that thread: each warm-up runs on threads of its own).
+/// A context the platform makes beside the main one, sharing its objects. `open`, when given, makes
+/// it (on the main thread, with the main context current and left so; false when it cannot be):
+/// it is called the first time the helper is needed, so that a warm-up's first helpers compile
+/// while the main thread opens the next. `bind` makes it current on the calling thread (false when
+/// it cannot be), `unbind` leaves that thread without one (its last call on that thread: each
+/// warm-up runs on threads of its own).
 struct GlHelperContext {
     std::function<bool()> bind;
     std::function<void()> unbind;
+    std::function<bool()> open;
 };
 
 /// One draw to make on a helper: what the driver's compiled code depends on.
@@ -48,13 +52,16 @@ public:
     /// Replaces the helpers (none turns the warm-up off). Main thread, with the main context current.
     void SetHelpers(std::vector<GlHelperContext> helpers);
     [[nodiscard]] bool HasHelpers() const { return !_helpers.empty(); }
-    /// Makes the draws on the helpers, spread over them, and returns once all of them are done.
+    /// Makes the draws on the helpers, each taking the next one in the order given as it finishes
+    /// one (a helper that cannot be made current takes none), and returns once all are done. The
+    /// calling thread's context, current and kept so, takes offscreen ones too meanwhile.
     void Run(const std::vector<GlWarmDraw>& draws);
     /// Draws made on helpers so far.
     [[nodiscard]] size_t DrawsMade() const { return _drawsMade; }
 
 private:
     struct Helper;
+    class Queue;
     std::vector<std::unique_ptr<Helper>> _helpers;
     size_t _drawsMade = 0;
 };
