@@ -259,7 +259,6 @@ void SceneRenderer::BuildCamera(const Camera& camera) {
         if (!m || !Visible(*r, camera)) continue;
         if (auto* mr = dynamic_cast<const MeshRenderer*>(r); mr && (!mr->GetMesh() || mr->GetMesh()->IndexCount() == 0))
             continue;
-        if (auto* ps = dynamic_cast<const ParticleSystem*>(r); ps && ps->ParticleCount() == 0) continue;
         items.push_back({r, m, m->RenderQueue(), glm::distance(r->SortPoint(), eye)});
     }
     std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -419,6 +418,8 @@ void SceneRenderer::DrawParticles(const DrawItem& item, const Camera& camera) {
         }
     }
     const auto quads = static_cast<int>(order.size());
+    // A system with no particles yet still says how its particles will be drawn: the device may
+    // compile that beside this frame's other first draws, not alone in the frame of the first one.
     // Quad q of the shared index pattern uses vertices 4q..4q+3: start at this system's first quad.
     _list.Draw(StateOf(m, nullptr), ShaderLibrary::Get().Program(ShaderSources::Particle), _particles, TextureOf(m),
                true, static_cast<int>(base / 4) * 6, quads * 6);
@@ -426,6 +427,7 @@ void SceneRenderer::DrawParticles(const DrawItem& item, const Camera& camera) {
     _list.Set("uUvTransform", UvTransform(m));
     _list.Set("uColor", m.Color());
     _list.Set("uMainTex", 0);
+    if (quads == 0) return;
     ++_stats.drawCalls;
     _stats.particles += quads;
     _stats.triangles += quads * 2;

@@ -3,7 +3,7 @@
 // position.xy screen pixels, position.z the edge softness in pixels, normal = (half width, half
 // height, corner radius) of the shape, uv = the point relative to the shape's centre in pixels.
 // The fragment's coverage comes from the signed distance to the rounded rectangle; its colour is
-// the vertex colour times uTexture stretched over the shape (row 0 at the top; a 1x1 white texture
+// the vertex colour times uTexture stretched over the shape (row 0 at the top; a white texture
 // for a plain fill).
 namespace engine::RoundedShapeShader {
 

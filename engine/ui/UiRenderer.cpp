@@ -1,6 +1,7 @@
 #include "engine/ui/UiRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -49,9 +50,12 @@ bool UiRenderer::EnsureGpu() {
     if (device.IsLive(_quads)) return true;
     // First use, or a new context: the old handles mean nothing here.
     _quads = device.CreateGeometry();
-    const uint8_t white[4] = {255, 255, 255, 255};
-    const TextureLevel level{1, 1, white};
-    _white = device.UploadTexture({}, TextureDesc{TextureFilter::Point, TextureWrap::Clamp}, &level, 1);
+    // Sampled like the text and images (bilinear, sides not powers of two): a quad without a texture
+    // then draws with the same compiled code as one with, not with a variant of its own.
+    std::array<uint8_t, 3 * 3 * 4> white;
+    white.fill(255);
+    const TextureLevel level{3, 3, white.data()};
+    _white = device.UploadTexture({}, TextureDesc{TextureFilter::Bilinear, TextureWrap::Clamp}, &level, 1);
     return true;
 }
 

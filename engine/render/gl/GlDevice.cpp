@@ -412,7 +412,8 @@ void GlDevice::WarmFirstDraws(const DrawList& list) {
     RenderTargetHandle target;  // where the list draws at each point: the window's at first
     for (const DrawCommand& c : list.Commands()) {
         if (c.kind == DrawCommand::Kind::Target || c.kind == DrawCommand::Kind::Resolve) target = c.target;
-        if (c.kind != DrawCommand::Kind::Draw || !IsLive(c.program) || !IsLive(c.geometry) || c.count <= 0) continue;
+        // A draw of nothing counts: it announces a combination coming in a later list.
+        if (c.kind != DrawCommand::Kind::Draw || !IsLive(c.program) || !IsLive(c.geometry) || c.count < 0) continue;
         GlWarmDraw d;
         d.program = c.program.id;
         d.state = c.state;
