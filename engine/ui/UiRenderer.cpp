@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -39,6 +40,7 @@ UiRenderer::~UiRenderer() {
     RenderDevice& device = RenderDevice::Current();
     device.Destroy(_quads);
     device.Destroy(_white);
+    for (TextureHandle& t : _sides) device.Destroy(t);
 }
 
 bool UiRenderer::EnsureGpu() {
@@ -56,6 +58,13 @@ bool UiRenderer::EnsureGpu() {
     white.fill(255);
     const TextureLevel level{3, 3, white.data()};
     _white = device.UploadTexture({}, TextureDesc{TextureFilter::Bilinear, TextureWrap::Clamp}, &level, 1);
+    const std::array<uint8_t, 2 * 3 * 4> clear{};
+    const std::array<std::pair<int, int>, 3> sides{{{2, 3}, {3, 2}, {2, 2}}};
+    for (size_t i = 0; i < sides.size(); ++i) {
+        const TextureLevel side{sides[i].first, sides[i].second, clear.data()};
+        _sides[i] = device.UploadTexture({}, TextureDesc{TextureFilter::Bilinear, TextureWrap::Clamp}, &side, 1);
+    }
+    _sidesAnnounced = false;
     return true;
 }
 
@@ -92,6 +101,7 @@ void UiRenderer::RenderFrame() {
     }
     if (!shapeCompiled && _shapeProgram.Empty()) WarmShapeProgram();
     Flush();
+    if (!_sidesAnnounced) AnnounceTextureSides();
     _drawing = false;
 
     RenderDevice& device = RenderDevice::Current();
@@ -162,6 +172,17 @@ void UiRenderer::WarmShapeProgram() {
     hidden.normal = {1.0f, 1.0f, 0.0f};
     hidden.color = glm::vec4(0.0f);
     _vertices.insert(_vertices.end(), {hidden, hidden, hidden});
+}
+
+// A driver may compile a texture's draw apart for each of its sides that is a power of two, and
+// a text or image of such a size can first show frames after the loading screen's (a 24 ms stall
+// on a first run). The first UI frame names those three kinds in draws of nothing: the device may
+// compile them beside that frame's other first draws; nothing is drawn.
+void UiRenderer::AnnounceTextureSides() {
+    _sidesAnnounced = true;
+    RenderState state;
+    state.blend = BlendFunc::Over;
+    for (const TextureHandle& t : _sides) _list.Draw(state, _program, _quads, t, false, 0, 0);
 }
 
 void UiRenderer::UseProgram(ProgramHandle program, TextureHandle texture) {

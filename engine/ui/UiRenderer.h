@@ -5,6 +5,7 @@
 // scissor rectangle. Depth test and face culling are off during the pass. The frame becomes one DrawList submitted to
 // the render device, in the same vertex layout as the 3D pass. Without a current GL context (headless logic tests) the
 // pass does nothing.
+#include <array>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -43,6 +44,7 @@ private:
     bool EnsureGpu();
     bool EnsureShapeProgram();
     void WarmShapeProgram();
+    void AnnounceTextureSides();
     void SetClip(bool clipped, const Rect& clip);
     void Flush();
     void UseProgram(ProgramHandle program, TextureHandle texture);
@@ -52,6 +54,9 @@ private:
     ProgramHandle _shapeProgram;
     GeometryHandle _quads;
     TextureHandle _white;
+    // Tiny textures with a power-of-two width, height or both (see AnnounceTextureSides)
+    std::array<TextureHandle, 3> _sides;
+    bool _sidesAnnounced = false;
     DrawList _list;
     std::vector<Vertex> _vertices;
     size_t _batchStart = 0;  // first vertex of the batch being collected

@@ -180,8 +180,9 @@ TEST(DeviceTest, EveryGpuObjectGoesWithTheRuntimeWhileTheContextLives) {
         AddQuad({0, 0, 0}, {1, 1, 1, 1}, ShaderKind::Unlit, BlendMode::Opaque, Texture2D::Caustics(64));
         AddImage({48, 64}, {20, 20}, {1, 1, 1, 1}, UiTexture::FromRgba(1, 1, {255, 255, 255, 255}));
         Frame(rt, *platform);
-        // The mesh, its texture, the UI quads, their white texture and the image.
-        EXPECT_EQ(ObjectsBesidesPrograms(), before + 5);
+        // The mesh, its texture, the UI quads, their white texture, the three tiny textures the UI's
+        // first frame names texture sides with, and the image.
+        EXPECT_EQ(ObjectsBesidesPrograms(), before + 8);
         hook.Dispose();
     }
     EXPECT_EQ(ObjectsBesidesPrograms(), before) << "the runtime's GPU objects were not all released";
