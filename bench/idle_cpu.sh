@@ -186,13 +186,16 @@ measure() {
     in_use=$(cores "$pid")
     in_use_threads=$(cat "$work/threads.last" 2>/dev/null || true)
     stop_wandering
-    # The pointer only passes over the window, after the full rate of the wheel has run out.
+    # The pointer only passes over the window, after the full rate of the wheel has run out. The
+    # focus is given again before each figure that wants it (without a window manager it can stray).
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
     wander "$window" move
     sleep 5
     pointer=$(cores "$pid")
     pointer_threads=$(cat "$work/threads.last" 2>/dev/null || true)
     stop_wandering
-    sleep 5 # the full rate holds a few seconds after the last input
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    sleep 5 # the full rate holds a few seconds after the last input (and a focus given)
     focused=$(cores "$pid")
     focused_threads=$(cat "$work/threads.last" 2>/dev/null || true)
     xdotool windowfocus --sync "$other" 2>/dev/null || true

@@ -19,7 +19,7 @@ class FramePacer {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr double FocusedFps = 60.0;
-    /// Without the focus, while something is being done (the pointer over the window).
+    /// Without the focus, while something is being done (the wheel turned over the window).
     static constexpr double UnfocusedFps = 30.0;
     /// Focused, nothing done for QuietAfter.
     static constexpr double QuietFps = 30.0;
