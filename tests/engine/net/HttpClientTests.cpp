@@ -96,7 +96,7 @@ TEST_P(HttpClientTest, GoodRecordArrivesOnALaterFrameAndCanBeAwaitedFromACorouti
     const std::string url = AppInfoUrl(server);
 
     bool resumed = false;
-    long long frameAtStart = rt->FrameCount(), frameAtResume = -1;
+    long long frameAtStart = -1, frameAtResume = -1;
     engine::HttpResult seen;
     auto fetch = [&]() -> engine::Task {
         auto request = engine::HttpRequest::Get(url);
@@ -105,8 +105,14 @@ TEST_P(HttpClientTest, GoodRecordArrivesOnALaterFrameAndCanBeAwaitedFromACorouti
         frameAtResume = rt->FrameCount();
         resumed = true;
     };
-    rt->Coroutines().Start(fetch());
-    EXPECT_FALSE(resumed) << "a request never completes inside the call that starts it";
+    // Started inside a frame, as the game starts its requests: a reply that is back before that
+    // frame ends must still wait for the next one.
+    auto starter = rt->AddFrameCallback(engine::FramePhase::AfterUpdate, [&] {
+        if (frameAtStart >= 0) return;
+        frameAtStart = rt->FrameCount();
+        rt->Coroutines().Start(fetch());
+        EXPECT_FALSE(resumed) << "a request never completes inside the call that starts it";
+    });
     ASSERT_TRUE(PumpUntil([&] { return resumed; }));
 
     EXPECT_GT(frameAtResume, frameAtStart);
