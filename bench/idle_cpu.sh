@@ -4,14 +4,17 @@
 # beside the bare clear-and-swap window (bare-swap) in the same run.
 #   bench/idle_cpu.sh [BUILD_DIR...]      (default build/release)
 # Each BUILD_DIR holds ondelle and bare-swap; several are measured in turn, in the same Xvfb, so
-# two builds compare. bare-swap is taken from the last. Three figures per program:
-#   touched    focused, the pointer moved over the window every fifth of a second (in use)
+# two builds compare. bare-swap is taken from the last. Four figures per program:
+#   in use     focused, the wheel turned over the window every fifth of a second
+#   pointer    focused, the pointer moved over the window every fifth of a second (no button)
 #   focused    focused, left alone (only watched)
 #   unfocused  another window has the focus, left alone
 # IDLE_SECONDS (default 10): how long each figure is read over, after a settling time.
 # IDLE_SIZE (default 540x960): the window size. IDLE_ROUNDS (default 1): how often each build is
 # measured (alternating, to see the spread). IDLE_CPU_SHOT=FILE.png keeps a picture of the last
-# game window measured. Needs Xvfb, xdotool and sqlite3.
+# game window measured. IDLE_THREADS=1 adds, under each figure of the game, where its CPU went:
+# cores per wall second by thread (the main thread, the rasteriser's threads together, each other
+# thread by name). Needs Xvfb, xdotool and sqlite3.
 set -euo pipefail
 
 builds=("$@")
@@ -94,9 +97,24 @@ ticks=$(getconf CLK_TCK)
 # cpu_ticks PID: utime + stime of the whole process so far.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 swaps() { tr -d ' ' <"$work/swaps.$1" 2>/dev/null || echo 0; }
+# thread_ticks PID: one line per thread, "NAME TICKS" (utime + stime); the main thread is "main",
+# the rasteriser's threads are one "llvmpipe" (their names end in a number).
+thread_ticks() {
+    local pid=$1 task
+    for task in /proc/"$pid"/task/*; do
+        local tid=${task##*/} name stat
+        name=$(cat "$task/comm" 2>/dev/null) || continue
+        stat=$(cat "$task/stat" 2>/dev/null) || continue
+        stat=${stat##*) }
+        [[ $tid == "$pid" ]] && name=main
+        [[ $name == llvmpipe-* ]] && name=llvmpipe
+        awk -v n="${name// /_}" '{ print n, $12 + $13 }' <<<"$stat"
+    done
+}
 # cores PID: over the next $seconds, CPU time per wall second, frames a second and CPU per frame.
 cores() {
     local pid=$1 t0 c0 f0 t1 c1 f1
+    [[ ${IDLE_THREADS:-0} == 1 ]] && thread_ticks "$pid" >"$work/threads.0"
     t0=$(date +%s.%N)
     c0=$(cpu_ticks "$pid")
     f0=$(swaps "$pid")
@@ -104,6 +122,16 @@ cores() {
     t1=$(date +%s.%N)
     c1=$(cpu_ticks "$pid")
     f1=$(swaps "$pid")
+    if [[ ${IDLE_THREADS:-0} == 1 ]]; then
+        thread_ticks "$pid" >"$work/threads.1"
+        # Threads that ended within the interval are not counted; new ones count from zero.
+        awk -v hz="$ticks" -v dt="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" '
+            NR == FNR { before[$1] += $2; next }
+            { after[$1] += $2 }
+            END { for (n in after) if (after[n] - before[n] > 0) printf "%s %.3f\n", n, (after[n] - before[n]) / hz / dt }' \
+            "$work/threads.0" "$work/threads.1" | sort -k2 -nr | awk '{ printf "%s%s %s", (NR > 1 ? ", " : ""), $1, $2 }' \
+            >"$work/threads.last"
+    fi
     awk -v c="$((c1 - c0))" -v f="$((f1 - f0))" -v hz="$ticks" -v t0="$t0" -v t1="$t1" \
         'BEGIN { printf "%.2f at %2.0f fps (%.1f ms a frame)", c / hz / (t1 - t0), f / (t1 - t0), f ? c / hz / f * 1e3 : 0 }'
 }
@@ -121,7 +149,29 @@ start() {
 pids+=($!)
 other=$(timeout 20 xdotool search --sync --onlyvisible --pid "$!" --name '^bare-swap$' | head -n 1)
 
-# measure NAME PID WINDOW_NAME: touched, focused and unfocused.
+# wander WINDOW WHAT: in the background until killed, every fifth of a second, the pointer moves
+# over the window (WHAT=move) or it turns the wheel there (WHAT=wheel); the child's PID is in
+# $wanderer.
+wander() {
+    local window=$1 what=$2
+    (
+        i=0
+        while :; do
+            xdotool mousemove --window "$window" $((100 + i % 50 * 4)) 300 2>/dev/null || true
+            [[ $what == wheel ]] && { xdotool click 5 2>/dev/null || true; }
+            i=$((i + 1))
+            sleep 0.2
+        done
+    ) &
+    wanderer=$!
+}
+# stop_wandering: ends the last wander.
+stop_wandering() {
+    kill "$wanderer"
+    wait "$wanderer" 2>/dev/null || true
+}
+
+# measure NAME PID WINDOW_NAME: in use, pointer, focused and unfocused.
 measure() {
     local name=$1 pid=$2 title=$3 window
     window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name "$title" | head -n 1) || {
@@ -129,28 +179,35 @@ measure() {
         exit 1
     }
     xdotool windowfocus --sync "$window" 2>/dev/null || true
-    # In use: the pointer wanders over the window (no clicks, so nothing in the game changes).
-    (
-        i=0
-        while :; do
-            xdotool mousemove --window "$window" $((100 + i % 50 * 4)) 300 2>/dev/null || true
-            i=$((i + 1))
-            sleep 0.2
-        done
-    ) &
-    local mover=$!
+    local in_use pointer focused unfocused in_use_threads pointer_threads focused_threads
+    # In use: the wheel turns over the tank (which moves nothing there).
+    wander "$window" wheel
     sleep 2
-    local touched focused unfocused
-    touched=$(cores "$pid")
-    kill "$mover"
-    wait "$mover" 2>/dev/null || true
-    sleep 5 # the full rate holds a few seconds after the last input
+    in_use=$(cores "$pid")
+    in_use_threads=$(cat "$work/threads.last" 2>/dev/null || true)
+    stop_wandering
+    # The pointer only passes over the window, after the full rate of the wheel has run out. The
+    # focus is given again before each figure that wants it (without a window manager it can stray).
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    wander "$window" move
+    sleep 5
+    pointer=$(cores "$pid")
+    pointer_threads=$(cat "$work/threads.last" 2>/dev/null || true)
+    stop_wandering
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    sleep 5 # the full rate holds a few seconds after the last input (and a focus given)
     focused=$(cores "$pid")
+    focused_threads=$(cat "$work/threads.last" 2>/dev/null || true)
     xdotool windowfocus --sync "$other" 2>/dev/null || true
     sleep 5
     unfocused=$(cores "$pid")
-    printf '%-30s %-9s cores per wall second  touched %s  focused %s  unfocused %s\n' "$name" "$size" \
-        "$touched" "$focused" "$unfocused"
+    printf '%-30s %-9s cores per wall second  in use %s  pointer %s  focused %s  unfocused %s\n' "$name" "$size" \
+        "$in_use" "$pointer" "$focused" "$unfocused"
+    if [[ ${IDLE_THREADS:-0} == 1 && $name != bare-swap ]]; then
+        printf '    by thread, in use:    %s\n    by thread, pointer:   %s\n' "$in_use_threads" "$pointer_threads"
+        printf '    by thread, focused:   %s\n    by thread, unfocused: %s\n' "$focused_threads" \
+            "$(cat "$work/threads.last")"
+    fi
 }
 
 for round in $(seq "$rounds"); do

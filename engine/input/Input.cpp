@@ -26,6 +26,7 @@ struct State {
     std::vector<TouchSlot> touches;
     glm::vec2 mousePosition{0.0f};
     glm::vec2 mouseDelta{0.0f};
+    bool movementRead = false;  // a non-zero "Mouse X" or "Mouse Y" was read this frame
     std::array<bool, MouseButtons> held{}, down{}, up{};
     float scroll = 0.0f;
     std::array<bool, static_cast<size_t>(Key::Count)> keyHeld{}, keyDown{}, keyUp{};
@@ -276,6 +277,7 @@ void Input::NewFrame() {
         }
     }
     s.mouseDelta = glm::vec2(0.0f);
+    s.movementRead = false;
     s.down.fill(false);
     s.up.fill(false);
     s.scroll = 0.0f;
@@ -428,6 +430,11 @@ std::vector<Touch> Input::Touches() {
 
 glm::vec2 Input::MousePosition() { return S().mousePosition; }
 
+bool Input::PointerMovementRead() {
+    const State* s = TryS();
+    return s && s->movementRead;
+}
+
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < MouseButtons && S().down[b]; }
 bool Input::GetMouseButton(int b) { return b >= 0 && b < MouseButtons && S().held[b]; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < MouseButtons && S().up[b]; }
@@ -460,8 +467,12 @@ std::string_view Input::KeyName(Key key) {
 }
 
 float Input::GetAxis(std::string_view axisName) {
-    if (axisName == "Mouse X") return S().mouseDelta.x * PointerAxisScale;
-    if (axisName == "Mouse Y") return S().mouseDelta.y * PointerAxisScale;
+    if (axisName == "Mouse X" || axisName == "Mouse Y") {
+        State& s = S();
+        const float moved = axisName == "Mouse X" ? s.mouseDelta.x : s.mouseDelta.y;
+        if (moved != 0.0f) s.movementRead = true;
+        return moved * PointerAxisScale;
+    }
     if (axisName == "Mouse ScrollWheel") return S().scroll * ScrollAxisScale;
     Log::Error("Input axis " + std::string(axisName) + " is not set up");
     return 0.0f;

@@ -120,6 +120,10 @@ public:
     /// "Mouse ScrollWheel": wheel notches this frame x 0.1. Unknown names log an error and give 0.
     [[nodiscard]] static float GetAxis(std::string_view axisName);
     static constexpr float PointerAxisScale = 0.1f;
+    /// Whether something read this frame's pointer movement ("Mouse X" / "Mouse Y") and found it
+    /// non-zero: the pointer steers something (an orbiting camera), so moving it is playing, not
+    /// passing over the window. The platform's pacing asks this after each frame.
+    [[nodiscard]] static bool PointerMovementRead();
     static constexpr float ScrollAxisScale = 0.1f;
 
     // Injection for tests and input scripts; same effects as the matching real events.

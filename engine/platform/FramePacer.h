@@ -5,12 +5,12 @@
 // wait; a frame that ran more than an interval late starts the schedule afresh instead of
 // rushing the next frames to catch up.
 //
-// The rate follows what is being done: the full rate while the player touches, types or drags,
-// and for QuietAfter after it; then half of it, since a tank only watched drifts slowly and reads
-// the same at fewer frames, and a window without the focus slows down further (20 rather than
-// 30: at 15 a bell's pulse starts to step). Input that comes
-// during a long wait ends the wait (no sooner than a full-rate frame after the last one), so the
-// first frame after a tap is not held back.
+// The rate follows what is being done: the full rate while the player touches, types, clicks,
+// scrolls or drags (or turns the view with the pointer), and for QuietAfter after it; the pointer
+// only passing over the window is not being done, since nothing it shows needs the full rate; then half of it, since a
+// tank only watched drifts slowly and reads the same at fewer frames, and a window without the focus slows down further
+// (20 rather than 30: at 15 a bell's pulse starts to step). Input that comes during a long wait ends the wait (no
+// sooner than a full-rate frame after the last one), so the first frame after a tap is not held back.
 #include <chrono>
 
 namespace engine {
@@ -19,7 +19,7 @@ class FramePacer {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr double FocusedFps = 60.0;
-    /// Without the focus, while something is being done (the pointer over the window).
+    /// Without the focus, while something is being done (the wheel turned over the window).
     static constexpr double UnfocusedFps = 30.0;
     /// Focused, nothing done for QuietAfter.
     static constexpr double QuietFps = 30.0;

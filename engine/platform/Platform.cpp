@@ -53,6 +53,14 @@ int EsVersion(const char* text) {
     return major * 10 + minor;
 }
 
+// Whether an event is the player doing something: a key, a press, the wheel, a touch, a drag. The
+// pointer merely passing over the window is not (a frame at the quiet rate shows a hover as well);
+// the pointer moving something the game steers with it is, which the wait after the frame asks.
+bool IsUse(const SDL_Event& e) {
+    if (e.type < SDL_KEYDOWN || e.type > SDL_MULTIGESTURE) return false;
+    return e.type != SDL_MOUSEMOTION || e.motion.state != 0;
+}
+
 std::string SdlError() {
     const char* e = SDL_GetError();
     return (e && *e) ? e : "unknown error";
@@ -507,7 +515,7 @@ void Platform::DeliverEvent(const SDL_Event& event, Runtime& runtime) {
         input->captured = captured;
         Input::ProcessEvent(*input);
     }
-    if (event.type >= SDL_KEYDOWN && event.type <= SDL_MULTIGESTURE) _pacer.NoteActivity(FramePacer::Clock::now());
+    if (IsUse(event)) _pacer.NoteActivity(FramePacer::Clock::now());
     HandleEvent(event, runtime);
 }
 
@@ -518,13 +526,20 @@ void Platform::AddEventCapturer(SdlEventCapturer* capturer) {
 
 void Platform::RemoveEventCapturer(SdlEventCapturer* capturer) { std::erase(_capturers, capturer); }
 
-bool Platform::InputPending() { return SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_MULTIGESTURE) > 0; }
+bool Platform::InputPending() {
+    SDL_Event pending[64];
+    const int n =
+        SDL_PeepEvents(pending, static_cast<int>(std::size(pending)), SDL_PEEKEVENT, SDL_KEYDOWN, SDL_MULTIGESTURE);
+    return std::any_of(pending, pending + std::max(n, 0), IsUse);
+}
 
 void Platform::WaitForNextFrame() {
     using Clock = FramePacer::Clock;
     const auto now = Clock::now();
-    // A held button is a drag under way, even while the pointer rests.
-    if (!_options.headless && SDL_GetMouseState(nullptr, nullptr) != 0) _pacer.NoteActivity(now);
+    // A held button is a drag under way, even while the pointer rests; a pointer that turned the
+    // view this frame is in use too.
+    if (!_options.headless && (SDL_GetMouseState(nullptr, nullptr) != 0 || Input::PointerMovementRead()))
+        _pacer.NoteActivity(now);
     double fps = _options.headless ? (_options.fixedDeltaTime > 0.0f ? 0.0 : FramePacer::FocusedFps)
                                    : _pacer.RateAt(now, _focused);
     if (_options.frameRateCap && fps > 0.0) {

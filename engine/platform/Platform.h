@@ -14,7 +14,8 @@
 //
 // Pacing belongs to the blocking caller (WaitAfter): a window never runs above 60 fps, 30 while it
 // is not focused (the game and its music go on); once nothing has been touched for a few seconds,
-// half that (FramePacer), back to the full rate at the next input; minimised or hidden, the game is
+// half that (FramePacer), back to the full rate at the next input (the pointer merely passing over
+// the window is none, unless the game steers with it); minimised or hidden, the game is
 // paused and no frame is stepped or drawn until it is back. Headless runs wait for the GPU to finish
 // each frame, so queued frames cannot pile up in memory; with a fixed time step they run as fast as
 // they can, otherwise at the window's 60 fps.
@@ -183,7 +184,8 @@ private:
     void SetPaused(Runtime& runtime, bool paused);
     void UpdateSuspended(Runtime& runtime);
     void WaitForNextFrame();
-    /// Whether a key, pointer or touch event waits in SDL's queue.
+    /// Whether a key, press, wheel, touch or drag event waits in SDL's queue (a bare pointer move
+    /// does not count).
     [[nodiscard]] static bool InputPending();
     void OpenHelperContexts();
     void CloseHelperContexts();

@@ -1,5 +1,6 @@
 // Frame pacing: the deadline schedule, a window held to 60 fps (30 unfocused) even when the swap
-// does not wait, half that once left alone and the full rate again at the next input, a minimised
+// does not wait, half that once left alone and the full rate again at the next input (what counts
+// as input: not the pointer merely passing over the window), a minimised
 // window that steps nothing until it is restored, and fixed-step headless runs that are not held
 // to wall time.
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Platform.h"
 
@@ -196,6 +198,65 @@ TEST_F(WindowedRun, InputEndsAQuietWaitButNeverLiftsTheRateAbove60) {
     EXPECT_GE(s, 24.0 / 60.0 - 0.002);
     // 24 waits of 1/20 s would be 1.2 s; woken by the keys they are 1/60 s each (0.4 s).
     EXPECT_LT(s, 0.9);
+}
+
+// Turns the view with the pointer's movement, as the free camera does.
+struct Steering : engine::Component {
+protected:
+    void Update() override { (void)engine::Input::GetAxis("Mouse X"); }
+};
+
+TEST(WindowedPointer, APointerPassingOverTheWindowIsNoUseButADragTheWheelOrSteeringAre) {
+    struct Case {
+        const char* what;
+        Uint32 type;
+        Uint32 buttons;  // held during a motion
+        bool steering;   // something reads the pointer's movement
+        bool inUse;      // the full rate holds
+    };
+    const Case cases[] = {
+        {"a bare move", SDL_MOUSEMOTION, 0, false, false},
+        {"a drag", SDL_MOUSEMOTION, SDL_BUTTON_LMASK, false, true},
+        {"a move that turns the view", SDL_MOUSEMOTION, 0, true, true},
+        {"the wheel", SDL_MOUSEWHEEL, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        engine::Runtime rt;
+        rt.Scenes().CreateScene("Main");
+        if (c.steering) engine::GameObject::Create("Camera")->AddComponent<Steering>();
+        engine::PlatformOptions options;
+        options.width = 64;
+        options.height = 96;
+        options.vsync = false;
+        options.quietAfter = milliseconds(100);
+        options.frameLimit = 25;
+        options.beforeStep = [&c](long long frame) {
+            SDL_Event e{};
+            e.type = c.type;
+            if (c.type == SDL_MOUSEMOTION) {
+                e.motion.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+                e.motion.state = c.buttons;
+                e.motion.x = 10 + static_cast<int>(frame);
+                e.motion.y = 20;
+                e.motion.xrel = 1;
+            } else {
+                e.wheel.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+                e.wheel.y = 1;
+                e.wheel.preciseY = 1.0f;
+            }
+            SDL_PushEvent(&e);
+        };
+        engine::Platform platform;
+        if (auto error = platform.Init(options)) GTEST_SKIP() << "no window here: " << *error;
+        const auto start = Clock::now();
+        platform.Run(rt);
+        const double s = std::chrono::duration<double>(Clock::now() - start).count();
+        // 24 waits: 0.4 s at the full rate; past the first 0.1 s at 30 a second, 0.7 s.
+        if (c.inUse)
+            EXPECT_LT(s, 0.55) << c.what;
+        else
+            EXPECT_GE(s, 0.6) << c.what;
+    }
 }
 
 TEST_F(WindowedRun, MinimisedStepsNothingAndPausesUntilRestored) {

@@ -24,12 +24,15 @@ namespace {
 namespace fs = std::filesystem;
 
 // Collects the daily bonus (25 diamonds on a first run's 400), then buys the background
-// "Twilight Depths" (product 10) in the store.
+// "Twilight Depths" (product 10) in the store. In a window half the phone layout's size each way
+// (a quarter of the pixels to draw; the layout scales to the width), so the pointer's pixels are
+// halves of the layout's.
+const char* const Window = "270x480";
 const char* const PurchaseScript =
     "10 click CollectButton\n"
     "30 click MenuButton\n"
     "45 click ShopButton\n"
-    "60 move 270 400\n"
+    "60 move 135 200\n"
     "61 scroll -15\n"
     "75 click Product10/PurchaseButton\n";
 constexpr int PurchaseFrames = 90;
@@ -66,7 +69,7 @@ TEST(FileRoots, AHostsRootsCarryARunWithAPurchaseAndAScreenshot) {
     const engine::FileSystem host({assets.Path()}, data.Path());
     const int status = Aquarium::Content::GameProgram::Run(
         {"--headless", "--frames", std::to_string(PurchaseFrames), "--fixed-dt", "0.05", "--input",
-         (data / "input.txt").string(), "--screenshot", (data / "shot.png").string()},
+         (data / "input.txt").string(), "--screenshot", (data / "shot.png").string(), "--window", Window},
         host);
     EXPECT_EQ(status, 0);
     ExpectPurchasedWithTheHostsPrice(data.Path());
@@ -114,13 +117,14 @@ TEST(FileRoots, TheProgramTouchesNothingOutsideItsRootsButTheSystemsOwnFiles) {
     fs::create_directories(home);
     fs::create_directories(cache);
     const fs::path log = system / "trace.txt";
-    const std::string command =
-        "cd '" + data.Path().string() + "' && env ASAN_OPTIONS=detect_leaks=0 HOME='" + home.string() +
-        "' XDG_CACHE_HOME='" + cache.string() + "' XDG_DATA_HOME='" + (home / "data").string() +
-        "' ONDELLE_ASSET_DIR='" + assets.Path().string() + "' strace -f -qq -s 4096 -e trace=%file -o '" +
-        log.string() + "' '" + ONDELLE_PROGRAM + "' --headless --frames " + std::to_string(PurchaseFrames) +
-        " --fixed-dt 0.05 --data-dir '" + data.Path().string() + "' --input input.txt --screenshot '" +
-        (data / "shot.png").string() + "' >'" + (system / "out.txt").string() + "' 2>&1";
+    const std::string command = "cd '" + data.Path().string() + "' && env ASAN_OPTIONS=detect_leaks=0 HOME='" +
+                                home.string() + "' XDG_CACHE_HOME='" + cache.string() + "' XDG_DATA_HOME='" +
+                                (home / "data").string() + "' ONDELLE_ASSET_DIR='" + assets.Path().string() +
+                                "' strace -f -qq -s 4096 -e trace=%file -o '" + log.string() + "' '" + ONDELLE_PROGRAM +
+                                "' --headless --frames " + std::to_string(PurchaseFrames) +
+                                " --fixed-dt 0.05 --window " + Window + " --data-dir '" + data.Path().string() +
+                                "' --input input.txt --screenshot '" + (data / "shot.png").string() + "' >'" +
+                                (system / "out.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (system / "out.txt");
     ExpectPurchasedWithTheHostsPrice(data.Path());
 

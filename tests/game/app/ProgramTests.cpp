@@ -128,8 +128,10 @@ TEST(Program, FirstHeadlessRunWritesTheInitialRecordsAndTheLeaveTime) {
     ScopedTimeZone tz("Asia/Tokyo");
     TestSupport::TempDir dir;
     std::string err;
+    // A small window of the phone's shape: the records do not depend on it, and llvmpipe draws a
+    // quarter of the pixels.
     ASSERT_EQ(RunCapturingStderr({"--headless", "--frames", "120", "--fixed-dt", "0.02", "--now", "2025-03-07T12:00:00",
-                                  "--data-dir", dir.Path().string()},
+                                  "--window", "270x480", "--data-dir", dir.Path().string()},
                                  err),
               0)
         << err;
@@ -413,9 +415,10 @@ TEST(Program, TerminationSignalsQuitThroughTheQuitPath) {
             ::kill(::getpid(), signal);
         });
         std::string err;
-        const int code = RunCapturingStderr({"--headless", "--frames", std::to_string(frames), "--fixed-dt", "0.02",
-                                             "--now", "2025-03-07T12:00:00", "--data-dir", dir.Path().string()},
-                                            err);
+        const int code =
+            RunCapturingStderr({"--headless", "--frames", std::to_string(frames), "--fixed-dt", "0.02", "--now",
+                                "2025-03-07T12:00:00", "--window", "270x480", "--data-dir", dir.Path().string()},
+                               err);
         sender.join();
         EXPECT_EQ(code, 0) << strsignal(signal) << ": " << err;
         const std::string leave = PrefsLeaveTime(dir.Path());
@@ -436,9 +439,10 @@ TEST(Program, CtrlQQuitsThroughTheQuitPath) {
     // Q alone does nothing; held with Ctrl it quits (once the game scene runs, on frame 40).
     std::ofstream(dir / "quit.txt") << "30 key Q\n40 key LeftControl\n40 key Q\n";
     std::string err;
-    ASSERT_EQ(RunCapturingStderr({"--headless", "--frames", "1000", "--fixed-dt", "0.5", "--now", "2025-03-07T12:00:00",
-                                  "--input", (dir / "quit.txt").string(), "--data-dir", dir.Path().string()},
-                                 err),
+    ASSERT_EQ(RunCapturingStderr(
+                  {"--headless", "--frames", "1000", "--fixed-dt", "0.5", "--now", "2025-03-07T12:00:00", "--window",
+                   "270x480", "--input", (dir / "quit.txt").string(), "--data-dir", dir.Path().string()},
+                  err),
               0)
         << err;
     // 41 frames of half a second, then the quit path.

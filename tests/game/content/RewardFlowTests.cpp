@@ -222,9 +222,11 @@ struct DailyBonusRunTest : testing::Test {
     int Run(const std::string& script, const std::string& ads) {
         const auto file = dir.Path() / "script.txt";
         std::ofstream(file) << script;
+        // A small window of the phone's shape: the clicks go by name, and a quarter of the pixels
+        // is drawn.
         return Aquarium::Content::GameProgram::Run({"--headless", "--frames", "100", "--fixed-dt", "0.02", "--data-dir",
                                                     (dir.Path() / "data").string(), "--now", "2026-04-02T08:00:00",
-                                                    "--input", file.string(), "--ads", ads});
+                                                    "--input", file.string(), "--ads", ads, "--window", "270x480"});
     }
     int Money() {
         engine::SaveFile save(dir.Path() / "data" / "save.db");

@@ -35,6 +35,8 @@ RunResult RunWith(const std::filesystem::path& root, const std::string& name, co
     std::vector<std::string> args = {"--headless", "--frames",          "120",        "--fixed-dt",     "0.02",
                                      "--input",    scriptFile.string(), "--data-dir", dataDir.string(), "--screenshot",
                                      shot.string()};
+    // A small window of the phone's shape: the presses go by name, and a quarter of the pixels is drawn.
+    args.insert(args.end(), {"--window", "270x480"});
     if (panel) args.push_back("--debug-panel");
     RunResult r;
     testing::internal::CaptureStderr();

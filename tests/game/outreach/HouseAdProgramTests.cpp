@@ -33,6 +33,9 @@ protected:
         TestSupport::LogCapture log;
         std::vector<std::string> args = {"--headless", "--frames",   std::to_string(frames), "--fixed-dt",
                                          "0.02",       "--data-dir", data.Path().string()};
+        // A small window of the phone's shape: what is checked is in the log and the preferences,
+        // and a quarter of the pixels is drawn.
+        args.insert(args.end(), {"--window", "270x480"});
         if (!screenshot.empty()) args.insert(args.end(), {"--screenshot", screenshot});
         EXPECT_EQ(Aquarium::Content::GameProgram::Run(args), 0);
         return log.Lines();

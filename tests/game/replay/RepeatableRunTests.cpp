@@ -50,6 +50,11 @@ std::vector<std::string> Records(const std::filesystem::path& file) {
     return out;
 }
 
+// Half the phone layout's size each way, the same shape (the UI keeps its layout and scales to
+// the width): what is repeated does not depend on the size, and llvmpipe draws a quarter of the
+// pixels. Taps are in the window's pixels, so in halves of the 540x960 layout's.
+constexpr const char* SmallWindow = "270x480";
+
 struct RunOutput {
     int exitCode = -1;
     std::string screenshot;
@@ -57,12 +62,13 @@ struct RunOutput {
 };
 
 RunOutput RunOnce(const std::filesystem::path& root, const std::string& name, const std::filesystem::path& script,
-                  std::vector<std::string> extra) {
+                  std::vector<std::string> extra, const char* window = SmallWindow) {
     const auto dataDir = root / name;
     const auto shot = root / (name + ".png");
     std::vector<std::string> args = {"--headless",     "--frames",     "200",           "--fixed-dt",
                                      "0.02",           "--input",      script.string(), "--data-dir",
                                      dataDir.string(), "--screenshot", shot.string()};
+    if (window) args.insert(args.end(), {"--window", window});
     args.insert(args.end(), extra.begin(), extra.end());
     RunOutput r;
     testing::internal::CaptureStderr();
@@ -81,7 +87,7 @@ TEST(RepeatableRun, TwoScriptedFixedStepRunsGiveTheSameScreenshotAndSaveRecords)
     TestSupport::TempDir dir;
     const auto script = dir / "taps.txt";
     // Taps on the water drop food (random drift) and move the camera; the jellyfish wander.
-    std::ofstream(script) << "20 tap 270 500\n60 tap 150 700\n61 tap 400 300\n120 tap 270 480\n";
+    std::ofstream(script) << "20 tap 135 250\n60 tap 75 350\n61 tap 200 150\n120 tap 135 240\n";
 
     struct Case {
         const char* label;
@@ -120,8 +126,9 @@ TEST(RepeatableRun, ACoreAndAnEsRunOfOneScriptSaveTheSameAndDrawAlikeWithinTheBo
         args.insert(args.end(), {"--gl", kind});
         return args;
     };
-    RunOutput core = RunOnce(dir.Path(), "core", script, withGl("core"));
-    RunOutput es = RunOnce(dir.Path(), "es", script, withGl("es3"));
+    // At the default size: the pictures are what is compared.
+    RunOutput core = RunOnce(dir.Path(), "core", script, withGl("core"), nullptr);
+    RunOutput es = RunOnce(dir.Path(), "es", script, withGl("es3"), nullptr);
     ASSERT_GT(core.records.size(), 10u);
     EXPECT_EQ(core.records, es.records);
 
@@ -173,7 +180,7 @@ TEST(RepeatableRun, AGameSteppedFrameByFrameFromOutsideMatchesTheBlockingLoop) {
     ScopedTimeZone tz("Asia/Tokyo");
     TestSupport::TempDir dir;
     const auto script = dir / "taps.txt";
-    std::ofstream(script) << "20 tap 270 500\n60 tap 150 700\n90 tap 400 300\n";
+    std::ofstream(script) << "20 tap 135 250\n60 tap 75 350\n90 tap 200 150\n";
     const std::vector<std::string> extra = {"--now", "2026-05-01T10:00:00", "--seed", "99", "--ads", "instant"};
     const RunOutput blocking = RunOnce(dir.Path(), "blocking", script, extra);
     ASSERT_GT(blocking.screenshot.size(), 1000u);
@@ -185,9 +192,9 @@ TEST(RepeatableRun, AGameSteppedFrameByFrameFromOutsideMatchesTheBlockingLoop) {
         engine::ScopedWorkerKind workers(kind);
         const auto dataDir = dir / name;
         const auto shot = dir / (name + ".png");
-        std::vector<std::string> args = {"--headless",     "--frames",     "200",           "--fixed-dt",
-                                         "0.02",           "--input",      script.string(), "--data-dir",
-                                         dataDir.string(), "--screenshot", shot.string()};
+        std::vector<std::string> args = {"--headless",  "--frames",      "200",        "--fixed-dt",     "0.02",
+                                         "--input",     script.string(), "--data-dir", dataDir.string(), "--screenshot",
+                                         shot.string(), "--window",      SmallWindow};
         args.insert(args.end(), extra.begin(), extra.end());
         testing::internal::CaptureStderr();
         auto started = GameProgram::Start(args);

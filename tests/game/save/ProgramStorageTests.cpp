@@ -41,11 +41,14 @@ struct RunResult {
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 // Runs the game headless through /bin/sh, with `wrapper` in front (e.g. a resource limit), and
-// returns its exit code and what it wrote to stderr.
+// returns its exit code and what it wrote to stderr. In a 270x480 window, the phone's shape at half
+// its size: the store does not care, and llvmpipe draws a quarter of the pixels; taps are in its
+// pixels.
 RunResult RunGame(const fs::path& dataDir, const std::vector<std::string>& extra, const std::string& wrapper = "") {
     TestSupport::TempDir scratch;
     std::string command = wrapper + " " + Quote(GameBinary().string()) +
-                          " --headless --verbose --fixed-dt 0.02 --data-dir " + Quote(dataDir.string());
+                          " --headless --verbose --window 270x480 --fixed-dt 0.02 --data-dir " +
+                          Quote(dataDir.string());
     for (const auto& a : extra) command += " " + Quote(a);
     command += " >/dev/null 2>" + Quote((scratch / "err").string());
     const int status =
@@ -70,7 +73,7 @@ fs::path WriteTapScript(const fs::path& path, int firstFrame, int lastFrame) {
     // The first start's daily bonus dialog is collected (odd frames), so the taps reach the water.
     for (int frame = 1; frame < firstFrame + 60; frame += 2) out << frame << " click CollectButton\n";
     // Every other frame: a tap is a press and a release, on the water below the header.
-    for (int frame = firstFrame; frame <= lastFrame; frame += 2) out << frame << " tap 270 600\n";
+    for (int frame = firstFrame; frame <= lastFrame; frame += 2) out << frame << " tap 135 300\n";
     return path;
 }
 
