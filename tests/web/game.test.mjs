@@ -2,7 +2,7 @@
 // as the desktop build does at the same seed and size, a scripted tap earns a heart that reaches
 // save.db, touch plays a tap and buys in the store, and no run raises a WebGL or console error.
 // The desktop program for the comparison is build/release/ondelle (ONDELLE_DESKTOP_PROGRAM).
-import { test, before, after } from 'node:test';
+import { test, before, after, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -28,6 +28,10 @@ before(async () => {
 after(async () => {
   await browser?.close();
   await new Promise((r) => (server ? server.close(r) : r()));
+});
+// A test that fails leaves no page behind to draw beside the next ones and slow them.
+afterEach(async () => {
+  for (const context of browser?.contexts() ?? []) await context.close().catch(() => {});
 });
 
 // Console lines that are errors, and the WebGL complaints Chromium logs as warnings.

@@ -3,7 +3,7 @@
 // leave a save that the next start opens with every purchase whole. The game's command line and
 // its --input script go in the page's address (web/shell/loader.js); the files are read back from
 // IndexedDB and the page's file system and checked with the desktop's sqlite3.
-import { test, before, after } from 'node:test';
+import { test, before, after, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -29,6 +29,10 @@ after(async () => {
   await browser?.close();
   await server?.close();
 });
+// A test that fails leaves no page behind to draw beside the next ones and slow them.
+afterEach(async () => {
+  for (const context of browser?.contexts() ?? []) await context.close().catch(() => {});
+});
 
 function gameUrl(script, extra = []) {
   const q = new URLSearchParams();
@@ -40,7 +44,9 @@ function gameUrl(script, extra = []) {
 function watch(page) {
   const problems = [];
   page.on('console', (msg) => {
-    if (msg.type() === 'error') problems.push(msg.text());
+    // A scripted tap on the water asks for a buzz; with no real touch on the page the browser
+    // refuses it and says so, as it should.
+    if (msg.type() === 'error' && !msg.text().startsWith('Blocked call to navigator.vibrate')) problems.push(msg.text());
   });
   page.on('pageerror', (err) => problems.push(String(err)));
   return problems;
